@@ -1,0 +1,46 @@
+// display: the window, the OpenGL context and the frame the show draws into.
+//
+// The show always renders into an 800 x 600 offscreen framebuffer (RGBA8
+// with a real alpha channel, 24-bit depth, 8-bit stencil). Every screen copy
+// the scenes make reads from it. Presenting scales it into the window,
+// keeping 4:3 with black bars, then swaps. A headless display has the same
+// framebuffer on an EGL surfaceless context and no window at all.
+//
+//   std::string error;
+//   if (!openDisplay(DisplayKind::Headless, error)) { ...error... }
+//   ... draw ...
+//   presentFrame();
+//   closeDisplay();
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class DisplayKind { Fullscreen, Windowed, Headless };
+
+constexpr int32_t kFrameWidth = 800;
+constexpr int32_t kFrameHeight = 600;
+
+// Creates window (unless headless), context and the offscreen frame, and
+// leaves the frame bound for drawing and reading. On failure returns false
+// with a reason; `pixelFormatFailed` tells whether no usable pixel format
+// or config existed.
+bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed = nullptr);
+
+// Shows the offscreen frame in the window (no-op when headless) and counts it.
+void presentFrame();
+
+// Frames presented since the display opened.
+uint64_t presentedFrameCount();
+
+// Reads the current offscreen frame as top-down RGBA rows (800 * 600 * 4 bytes).
+void readFrameRgba(uint8_t* out);
+
+// Shows a modal error box when there is a desktop to show it on; always
+// prints the text on stderr.
+void showErrorBox(const char* caption, const char* text);
+
+bool displayIsHeadless();
+
+// Destroys context and window. Safe to call twice.
+void closeDisplay();

@@ -1,0 +1,32 @@
+// Lookup over the table the artwork generator's assembly file exports.
+#include "platform/resources.h"
+
+namespace {
+struct ResourceRecord {
+    int32_t id;
+    int32_t pad;
+    const uint8_t* data;
+    uint64_t size;
+};
+}  // namespace
+
+extern "C" const ResourceRecord dravResourceTable[];
+extern "C" const int32_t dravResourceCount;
+
+EmbeddedBytes findResource(int32_t resourceId) {
+    // The table is sorted by identifier.
+    int32_t lo = 0, hi = dravResourceCount - 1;
+    while (lo <= hi) {
+        const int32_t mid = (lo + hi) / 2;
+        const ResourceRecord& r = dravResourceTable[mid];
+        if (r.id == resourceId) return {r.data, size_t(r.size)};
+        if (r.id < resourceId) lo = mid + 1; else hi = mid - 1;
+    }
+    return {nullptr, 0};
+}
+
+int32_t resourceCount() { return dravResourceCount; }
+
+int32_t resourceIdAt(int32_t index) {
+    return (index >= 0 && index < dravResourceCount) ? dravResourceTable[index].id : -1;
+}
