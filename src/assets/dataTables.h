@@ -1,0 +1,67 @@
+// dataTables: the tables scenes and effects look things up in every frame.
+//
+// Star points around the globe, four fixed orbit emitters, 200 frames of a
+// rippling water surface, the start places of the marching column, the city
+// block map and the triangles of a bursting shell. Each is filled once while
+// loading; scenes only read them.
+//
+//   buildStarPoints();                       // draws from showRand()
+//   float h = waterHeightFrames[f][p][q];    // f < 200, p and q < 63 used
+//   int16_t type = cityMap[row][column];
+//
+// The random tables draw from showRand() in the load order (stars, water,
+// marchers, shells, with the scenery lists in between), so every run sees
+// the same sky, sea and column.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vector.h"
+
+inline constexpr int32_t starPointCount = 3000;
+inline constexpr int32_t orbitEmitterCount = 4;
+inline constexpr int32_t waterFrameCount = 200;
+inline constexpr int32_t waterFrameSize = 64;   // rows and columns 0..62 are used
+inline constexpr int32_t marcherCount = 40;
+inline constexpr int32_t cityMapSize = 120;
+inline constexpr int32_t shellTriangleCount = 999;
+
+struct OrbitEmitter {
+    float radius;
+    float phaseA;   // radians
+    float phaseB;   // radians
+};
+
+struct MarcherStart {
+    float x;
+    float z;
+};
+
+// Twelve floats: three corners, then the direction the triangle flies off in.
+struct ShellTriangle {
+    Vector3 corners[3];
+    Vector3 direction;
+};
+
+static_assert(sizeof(Vector3) == 12, "tables are read as packed float triples");
+static_assert(sizeof(ShellTriangle) == 48, "a shell record is twelve floats");
+
+// Points in the cube [-4, 4)^3, none closer than 1.5 to the origin.
+extern Vector3 starPoints[starPointCount];
+extern OrbitEmitter orbitEmitters[orbitEmitterCount];
+// [frame][row][column]; heights between -0.3 and -0.3 + 63/512.
+extern float waterHeightFrames[waterFrameCount][waterFrameSize][waterFrameSize];
+// x grows by 1 to 1.40009 per record, z in [-0.4, 0.4).
+extern MarcherStart marcherTable[marcherCount];
+// Block types, row j and column k: a chessboard of 0 and 1.
+extern int16_t cityMap[cityMapSize][cityMapSize];
+extern ShellTriangle shellTriangles[shellTriangleCount];
+
+// Each of these draws from showRand().
+void buildStarPoints();
+void buildWaterHeightFrames();
+void buildMarcherTable();
+void buildShellTriangles();
+// These draw nothing.
+void buildOrbitEmitters();
+void buildCityMap();
