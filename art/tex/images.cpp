@@ -1,3 +1,114 @@
-// Placeholder until the texture families land: no images yet.
+// images: the painter registry and the image family's entry point.
+//
+// generateImages() paints every catalogue image with its registered painter
+// (see registry.h), checks it, encodes it as a 24-bit BMP and stores it in
+// the sink under its resource id, labelled with its name.
+#include <chrono>
+#include <cstdio>
+#include <map>
+
 #include "core/artSink.h"
-namespace art { void generateImages(Sink&) {} }
+#include "tex/registry.h"
+
+namespace art::tex {
+
+namespace {
+
+// While painters are still being written, a missing one is a warning and
+// the image is a grey stand-in; set to true once every image has a painter.
+constexpr bool kMissingPainterFails = false;
+
+struct Registry {
+    std::map<std::string, Painter> painters;
+    std::vector<std::string> errors;  // reported by generateImages
+};
+
+// Function-local so registrations from any translation unit's static
+// initialisers find it constructed.
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+// The stand-in for an image nobody has painted yet: flat neutral grey with
+// a dark two-texel border, obviously not art.
+void paintFallback(Image& img) {
+    paintEach(img, [&](int x, int y) {
+        const bool border = x < 2 || y < 2 || x >= img.width() - 2 || y >= img.height() - 2;
+        return border ? Rgb{0.15f, 0.15f, 0.15f} : Rgb{0.5f, 0.5f, 0.5f};
+    });
+}
+
+}  // namespace
+
+bool registerPainter(const std::string& name, Painter painter) {
+    Registry& r = registry();
+    if (!findCatalogueImage(name))
+        r.errors.push_back("painter registered for \"" + name + "\", which is not in the catalogue");
+    else if (r.painters.count(name))
+        r.errors.push_back("two painters registered for \"" + name + "\"");
+    else
+        r.painters[name] = std::move(painter);
+    return true;
+}
+
+bool registerFamily(const std::string& prefix, int count, const std::string& suffix,
+                    const std::function<void(Image&, int)>& painter) {
+    for (int k = 0; k < count; ++k)
+        registerPainter(prefix + std::to_string(k) + suffix, [painter, k](Image& img) { painter(img, k); });
+    return true;
+}
+
+bool hasPainter(const std::string& name) { return registry().painters.count(name) != 0; }
+
+Image paintImage(const std::string& name, bool* fallback) {
+    const CatalogueImage* entry = findCatalogueImage(name);
+    Image img(entry ? entry->width : 1, entry ? entry->height : 1);
+    const auto it = registry().painters.find(name);
+    if (fallback) *fallback = it == registry().painters.end();
+    if (it == registry().painters.end())
+        paintFallback(img);
+    else
+        it->second(img);
+    return img;
+}
+
+}  // namespace art::tex
+
+namespace art {
+
+void generateImages(Sink& sink) {
+    using namespace art::tex;
+    for (const std::string& e : registry().errors) sink.fail(e);
+    int fallbacks = 0;
+    for (const CatalogueImage& entry : catalogueImages()) {
+        const auto started = std::chrono::steady_clock::now();
+        bool fallback = false;
+        const Image img = paintImage(entry.name, &fallback);
+        const double secs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (secs > 0.5)
+            std::fprintf(stderr, "art: warning: painting %s took %.2f s\n", entry.name, secs);
+        if (fallback) {
+            ++fallbacks;
+            if (kMissingPainterFails)
+                sink.fail(std::string("no painter for ") + entry.name);
+            else
+                std::fprintf(stderr, "art: warning: no painter for %s, using the grey stand-in\n",
+                             entry.name);
+        }
+        if (img.width() != entry.width || img.height() != entry.height) {
+            sink.fail(std::string(entry.name) + ": painted at " + std::to_string(img.width()) + "x" +
+                      std::to_string(img.height()) + " instead of its catalogue size");
+            continue;
+        }
+        Bytes bmp = encodeBmp(img);
+        for (const std::string& e : validateImage(entry.name, bmp, entry.width, entry.height, fallback))
+            sink.fail(std::string(entry.name) + ": " + e);
+        sink.put(entry.resourceId, std::move(bmp), entry.name);
+    }
+    if (fallbacks > 0)
+        std::fprintf(stderr, "art: warning: %d catalogue images use the grey stand-in\n", fallbacks);
+}
+
+}  // namespace art

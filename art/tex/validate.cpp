@@ -1,0 +1,156 @@
+// validate: the rules a catalogue image must meet before it is embedded.
+//
+// Format rules hold for every image: a standard 24-bit BMP with a 54-byte
+// header, the catalogue size, rows padded to 4 bytes. Look rules hold for
+// the images the show uses in a special way; they are checked on the
+// decoded bytes, i.e. on exactly what the show will upload.
+#include <cstdio>
+#include <cstring>
+
+#include "tex/registry.h"
+
+namespace art::tex {
+
+namespace {
+
+// Below this a channel counts as black (the additive images add nothing).
+constexpr float kBlack = 0.02f;
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+// Images drawn with additive blending and no tiling: particles, impact and
+// fireball frames, the sun, the lens ghosts, the hall's light pool. Their
+// borders must add nothing or the quad's edge shows.
+bool isAdditive(const std::string& name) {
+    static const char* const fixed[] = {"PP1.BMP",   "PP2.BMP",   "PP3.BMP",       "SUN.BMP",
+                                        "LENS1.BMP", "LENS2.BMP", "LIGHTMAP_V.BMP"};
+    for (const char* n : fixed)
+        if (name == n) return true;
+    return startsWith(name, "EXP");  // EXP0..19 and EXPL0..15
+}
+
+bool isParticleAtlas(const std::string& name) {
+    return name == "PP1.BMP" || name == "PP2.BMP" || name == "PP3.BMP";
+}
+
+std::string at(int x, int y) {
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+    return text;
+}
+
+void checkFormat(const Bytes& bmp, int width, int height, std::vector<std::string>& errors) {
+    auto u32 = [&](size_t i) {
+        return uint32_t(bmp[i]) | uint32_t(bmp[i + 1]) << 8 | uint32_t(bmp[i + 2]) << 16 |
+               uint32_t(bmp[i + 3]) << 24;
+    };
+    if (bmp.size() < 54) {
+        errors.push_back("BMP shorter than its header");
+        return;
+    }
+    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+    if (bmp[0] != 'B' || bmp[1] != 'M') errors.push_back("BMP signature missing");
+    if (u32(10) != 54 || u32(14) != 40) errors.push_back("BMP header is not 54 bytes");
+    if (int32_t(u32(18)) != width || int32_t(u32(22)) != height)
+        errors.push_back("BMP size differs from the catalogue");
+    if ((bmp[28] | bmp[29] << 8) != 24) errors.push_back("BMP is not 24 bits per pixel");
+    if (bmp.size() != 54 + stride * size_t(height) || u32(2) != bmp.size())
+        errors.push_back("BMP length is not 54 + padded rows");
+}
+
+void checkBlackBorder(const Image& img, std::vector<std::string>& errors) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool border = x < 2 || y < 2 || x >= img.width() - 2 || y >= img.height() - 2;
+            if (border && maxChannel(img.at(x, y)) >= kBlack) {
+                errors.push_back("additive image not black at border texel " + at(x, y));
+                return;
+            }
+        }
+}
+
+// 4 x 4 cells of 16 x 16: the outer ring of every cell must be black, or
+// linear filtering bleeds one frame into the next.
+void checkAtlasCells(const Image& img, std::vector<std::string>& errors) {
+    const int cw = img.width() / 4, ch = img.height() / 4;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int cx = x % cw, cy = y % ch;
+            const bool ring = cx == 0 || cy == 0 || cx == cw - 1 || cy == ch - 1;
+            if (ring && maxChannel(img.at(x, y)) >= kBlack) {
+                errors.push_back("particle cell border not black at " + at(x, y));
+                return;
+            }
+        }
+}
+
+// The exploding Earth's stars take the cloud map's colour at (0.778, 0.967):
+// the four texels around that point must be bright white.
+void checkCloudCap(const Image& img, std::vector<std::string>& errors) {
+    const float px = 0.778f * float(img.width()) - 0.5f, py = 0.967f * float(img.height()) - 0.5f;
+    const int x0 = int(px), y0 = int(py);
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const Rgb c = img.wrapAt(x0 + i, y0 + j);
+            if (std::fmin(c.r, std::fmin(c.g, c.b)) < 0.85f) {
+                errors.push_back("cloud map not bright white at (0.778, 0.967)");
+                return;
+            }
+        }
+}
+
+// The progress blocks land at columns 158..354 and rows 146..160 (from the
+// bottom); the picture frames them with a light 2-pixel outline whose outer
+// edge runs along columns 154 and 359 and rows 142 and 165, dark inside.
+void checkLoadingBar(const Image& img, std::vector<std::string>& errors) {
+    for (int y = 142; y <= 165; ++y)
+        for (int x = 154; x <= 359; ++x) {
+            const bool outline = x <= 155 || x >= 358 || y <= 143 || y >= 164;
+            const float l = luma(img.at(x, y));
+            if (outline && l < 0.3f) {
+                errors.push_back("progress bar frame too dark at " + at(x, y));
+                return;
+            }
+            if (!outline && l > 0.12f) {
+                errors.push_back("progress bar inside too bright at " + at(x, y));
+                return;
+            }
+        }
+}
+
+// Only t 0.70..1.00 of the end title is ever shown: everything below must
+// be black so no stray pixel can bleed in.
+void checkEndTitle(const Image& img, std::vector<std::string>& errors) {
+    for (int y = 0; y < img.height(); ++y) {
+        if ((float(y) + 0.5f) / float(img.height()) >= 0.70f) break;
+        for (int x = 0; x < img.width(); ++x)
+            if (maxChannel(img.at(x, y)) >= kBlack) {
+                errors.push_back("end title has content below t = 0.70 at " + at(x, y));
+                return;
+            }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> validateImage(const std::string& name, const Bytes& bmp, int width,
+                                       int height, bool fallback) {
+    std::vector<std::string> errors;
+    checkFormat(bmp, width, height, errors);
+    Image img;
+    if (!decodeBmp(bmp, img) || img.width() != width || img.height() != height) {
+        errors.push_back("BMP does not decode to the catalogue size");
+        return errors;
+    }
+    if (fallback) return errors;
+    if (isAdditive(name)) checkBlackBorder(img, errors);
+    if (isParticleAtlas(name)) checkAtlasCells(img, errors);
+    if (name == "E_CLOUDS.BMP") checkCloudCap(img, errors);
+    if (name == "LOADING.BMP") checkLoadingBar(img, errors);
+    if (name == "END.BMP") checkEndTitle(img, errors);
+    return errors;
+}
+
+}  // namespace art::tex
