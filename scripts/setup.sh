@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what building and testing the show needs, skipping what is there.
+set -euo pipefail
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libegl-dev
+          libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev libgtest-dev
+          libmp3lame-dev ffmpeg)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+fi

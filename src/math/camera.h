@@ -1,0 +1,55 @@
+// camera: the one global camera frame, the projection helpers and the
+// pivot rotation the composite models use.
+//
+// A shot always runs setPerspective, then cameraLookAt, then any relative
+// moves; every operation but apply ends by loading the camera's view as the
+// whole modelview matrix.
+//
+//   setPerspective(0.0f);
+//   cameraLookAt(0, 1, 5,  0, 0, 0,  0, 1, 0);
+//   camera.pitch(-10.0f);
+//
+// Angles are degrees. The camera rotations turn degrees into radians with
+// 0.0174532925; shots that do their own trigonometry use 1/57.
+#pragma once
+
+#include "math/vector.h"
+
+struct Camera {
+    Vector3 position;
+    Vector3 right;
+    Vector3 up;
+    Vector3 back;  // from the point looked at towards the eye
+
+    // Loads the view matrix built from the frame into the modelview matrix.
+    void apply() const;
+    // Sets the whole frame from eye, target and up hint. A zero-length axis
+    // (eye on target, or up hint along the line of sight) keeps the previous
+    // axes; the position is still updated.
+    void lookAt(Vector3 eye, Vector3 target, Vector3 upHint);
+    // Moves the eye along the camera's own axes.
+    void move(float dRight, float dUp, float dBack);
+    // Turns right and up about back.
+    void roll(float degrees);
+    // Turns back and up about right (positive: nose up).
+    void pitch(float degrees);
+    // Turns back and right about up (positive: towards right).
+    void yaw(float degrees);
+};
+
+extern Camera camera;
+extern Vector3 workPoint;
+
+void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY,
+                  float targetZ, float upX, float upY, float upZ);
+// Vertical field of view 45 + extraFov degrees, near 0.1, far 20, the
+// aspect of windowWidth / windowHeight. Leaves the matrix mode at modelview.
+void setPerspective(float extraFov);
+// As setPerspective with near 2 * halfNear and the given far plane.
+void setPerspectiveRange(float extraFov, float halfNear, float farPlane);
+// The camera's back axis in the current object space, read from the
+// modelview matrix (not normalised).
+void viewAxisFromModelview(Vector3& out);
+// Rotates workPoint about the pivot: about X, then Y (turning the opposite
+// way to glRotate; callers pass -rotY), then Z.
+void rotateAboutPivot(float pivotX, float pivotY, float pivotZ, float degX, float degY, float degZ);

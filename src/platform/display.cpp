@@ -1,0 +1,241 @@
+// The display layer: an SDL2 window with a compatibility-profile context,
+// or an EGL surfaceless context, and in both the 800 x 600 offscreen frame.
+#include "platform/display.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gl.h"
+
+namespace {
+
+struct DisplayState {
+    DisplayKind kind = DisplayKind::Headless;
+    bool open = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext sdlContext = nullptr;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLContext eglContext = EGL_NO_CONTEXT;
+    GLuint frameBuffer = 0;
+    GLuint colourBuffer = 0;
+    GLuint depthStencilBuffer = 0;
+    uint64_t presented = 0;
+};
+
+DisplayState display;
+
+using ProcLookup = void* (*)(const char*);
+
+void* sdlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* eglProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+
+// The multitexture entry points every textured draw relies on; a driver
+// without them cannot run the show at all.
+bool checkEntryPoints(ProcLookup lookup, std::string& error) {
+    static const char* const required[] = {"glActiveTextureARB", "glClientActiveTextureARB",
+                                           "glMultiTexCoord2fARB"};
+    for (const char* name : required) {
+        if (!lookup(name)) {
+            error = std::string("missing OpenGL entry point ") + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool createFrame(std::string& error) {
+    glGenFramebuffers(1, &display.frameBuffer);
+    glGenRenderbuffers(1, &display.colourBuffer);
+    glGenRenderbuffers(1, &display.depthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, display.colourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, display.depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kFrameWidth, kFrameHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, display.colourBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              display.depthStencilBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the 800 x 600 offscreen frame is incomplete";
+        return false;
+    }
+    glViewport(0, 0, kFrameWidth, kFrameHeight);
+    return true;
+}
+
+bool openHeadless(std::string& error, bool* pixelFormatFailed) {
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    display.eglDisplay = getPlatformDisplay
+        ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+        : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display.eglDisplay == EGL_NO_DISPLAY || !eglInitialize(display.eglDisplay, nullptr, nullptr)) {
+        error = "cannot initialise an EGL display";
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        error = "EGL has no desktop OpenGL";
+        return false;
+    }
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
+                                       EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(display.eglDisplay, configAttributes, &config, 1, &configCount) ||
+        configCount == 0) {
+        if (pixelFormatFailed) *pixelFormatFailed = true;
+        error = "SetPixelFormat failed";
+        return false;
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    display.eglContext = eglCreateContext(display.eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+    if (display.eglContext == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, display.eglContext)) {
+        error = "cannot create a surfaceless OpenGL context";
+        return false;
+    }
+    return checkEntryPoints(eglProc, error);
+}
+
+bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    int width = kFrameWidth, height = kFrameHeight;
+    if (kind == DisplayKind::Fullscreen) {
+        // Borderless over the desktop at its own resolution: no mode switch.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    display.window = SDL_CreateWindow("Dravonteks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width, height, flags);
+    if (!display.window) {
+        if (pixelFormatFailed) *pixelFormatFailed = true;
+        error = std::string("SetPixelFormat failed: ") + SDL_GetError();
+        return false;
+    }
+    display.sdlContext = SDL_GL_CreateContext(display.window);
+    if (!display.sdlContext) {
+        error = std::string("cannot create the OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(display.window, display.sdlContext);
+    SDL_GL_SetSwapInterval(1);  // where the driver refuses, frames simply are not paced
+    if (kind == DisplayKind::Fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    return checkEntryPoints(sdlProc, error);
+}
+
+// Scales the frame into the window keeping 4:3, black bars around it.
+void blitToWindow() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(display.window, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    int w = width, h = width * 3 / 4;
+    if (h > height) {
+        h = height;
+        w = height * 4 / 3;
+    }
+    const int x = (width - w) / 2, y = (height - h) / 2;
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, display.frameBuffer);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(display.window);
+    SDL_PumpEvents();  // keeps the window responsive while loading blocks
+    glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
+    if (pixelFormatFailed) *pixelFormatFailed = false;
+    if (display.open) return true;
+    display.kind = kind;
+    const bool ok = (kind == DisplayKind::Headless) ? openHeadless(error, pixelFormatFailed)
+                                                     : openWindow(kind, error, pixelFormatFailed);
+    if (!ok || !createFrame(error)) {
+        closeDisplay();
+        return false;
+    }
+    display.open = true;
+    display.presented = 0;
+    return true;
+}
+
+void presentFrame() {
+    if (!display.open) return;
+    if (display.window) blitToWindow();
+    ++display.presented;
+}
+
+uint64_t presentedFrameCount() { return display.presented; }
+
+void readFrameRgba(uint8_t* out) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, display.frameBuffer);
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    // OpenGL's rows run bottom-up; pictures run top-down.
+    const size_t rowBytes = size_t(kFrameWidth) * 4;
+    uint8_t row[kFrameWidth * 4];
+    for (int y = 0; y < kFrameHeight / 2; ++y) {
+        uint8_t* a = out + size_t(y) * rowBytes;
+        uint8_t* b = out + size_t(kFrameHeight - 1 - y) * rowBytes;
+        std::memcpy(row, a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row, rowBytes);
+    }
+}
+
+void showErrorBox(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (display.kind != DisplayKind::Headless && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window);
+}
+
+bool displayIsHeadless() { return display.kind == DisplayKind::Headless; }
+
+void closeDisplay() {
+    if (display.frameBuffer && (display.sdlContext || display.eglContext != EGL_NO_CONTEXT)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &display.frameBuffer);
+        glDeleteRenderbuffers(1, &display.colourBuffer);
+        glDeleteRenderbuffers(1, &display.depthStencilBuffer);
+    }
+    display.frameBuffer = display.colourBuffer = display.depthStencilBuffer = 0;
+    if (display.sdlContext) SDL_GL_DeleteContext(display.sdlContext);
+    display.sdlContext = nullptr;
+    if (display.window) SDL_DestroyWindow(display.window);
+    display.window = nullptr;
+    if (display.eglDisplay != EGL_NO_DISPLAY) {
+        eglMakeCurrent(display.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (display.eglContext != EGL_NO_CONTEXT) eglDestroyContext(display.eglDisplay, display.eglContext);
+        eglTerminate(display.eglDisplay);
+    }
+    display.eglContext = EGL_NO_CONTEXT;
+    display.eglDisplay = EGL_NO_DISPLAY;
+    display.open = false;
+}

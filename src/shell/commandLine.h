@@ -1,0 +1,36 @@
+// commandLine: what the user asked the program to do.
+//
+//   CommandLine cl;
+//   std::string error;
+//   if (!parseCommandLine(argc, argv, cl, error)) { usage; exit 2 }
+//
+// Modes: play (fullscreen or --window, optionally --start), --frame,
+// --dump-resources, --help, --version. Numbers must be whole and in range;
+// anything unknown or malformed is an error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class RunMode { Play, Frame, DumpResources, Help, Version };
+
+struct CommandLine {
+    RunMode mode = RunMode::Play;
+    bool windowed = false;
+    uint32_t startMs = 0;
+    std::vector<uint32_t> frameTimes;
+    std::string outPath;
+    uint32_t stepMs = 20;
+    bool exact = false;
+    std::string directory;
+};
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+
+// Parses "12.5" seconds into whole milliseconds within 0 .. 200 s.
+bool parseSeconds(const std::string& text, uint32_t& ms);
+// Parses a whole number within [lo, hi].
+bool parseWhole(const std::string& text, uint32_t lo, uint32_t hi, uint32_t& value);
+
+const char* usageText();

@@ -1,0 +1,22 @@
+// frameCapture: writing frames of the show as PNG pictures.
+//
+//   std::vector<uint8_t> rgba(800 * 600 * 4);
+//   readFrameRgba(rgba.data());
+//   writePng("f.png", rgba.data(), 800, 600, error);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes top-down RGBA pixels as an 8-bit RGB PNG.
+bool writePng(const std::string& path, const uint8_t* rgba, int32_t width, int32_t height,
+              std::string& error);
+
+// "f%d.png" with 20000 -> "f20000.png"; a name without %d stands as it is.
+std::string framePath(const std::string& pattern, uint32_t showTimeMs);
+
+// Renders each requested show time and writes it; prints one line per file.
+// Returns the process exit code.
+int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern, uint32_t step,
+                  bool exact);

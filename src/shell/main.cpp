@@ -1,0 +1,36 @@
+// dravonteks: the show's entry point; reads the command line and runs the
+// mode asked for.
+#include <cstdio>
+#include <string>
+
+#include "assets/dumpResources.h"
+#include "shell/commandLine.h"
+#include "shell/frameCapture.h"
+#include "shell/showLoop.h"
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!parseCommandLine(argc, argv, cl, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    switch (cl.mode) {
+    case RunMode::Help:
+        std::fputs(usageText(), stdout);
+        return 0;
+    case RunMode::Version:
+        std::printf("dravonteks %s\n", DRAV_VERSION);
+        return 0;
+    case RunMode::Frame:
+        return captureFrames(cl.frameTimes, cl.outPath, cl.stepMs, cl.exact);
+    case RunMode::DumpResources:
+        return dumpResources(cl.directory.c_str());
+    case RunMode::Play:
+        break;
+    }
+    ShowOptions options;
+    options.display = cl.windowed ? DisplayKind::Windowed : DisplayKind::Fullscreen;
+    options.startMs = cl.startMs;
+    return runLiveShow(options);
+}

@@ -1,0 +1,105 @@
+#include "shell/showLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "assets/loadAssets.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/gl.h"
+#include "shell/showClock.h"
+#include "shell/timeline.h"
+
+namespace {
+
+constexpr int32_t kMinimumLoadMs = 5000;
+
+// Handles every waiting event; Escape and the window manager's close ask
+// the show to end. Other keys and clicks are ignored.
+void handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) requestShowClose();
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) requestShowClose();
+    }
+}
+
+// Waits out the rest of the loading minimum, keeping the window alive.
+// Events stay queued: a key typed now is handled on the first loop pass.
+void waitForLoadingMinimum(uint32_t loadStart) {
+    const int32_t remaining = int32_t(uint32_t(kMinimumLoadMs) + loadStart - tickCount());
+    if (remaining <= 0) return;
+    const uint32_t until = tickCount() + uint32_t(remaining);
+    while (int32_t(until - tickCount()) > 0) {
+        SDL_PumpEvents();
+        const int32_t left = int32_t(until - tickCount());
+        sleepMilliseconds(uint32_t(left < 10 ? (left > 0 ? left : 0) : 10));
+    }
+}
+
+}  // namespace
+
+void resizeView(int32_t width, int32_t height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, double(float(width) / float(height)), 0.1, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void initGL() {
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPushAttrib(GL_TEXTURE_BIT);
+    noteTextureAttribPushed();
+}
+
+bool startShowSystem(DisplayKind kind, std::string& error) {
+    bool pixelFormatFailed = false;
+    if (!openDisplay(kind, error, &pixelFormatFailed)) {
+        showErrorBox("Error", pixelFormatFailed ? "SetPixelFormat failed" : error.c_str());
+        if (pixelFormatFailed) std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return false;
+    }
+    windowWidth = kFrameWidth;
+    windowHeight = kFrameHeight;
+    initGL();
+    resizeView(windowWidth, windowHeight);
+    return true;
+}
+
+int runLiveShow(const ShowOptions& options) {
+    std::string error;
+    if (!startShowSystem(options.display, error)) return 1;
+    openAudio();
+    openMusic("track.mp3");
+
+    const uint32_t loadStart = tickCount();
+    if (!loadAssets(error)) {
+        showErrorBox("Error", error.c_str());
+        closeAudio();
+        closeDisplay();
+        return 1;
+    }
+    waitForLoadingMinimum(loadStart);
+    startMusic(double(options.startMs) / 1000.0);
+    showStartTick = tickCount() - options.startMs;
+
+    while (true) {
+        handleEvents();
+        if (showCloseRequested()) break;
+        const uint64_t before = presentedFrameCount();
+        runShowFrame();
+        if (showCloseRequested()) break;
+        // Between the scenes' windows nothing is drawn; don't spin.
+        if (presentedFrameCount() == before) sleepMilliseconds(1);
+    }
+    closeAudio();
+    closeDisplay();
+    SDL_Quit();
+    return 0;
+}

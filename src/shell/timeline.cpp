@@ -1,0 +1,120 @@
+#include "shell/timeline.h"
+
+#include "platform/clock.h"
+#include "platform/gl.h"
+#include "render/particles.h"
+#include "scenes/scenes.h"
+#include "shell/showClock.h"
+
+namespace {
+
+const SceneWindow windows[kSceneWindowCount] = {
+    {0, 13000, "satellite orbit", sceneSatelliteOrbit},
+    {13000, 33000, "warship at sea", sceneWarshipAtSea},
+    {33000, 38000, "radar post", sceneRadarPost},
+    {38000, 45000, "dogfight", sceneDogfight},
+    {45000, 53000, "tunnel march", sceneTunnelMarch},
+    {53000, 58000, "tank column", sceneTankColumn},
+    {58000, 88000, "missile launcher", sceneMissileLauncher},
+    {88000, 91500, "missile ascent", sceneMissileAscent},
+    {91500, 105000, "tank battle", sceneTankBattle},
+    {105000, 108000, "sea strike", sceneSeaStrike},
+    {108000, 111000, "building strike", sceneBuildingStrike},
+    {111000, 131000, "carrier", sceneCarrier},
+    {131000, 135000, "helicopter formation", sceneHelicopterFormation},
+    {135000, 141000, "airfield strike", sceneAirfieldStrike},
+    {141000, 170000, "city flight", sceneCityFlight},
+    {170000, 175000, "exploding earth", sceneExplodingEarth},
+    {175000, 192000, "figure and flower", sceneFigureAndFlower},
+    {192000, 199000, "end title", sceneEndTitle},
+};
+
+constexpr int32_t kTunnelWindow = 4;
+constexpr int32_t kTankBattleWindow = 8;
+constexpr int32_t kEndTitleWindow = 17;
+
+bool closeRequested = false;
+int32_t closeRequests = 0;
+bool textureAttribPushed = false;
+void (*sceneProbe)(int32_t) = nullptr;
+uint32_t resets = 0;
+
+void callScene(int32_t index) {
+    if (sceneProbe) sceneProbe(index);
+    else windows[index].scene();
+}
+
+}  // namespace
+
+const SceneWindow& sceneWindow(int32_t index) { return windows[index]; }
+
+int32_t sceneWindowAt(uint32_t t) {
+    for (int32_t i = 0; i < kSceneWindowCount; ++i)
+        if (t > windows[i].start && t <= windows[i].last) return i;
+    return -1;
+}
+
+int32_t sceneTimeFor(int32_t index, uint32_t t) {
+    const uint32_t s = windows[index].start;
+    if (index == kTunnelWindow) return int32_t(5u * (t - s) / 4u);  // 8 s shown as 10 s
+    // 13.5 s shown as 12 s; evaluated only inside the window, where the
+    // unsigned product cannot wrap.
+    if (index == kTankBattleWindow) return int32_t((120u * t - 10980000u) / 135u);
+    return int32_t(t - s);
+}
+
+void resetSceneState() {
+    ++resets;
+    resetParticlePools();
+    glDisable(GL_LIGHTING);
+}
+
+uint32_t sceneResetCount() { return resets; }
+
+void runShowFrame() {
+    showTime = tickCount() - showStartTick;
+    sceneTime = int32_t(showTime);
+
+    if (showTime != 0 && showTime < 13001) {
+        sceneTime = int32_t(showTime);
+        callScene(0);
+    }
+    for (int32_t i = 1; i < kSceneWindowCount; ++i) {
+        const SceneWindow& w = windows[i];
+        // previousShowTime is signed, showTime unsigned, as the clock keeps them.
+        if (previousShowTime < int32_t(w.start + 1) && showTime > w.start) {
+            resetSceneState();
+            if (i == kEndTitleWindow && textureAttribPushed) {
+                glPopAttrib();
+                textureAttribPushed = false;
+            }
+        }
+        if (showTime > w.start && showTime <= w.last) {
+            sceneTime = sceneTimeFor(i, showTime);
+            callScene(i);
+        }
+    }
+    if (showTime > kShowEndTime) requestShowClose();
+    previousShowTime = int32_t(showTime);
+}
+
+void setSceneProbe(void (*probe)(int32_t window)) { sceneProbe = probe; }
+
+bool showCloseRequested() { return closeRequested; }
+
+void requestShowClose() {
+    if (closeRequested) return;
+    closeRequested = true;
+    ++closeRequests;
+}
+
+int32_t showCloseRequestCount() { return closeRequests; }
+
+void noteTextureAttribPushed() { textureAttribPushed = true; }
+bool textureAttribPushOutstanding() { return textureAttribPushed; }
+
+void resetTimeline() {
+    previousShowTime = 0;
+    closeRequested = false;
+    closeRequests = 0;
+}

@@ -1,0 +1,42 @@
+// glTestEnv: one headless OpenGL display for every test that draws.
+//
+//   TEST_F(GlTest, Something) { ... glReadPixels ... }
+//
+// The display opens on first use and stays open for the whole test
+// process, like the show's own context.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "shell/showClock.h"
+#include "shell/showLoop.h"
+
+inline bool ensureGlDisplay() {
+    static bool open = false;
+    if (!open) {
+        std::string error;
+        open = startShowSystem(DisplayKind::Headless, error);
+        if (!open) ADD_FAILURE() << "headless display: " << error;
+    }
+    return open;
+}
+
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ensureGlDisplay()); }
+};
+
+// The RGBA pixel at window coordinates (x, y), y counted from the bottom.
+struct Rgba {
+    int r, g, b, a;
+};
+inline Rgba framePixel(int x, int y) {
+    unsigned char p[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2], p[3]};
+}

@@ -1,0 +1,66 @@
+// The command line: what is accepted, what is refused, and the file names
+// frame capture writes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/commandLine.h"
+#include "shell/frameCapture.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, CommandLine& cl, std::string& error) {
+    args.insert(args.begin(), "dravonteks");
+    return parseCommandLine(int(args.size()), args.data(), cl, error);
+}
+
+TEST(CommandLine, AcceptedForms) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(parse({}, cl, error));
+    EXPECT_EQ(cl.mode, RunMode::Play);
+    EXPECT_FALSE(cl.windowed);
+
+    ASSERT_TRUE(parse({"--window", "--start", "91.5"}, cl, error));
+    EXPECT_TRUE(cl.windowed);
+    EXPECT_EQ(cl.startMs, 91500u);
+
+    ASSERT_TRUE(parse({"--frame", "1000,3000", "--out", "f%d.png", "--step", "10", "--exact"}, cl, error));
+    EXPECT_EQ(cl.mode, RunMode::Frame);
+    EXPECT_EQ(cl.frameTimes, (std::vector<uint32_t>{1000, 3000}));
+    EXPECT_EQ(cl.stepMs, 10u);
+    EXPECT_TRUE(cl.exact);
+
+    ASSERT_TRUE(parse({"--frame", "20000", "--out", "f.png"}, cl, error));
+    EXPECT_EQ(cl.stepMs, 20u);
+    EXPECT_FALSE(cl.exact);
+}
+
+TEST(CommandLine, RefusedForms) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--bogus"},
+        {"--start"},
+        {"--start", "abc"},
+        {"--start", "-3"},
+        {"--start", "201"},
+        {"--frame", "1000"},                          // no --out
+        {"--frame", "1000,2000", "--out", "f.png"},   // several times need %d
+        {"--frame", "1000,,2000", "--out", "f%d.png"},
+        {"--frame", "300000", "--out", "f.png"},
+        {"--frame", "1000", "--out", "f.png", "--step", "0"},
+        {"--frame", "1e3", "--out", "f.png"},
+    };
+    for (const auto& args : bad) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(parse(args, cl, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(FrameCapture, PathPattern) {
+    EXPECT_EQ(framePath("f%d.png", 20000), "f20000.png");
+    EXPECT_EQ(framePath("f.png", 20000), "f.png");
+}
+
+}  // namespace
