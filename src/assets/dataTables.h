@@ -57,11 +57,23 @@ extern MarcherStart marcherTable[marcherCount];
 extern int16_t cityMap[cityMapSize][cityMapSize];
 extern ShellTriangle shellTriangles[shellTriangleCount];
 
-// Each of these draws from showRand().
+// Each of these draws from showRand(). The water runs 200 frames of the
+// ripple rule, dropping splashClusters clusters of 19 splashes into the grid
+// before each (the show uses 29; 0 leaves the surface calm).
 void buildStarPoints();
-void buildWaterHeightFrames();
+void buildWaterHeightFrames(int32_t splashClusters = 29);
 void buildMarcherTable();
 void buildShellTriangles();
+// The ripple rule on its own: 256 x 256 integer heights resting at 20. For
+// rows 1..86 and columns 0..85, the new height is (sum of the eight
+// neighbours in current) div 4 - previous, raised to 20 when below and taken
+// mod 64 otherwise; neighbours outside the grid count as the rest value. The
+// result replaces `previous` there (the caller then swaps the grids); other
+// cells are left as they are.
+inline constexpr int32_t waterGridSize = 256;
+using WaterGrid = int32_t[waterGridSize][waterGridSize];
+void stepWaterGrid(const WaterGrid& current, WaterGrid& previous);
+
 // These draw nothing.
 void buildOrbitEmitters();
 void buildCityMap();
