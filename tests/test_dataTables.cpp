@@ -72,7 +72,7 @@ TEST(Bumps, KnownValues) {
     buildSeaBump();
     EXPECT_FLOAT_EQ(grassBump[0][0], 0.0f);
     EXPECT_NEAR(grassBump[1][0], (std::sin(2.0f) + 1.0f) * 0.03f - 0.03f, 1e-7);
-    EXPECT_NEAR(grassBump[0][1], std::cos(2.0f) * 0.03f, 1e-7);
+    EXPECT_NEAR(grassBump[0][1], std::cos(2.0f) * 0.03f - 0.03f, 1e-7);
     EXPECT_FLOAT_EQ(seaBump[4][4], -0.3f);
     EXPECT_NEAR(seaBump[4][5], -0.0475587, 1e-6);
     EXPECT_FLOAT_EQ(seaBump[5][4], seaBump[4][5]);
