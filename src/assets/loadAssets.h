@@ -1,0 +1,15 @@
+// loadAssets: the show's whole load sequence, once, before the clock starts.
+//
+//   std::string error;
+//   if (!loadAssets(error)) { fprintf(stderr, "%s\n", error.c_str()); exit(1); }
+//
+// In one fixed order it uploads every named texture under its fixed number
+// (1999..2061), parses every mesh and material list into its slot and
+// texture block, generates the procedural tables and compiles the display
+// lists, redrawing the loading screen 22 times with 2..33 blocks. The first
+// broken or missing resource stops loading; `error` then names it.
+#pragma once
+
+#include <string>
+
+bool loadAssets(std::string& error);
