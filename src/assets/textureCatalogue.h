@@ -1,0 +1,37 @@
+// textureCatalogue: texture names ("GRASS.BMP") to embedded images.
+//
+// 186 entries, names and identifiers unique; the lookup is exact (byte by
+// byte, case-sensitive: "c4.BMP" is found, "C4.BMP" is not).
+//
+//   currentTextureName = "LANDSHAFT.BMP";
+//   if (findTextureResource()) readBitmap();     // resource 193
+//
+//   decodeCatalogueImage("PATRON.BMP");          // the same in one call
+#pragma once
+
+#include <cstdint>
+
+struct CatalogueEntry {
+    const char* name;
+    int32_t resourceId;
+    int32_t width;
+    int32_t height;
+};
+
+inline constexpr int32_t kCatalogueSize = 186;
+extern const CatalogueEntry textureCatalogue[kCatalogueSize];
+
+// The name the next findTextureResource() looks up; left at the last one.
+extern const char* currentTextureName;
+
+// Opens the image named by currentTextureName for readBitmap(). A name that
+// is not in the catalogue records an error naming it and returns false.
+bool findTextureResource();
+
+// The entry with exactly this name, or nullptr.
+const CatalogueEntry* findCatalogueEntry(const char* name);
+// The entry of this resource identifier, or nullptr.
+const CatalogueEntry* catalogueEntryForResource(int32_t resourceId);
+
+// currentTextureName = name, findTextureResource(), readBitmap().
+bool decodeCatalogueImage(const char* name);

@@ -1,0 +1,44 @@
+// textures: decoding 24-bit BMP images and turning them into textures.
+//
+// readBitmap decodes the BMP at the stream position into pixelBuffer as
+// packed RGB rows (no padding), the file's first row first, so the file's
+// first row becomes texture row t = 0. Padded rows ((3w + 3) & ~3 bytes)
+// are honoured, and uploads use an unpack alignment of 1, so odd widths
+// (63, 5) come out right.
+//
+//   currentTextureName = "GRASS.BMP";      // assets/textureCatalogue.h
+//   findTextureResource();
+//   readBitmap();
+//   uploadTexture(2002);                   // linear, from pixelBuffer
+//
+// uploadTextureNearest uploads the atlas assembled by the material loaders
+// (atlasBuffer); uploadFrameTexture makes the blank 512 x 512 texture scenes
+// later copy the frame into. Texture objects live until the process ends.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kTextureMaxSize = 512;
+inline constexpr int32_t kTextureBufferBytes = kTextureMaxSize * kTextureMaxSize * 3;
+inline constexpr int32_t kBmpHeaderBytes = 54;
+
+extern uint8_t pixelBuffer[kTextureBufferBytes];
+extern int32_t bitmapWidth;
+extern int32_t bitmapHeight;
+extern uint8_t atlasBuffer[kTextureBufferBytes];
+
+// Bytes of one stored BMP row of a 24-bit image `width` pixels wide.
+inline int32_t bmpRowStride(int32_t width) { return (3 * width + 3) & ~3; }
+
+// Decodes the BMP at the stream position. Checks the signature, 24 bits
+// per pixel, no compression, pixel data at byte 54, a size that fits the
+// buffer and a length that holds every row; on a fault records an error,
+// leaves pixelBuffer and the sizes untouched and returns false.
+bool readBitmap();
+
+// Linear-filtered RGB texture `textureNumber` from pixelBuffer.
+void uploadTexture(uint32_t textureNumber);
+// Blank (black) 512 x 512 RGB texture, linear-filtered.
+void uploadFrameTexture(uint32_t textureNumber);
+// Nearest-filtered RGB texture from atlasBuffer, bitmapWidth x bitmapHeight.
+void uploadTextureNearest(uint32_t textureNumber);

@@ -1,0 +1,106 @@
+// meshDraw: every way the show draws a loaded mesh.
+//
+// The functions read the mesh store (assets/meshStore.h) and the material
+// lists (assets/materials.h) and differ along four choices: flat or indexed
+// store; immediate mode or vertex arrays with one indexed draw per run;
+// one texture unit, or unit 0 REPLACE with a lightmap on unit 1 (MODULATE,
+// or ADD) over the same uv; the slot itself or a morph of two slots.
+//
+//   drawMeshLightmapped(26, 81, 0, 0, -1.3f, 0, 90, 0, 1, 2057);
+//   drawMorph(9, 10, 77, x, 0.12f, z, 0, 0, 0, 1, 2057, 400, elapsed);
+//   bindMeshArrays(3);                               // whole-mesh pairing:
+//   drawMeshWholeLightmap(3, x, y, z, 0, 0, 0, 1, 2057);
+//
+// Run k of a mesh is drawn with texture firstTexture + k + 1. What each
+// family draws:
+//   - immediate run functions and all flat functions: every triangle;
+//   - vertex-array run functions (drawMeshLightmapped, drawMorphLightmapped,
+//     drawMorph, drawMesh): all but the slot's last triangle, nothing for a
+//     slot of one triangle; drawMesh also skips each run's first triangle;
+//   - whole-mesh functions: triangles 0..count-2 in one call, with the
+//     texture that is bound.
+// A full transform is push, translate, uniform scale, rotate about x, y,
+// then z (degrees), draw, pop. Nothing saves or restores OpenGL state: each
+// function leaves what its contract below says (the lightmapped ones leave
+// unit 0 selected with REPLACE and unit 1 disabled). Morphs blend slot A
+// towards slot B by elapsed / duration (unclamped) into morphVertices and
+// draw with slot A's triangles and uv. All of these may be compiled into
+// display lists; array data is copied at compile time.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kMorphMaxVertices = 30000;
+// Blended positions of the last morph (x, y, z each).
+extern float morphVertices[kMorphMaxVertices][3];
+
+// Flat slot, immediate, runs of list `flatSlot` on one unit; translate only.
+// Leaves the last run's texture bound.
+void drawTriangleMesh(int32_t flatSlot, float x, float y, float z);
+// As drawTriangleMesh, the uv sent to unit 0 and unit 1.
+void drawTriangleMeshTwoUnits(int32_t flatSlot, float x, float y, float z);
+// Flat slot bursting outwards: each triangle moved by 5 * fraction * (x of
+// its first corner, y of its second, z of its third) while it darkens to
+// 1 - fraction under the (SRC_COLOR, DST_COLOR) blend. Push, translate,
+// rotate x, y, z (no scale). Leaves blending off, colour white.
+void drawTriangleMeshBurst(int32_t flatSlot, float x, float y, float z, float fraction,
+                           float rotX, float rotY, float rotZ);
+
+// Indexed, vertex arrays, runs on unit 0 with `lightmap` MODULATE on unit 1.
+void drawMeshLightmapped(int32_t slot, int32_t materialList, float x, float y, float z,
+                         float rotX, float rotY, float rotZ, float scale, int32_t lightmap);
+// Indexed, vertex arrays pointed at the slot, runs on one unit, each run
+// without its first triangle. Leaves both arrays enabled.
+void drawMesh(int32_t slot, int32_t materialList, float x, float y, float z,
+              float rotX, float rotY, float rotZ, float scale, int32_t ignored);
+// Indexed, immediate, all triangles; enables 2D texturing on the selected unit.
+void drawMeshImmediate(int32_t slot, int32_t materialList, float x, float y, float z,
+                       float rotX, float rotY, float rotZ, float scale, int32_t ignored);
+// Indexed, immediate, all triangles, runs on unit 0, lightmap MODULATE.
+void drawMeshImmediateLightmapped(int32_t slot, int32_t materialList, float x, float y, float z,
+                                  float rotX, float rotY, float rotZ, float scale, int32_t lightmap);
+
+// Morph variants of the four above.
+void drawMorphLightmapped(int32_t slotA, int32_t slotB, int32_t materialList, float x, float y,
+                          float z, float rotX, float rotY, float rotZ, float scale,
+                          int32_t lightmap, int32_t durationMs, int32_t elapsedMs);
+// Points the arrays at morphVertices and slot A's uv itself.
+void drawMorph(int32_t slotA, int32_t slotB, int32_t materialList, float x, float y, float z,
+               float rotX, float rotY, float rotZ, float scale, int32_t ignored,
+               int32_t durationMs, int32_t elapsedMs);
+void drawMorphImmediate(int32_t slotA, int32_t slotB, int32_t materialList, float x, float y,
+                        float z, float rotX, float rotY, float rotZ, float scale, int32_t ignored,
+                        int32_t durationMs, int32_t elapsedMs);
+void drawMorphImmediateLightmapped(int32_t slotA, int32_t slotB, int32_t materialList, float x,
+                                   float y, float z, float rotX, float rotY, float rotZ,
+                                   float scale, int32_t lightmap, int32_t durationMs,
+                                   int32_t elapsedMs);
+
+// Whole-mesh functions: one draw of triangles 0..count-2.
+// Vertex array as already bound; meshFirstTexture + 1 on unit 0, lightmap ADD.
+void drawMeshWholeLightmapAdd(int32_t slot, float x, float y, float z, float rotX, float rotY,
+                              float rotZ, float scale, int32_t lightmap);
+// Vertex array as already bound; lightmap MODULATE.
+void drawMeshWholeLightmap(int32_t slot, float x, float y, float z, float rotX, float rotY,
+                           float rotZ, float scale, int32_t lightmap);
+// Points the vertex array at the slot itself; lightmap MODULATE.
+void drawMeshWholeLightmapArrays(int32_t slot, float x, float y, float z, float rotX, float rotY,
+                                 float rotZ, float scale, int32_t lightmap);
+// Arrays as already bound; binds meshFirstTexture + 1 on the selected unit.
+void drawMeshWhole(int32_t slot, float x, float y, float z, float rotX, float rotY, float rotZ,
+                   float scale);
+// Immediate, binds nothing, uv to unit 0 and unit 1 (geometry for display
+// lists whose callers bind the textures).
+void drawMeshTwoUnitsImmediate(int32_t slot, float x, float y, float z, float rotX, float rotY,
+                               float rotZ, float scale, int32_t ignored);
+
+// Disables the normal and colour arrays, enables the vertex and texture
+// coordinate arrays (current client unit) and points them at the slot.
+void bindMeshArrays(int32_t slot);
+// The same, pointed at the morph of slotA towards slotB and slot A's uv.
+void bindMorphArrays(int32_t slotA, int32_t slotB, int32_t durationMs, int32_t elapsedMs);
+// Enables the vertex array only and points it at the morph.
+void bindMorphVertices(int32_t slotA, int32_t slotB, int32_t durationMs, int32_t elapsedMs);
+
+// Fills morphVertices with slot A blended towards slot B (exposed for tests).
+void morphSlots(int32_t slotA, int32_t slotB, int32_t durationMs, int32_t elapsedMs);
