@@ -1,0 +1,149 @@
+// particles: billboards and the two particle pools (see particles.h).
+#include "render/particles.h"
+
+#include "math/camera.h"
+#include "platform/gl.h"
+#include "shell/showClock.h"
+
+ParticlePool particlePools[kParticlePoolCount];
+int32_t particleScanIndex = 0;
+float billboardSize = 0.0f;
+Vector3 billboardRight;
+Vector3 billboardUp;
+float particleAtlas[kParticleAtlasFrames][4];
+
+namespace {
+
+// The animation plays frames 0 to 14 over a life: f * 15 with f below 1.
+constexpr float kAtlasFramesPerLife = 15.0f;
+
+Vector3 scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
+
+// Emits one billboard square's four corners around `centre` with the atlas
+// rectangle (s0, t0, s1, t1); the caller has opened GL_QUADS.
+void emitSquare(const Vector3& c, float s0, float t0, float s1, float t1) {
+    glTexCoord2f(s0, t0);
+    glVertex3f(c.x + billboardRight.x, c.y + billboardRight.y, c.z + billboardRight.z);
+    glTexCoord2f(s0, t1);
+    glVertex3f(c.x + billboardUp.x, c.y + billboardUp.y, c.z + billboardUp.z);
+    glTexCoord2f(s1, t1);
+    glVertex3f(c.x - billboardRight.x, c.y - billboardRight.y, c.z - billboardRight.z);
+    glTexCoord2f(s1, t0);
+    glVertex3f(c.x - billboardUp.x, c.y - billboardUp.y, c.z - billboardUp.z);
+}
+
+// Atlas frame of a particle at life fraction f, kept inside the atlas
+// (a particle that starts in the future has a negative f).
+int32_t atlasFrame(float f) {
+    const float raw = f * kAtlasFramesPerLife;
+    if (!(raw > 0.0f)) return 0;
+    const int32_t frame = int32_t(raw);
+    return frame > kParticleAtlasFrames - 1 ? kParticleAtlasFrames - 1 : frame;
+}
+
+// White, textured with the atlas `texture`.
+void prepareParticleTexture(int32_t texture) {
+    glColor3ub(255, 255, 255);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+}
+
+// Every live particle of `pool` as one quad batch: each slides along its
+// drift and steps through the atlas with its age.
+void emitLiveParticles(int32_t pool) {
+    const float now = float(sceneTime);
+    glBegin(GL_QUADS);
+    for (const Particle& p : particlePools[pool].records) {
+        if (!particleIsLive(p, now)) continue;
+        const float f = (now - p.startTime) / p.lifetime;
+        const float* rect = particleAtlas[atlasFrame(f)];
+        const Vector3 centre = {p.start.x + f * p.drift.x, p.start.y + f * p.drift.y,
+                                p.start.z + f * p.drift.z};
+        emitSquare(centre, rect[0], rect[1], rect[2], rect[3]);
+    }
+    glEnd();
+}
+
+}  // namespace
+
+bool particleIsLive(const Particle& p, float now) {
+    // A record written with no lifetime is free at once, whatever its start.
+    return p.lifetime > 0.0f && now - p.startTime < p.lifetime;
+}
+
+void setupBillboard() {
+    particleScanIndex = 0;
+    Vector3 view;
+    viewAxisFromModelview(view);
+    normalize(view);
+    Vector3 right = view.cross(Vector3(0.0f, 0.0f, 1.0f));
+    normalize(right);
+    billboardRight = scaled(right, billboardSize);
+    Vector3 up = view.cross(billboardRight);
+    normalize(up);
+    billboardUp = scaled(up, billboardSize);
+}
+
+void drawBillboard(float x, float y, float z) {
+    glBegin(GL_QUADS);
+    emitSquare(Vector3(x, y, z), 0.0f, 0.0f, 1.0f, 1.0f);
+    glEnd();
+}
+
+void emitParticle(float x, float y, float z, float targetX, float targetY, float targetZ,
+                  int32_t pool, float lifetimeMs, float startTimeMs) {
+    const float now = float(sceneTime);
+    Particle* records = particlePools[pool].records;
+    int32_t index = particleScanIndex < 0 ? 0 : particleScanIndex;
+    while (index < kParticlePoolSize && particleIsLive(records[index], now)) ++index;
+    particleScanIndex = index;
+    // A full pool drops the particle; the index stays at the end so the rest
+    // of the frame's emissions give up at once.
+    if (index >= kParticlePoolSize) return;
+    Particle& p = records[index];
+    p.start = {x, y, z};
+    p.drift = {(targetX - x) / 2.0f, (targetY - y) / 2.0f, (targetZ - z) / 2.0f};
+    p.reserved = 0.0f;
+    p.lifetime = lifetimeMs;
+    p.startTime = startTimeMs;
+}
+
+void drawParticles(int32_t texture, int32_t pool) {
+    prepareParticleTexture(texture);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    emitLiveParticles(pool);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void drawParticlesDepthWrite(int32_t texture, int32_t pool) {
+    prepareParticleTexture(texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    emitLiveParticles(pool);
+    glDisable(GL_BLEND);
+}
+
+void buildParticleAtlas() {
+    for (int32_t k = 0; k < kParticleAtlasFrames; ++k) {
+        const float s0 = 0.25f * float(k % 4);
+        const float t0 = 1.0f - 0.25f * float(k / 4);
+        particleAtlas[k][0] = s0;
+        particleAtlas[k][1] = t0;
+        particleAtlas[k][2] = s0 + 0.25f;
+        particleAtlas[k][3] = t0 - 0.25f;
+    }
+}
+
+void resetParticlePools() {
+    for (ParticlePool& pool : particlePools) {
+        for (Particle& p : pool.records) {
+            p.start = {-200.0f, -200.0f, -200.0f};
+            p.drift = {-200.0f, -200.0f, -200.0f};
+            p.lifetime = -1.0f;
+            p.startTime = 0.0f;
+        }
+    }
+}
