@@ -1,0 +1,255 @@
+// space: the star sphere (COSMOS), the planet (EARTH), its cloud layer
+// (E_CLOUDS), the sun quad (SUN) and the two lens ghosts (LENS1, LENS2).
+//
+// The spheres map v = 2/3 + sin(latitude) / 3 (equal-area: v is linear in
+// height), so only v >= 1/3 is seen; u runs once around and the images
+// scroll in u, so every map here is periodic in x. The sun and the ghosts
+// are additive screen quads: black backgrounds and black borders.
+#include <algorithm>
+#include <cmath>
+
+#include "tex/registry.h"
+
+namespace art::tex {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Latitude in radians of texture row t (clamped below the south pole).
+float latitudeOf(float t) { return std::asin(std::clamp(3 * (t - 2.0f / 3.0f), -1.0f, 1.0f)); }
+
+// ---------------------------------------------------------------- COSMOS
+
+// Deep space: black-blue, dense small stars, a faint nebula band that
+// winds once around the sky. Painted brighter than looks natural because
+// the satellite scene's fog pulls it toward blue.
+void paintCosmos(Image& img) {
+    const int w = img.width(), h = img.height();
+    // The band's centre line in t as a function of s; closes at the seam.
+    auto bandCentre = [](float s) { return 0.70f + 0.11f * std::sin(2 * kPi * s) + 0.03f * std::sin(6 * kPi * s + 1); };
+    Field band(w, h);
+    paintEach(band, [&](int x, int y) {
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float d = (t - bandCentre(s)) / 0.07f;
+        const float wobble = fbm(s * 6, t * 6, 0xC05A, 5, 6, 0);
+        return std::exp(-d * d * 0.5f) * clamp01(0.55f + 0.6f * wobble);
+    });
+    paintEach(img, [&](int x, int y) {
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float b = band.at(x, y);
+        const float haze = 0.5f + 0.5f * fbm(s * 4, t * 4, 0xC05B, 4, 4, 0);
+        const float dust = smoothstep(0.1f, 0.5f, ridged(s * 10, t * 10, 0xC05C, 4, 10, 0));
+        Rgb c{0.025f, 0.035f, 0.085f};  // the black-blue of open space
+        c += Rgb{0.01f, 0.015f, 0.04f} * haze;
+        // Nebula: violet and teal glow in the band, cut by darker dust lanes.
+        const Rgb neb = mix(Rgb{0.20f, 0.10f, 0.28f}, Rgb{0.08f, 0.20f, 0.30f}, haze);
+        c += neb * (1.7f * b * (1 - 0.6f * dust));
+        return c;
+    });
+    // Stars, denser inside the band; a few hundred brighter two-texel ones
+    // and a handful with a soft halo. Plotted with wrap so the seam closes.
+    Rng rng(0x57A125);
+    auto star = [&](float x, float y, float bright, Rgb tint) {
+        const int ix = int(x), iy = int(y);
+        plot(img, Grid<Rgb>::wrapIndex(ix, w), std::clamp(iy, 0, h - 1), tint * bright, 1, Blend::add);
+    };
+    auto tintOf = [&]() {
+        const float k = rng.uniform();
+        return k < 0.15f ? Rgb{1.0f, 0.85f, 0.7f} : (k < 0.45f ? Rgb{0.75f, 0.85f, 1.0f} : Rgb{1, 1, 1});
+    };
+    for (int i = 0; i < 9000; ++i) {
+        const float x = rng.range(0, float(w)), y = rng.range(0, float(h));
+        const float inBand = band.at(int(x), int(y));
+        if (rng.uniform() > 0.35f + 0.65f * inBand) continue;  // thinner away from the band
+        const float u = rng.uniform();
+        star(x, y, 0.25f + 0.55f * u * u, tintOf());
+    }
+    for (int i = 0; i < 420; ++i) {
+        const float x = rng.range(0, float(w)), y = rng.range(0, float(h));
+        const Rgb tint = tintOf();
+        const float bright = rng.range(0.6f, 1.0f);
+        star(x, y, bright, tint);
+        star(x + (rng.uniform() < 0.5f ? 1 : 0), y + 1, bright * 0.55f, tint);
+        star(x + 1, y, bright * 0.45f, tint);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const float x = rng.range(0, float(w)), y = rng.range(float(h) / 3, float(h));
+        const Rgb tint = tintOf();
+        for (int dx = -1; dx <= 1; ++dx) {  // halo drawn on both sides of the seam
+            drawBlob(img, x + float(dx * w), y, 1.6f, tint, 0.35f);
+            drawDisc(img, x + float(dx * w), y, 0.7f, tint, 1, 1, Blend::add);
+        }
+    }
+    for (Rgb& c : img.data()) c = clamp01(c);
+}
+
+// ---------------------------------------------------------------- EARTH
+
+// Height of the invented continents at (s, latitude); periodic in s.
+float continentHeight(float s, float lat) {
+    const float y = lat / kPi * 4;  // 4 noise units from pole to pole
+    const float base = fbm(s * 5, y + 7.3f, 0xEA27, 6, 5, 0, 0.55f);
+    const float large = gradientNoise(s * 2, y * 0.5f + 3.1f, 0xEA28, 2, 0);
+    return base * 0.75f + large * 0.45f - 0.12f;
+}
+
+// A bright planet: the cloud layer's blend squares the colour, and the same
+// image multiplies the grass as a drifting light pattern, so no area is
+// very dark or very saturated.
+void paintEarth(Image& img) {
+    const int w = img.width(), h = img.height();
+    const Rgb deep{0.30f, 0.48f, 0.78f}, shallow{0.42f, 0.66f, 0.84f};
+    const Rgb green{0.52f, 0.70f, 0.38f}, forest{0.40f, 0.60f, 0.33f};
+    const Rgb desert{0.86f, 0.76f, 0.52f}, steppe{0.70f, 0.70f, 0.45f};
+    const Rgb tundra{0.62f, 0.66f, 0.55f}, rock{0.62f, 0.58f, 0.52f}, ice{0.96f, 0.97f, 1.0f};
+    paintEach(img, [&](int x, int y) {
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float lat = latitudeOf(t);
+        const float alat = std::fabs(lat) / (kPi / 2);  // 0 equator .. 1 pole
+        const float e = continentHeight(s, lat);
+        const float wet = fbm(s * 9, lat * 3 + 1.7f, 0xEA29, 4, 9, 0);
+        Rgb c;
+        if (e < 0) {
+            c = mix(shallow, deep, smoothstep(0.0f, 0.25f, -e));
+        } else {
+            // Deserts along the subtropics, forests near the equator and in
+            // the mid latitudes, tundra toward the poles, rock on high ground.
+            const float dry = smoothstep(0.12f, 0.0f, std::fabs(alat - 0.3f) - 0.08f) * smoothstep(0.25f, -0.1f, wet);
+            c = mix(green, forest, smoothstep(-0.2f, 0.4f, wet));
+            c = mix(c, steppe, smoothstep(0.35f, 0.6f, alat) * 0.6f);
+            c = mix(c, desert, clamp01(dry * 1.4f));
+            c = mix(c, tundra, smoothstep(0.62f, 0.78f, alat));
+            c = mix(c, rock, smoothstep(0.3f, 0.55f, e) * 0.7f);
+            c = mix(c, shallow * 1.1f, smoothstep(0.03f, 0.0f, e) * 0.5f);  // soft coasts
+        }
+        // Ice caps with a ragged edge, over land and sea alike.
+        const float capEdge = 0.80f + 0.06f * fbm(s * 12, alat * 4, 0xEA2A, 3, 12, 0);
+        c = mix(c, ice, smoothstep(capEdge, capEdge + 0.05f, alat));
+        const float grain = 0.04f * fbm(s * 40, t * 40, 0xEA2B, 2, 40, 0);
+        return clamp01(c * (1 + grain));
+    });
+}
+
+// ---------------------------------------------------------------- E_CLOUDS
+
+// Cloud cover at (s, t) in 0..1, periodic in s: latitude bands, swirled by
+// a few cyclones, about 40 % cover; the north polar cap is solid white.
+float cloudCover(float s, float t) {
+    const float lat = latitudeOf(t);
+    const float alat = std::fabs(lat) / (kPi / 2);
+    // Cyclones: rotate the sample point about a few centres (the offset in s
+    // is wrapped so the swirl closes across the seam).
+    static const float centres[][3] = {{0.12f, 0.80f, 1}, {0.46f, 0.56f, -1}, {0.71f, 0.83f, 1},
+                                       {0.88f, 0.50f, -1}, {0.31f, 0.77f, 1}};
+    float px = s, py = t;
+    for (const auto& cc : centres) {
+        float dx = px - cc[0];
+        dx -= std::round(dx);
+        const float dy = (py - cc[1]) * 1.5f;
+        const float d = std::hypot(dx, dy);
+        const float angle = cc[2] * 2.4f * std::exp(-d * d / 0.0035f);
+        const float ca = std::cos(angle), sa = std::sin(angle);
+        px = cc[0] + dx * ca - dy * sa;
+        py = cc[1] + (dx * sa + dy * ca) / 1.5f;
+    }
+    // Stretched east-west like real weather bands.
+    const float streak = ridged(px * 10, py * 26, 0xC1D2, 3, 10, 0);
+    const float n = fbm(px * 6, py * 16, 0xC1D0, 6, 6, 0, 0.6f) + 0.3f * streak * streak * streak;
+    const float bands = 0.25f * std::exp(-std::pow((alat - 0.05f) / 0.08f, 2.0f)) +
+                        0.25f * std::exp(-std::pow((alat - 0.55f) / 0.12f, 2.0f)) - 0.1f;
+    float cover = smoothstep(0.12f, 0.50f, n + bands);
+    const float cap = smoothstep(0.895f, 0.925f, t);  // the north polar cap
+    return std::fmax(cover, cap);
+}
+
+// Black where clear, white (0.5..1.0) where cloudy. The exploding Earth
+// colours its stars with the texel at (0.778, 0.967), which the cap covers.
+void paintEarthClouds(Image& img) {
+    const int w = img.width(), h = img.height();
+    paintEach(img, [&](int x, int y) {
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float cover = cloudCover(s, t);
+        const float detail = 0.5f + 0.5f * fbm(s * 24, t * 24, 0xC1D1, 3, 24, 0);
+        const float cap = smoothstep(0.895f, 0.925f, t);
+        // Soft edges, then 0.5..1.0 inside the cloud.
+        const float inside = lerp(0.5f, 1.0f, clamp01(0.25f + 0.75f * detail * cover));
+        const float value = std::fmax(inside * smoothstep(0.0f, 0.35f, cover), cap);
+        return Rgb{value, value, value};
+    });
+}
+
+// ---------------------------------------------------------------- SUN
+
+// A small white-yellow disc, a warm glow and faint rays, all black by half
+// the width (the quad spans 1.6 x 1.6 of the screen).
+void paintSun(Image& img) {
+    const float w = float(img.width());
+    paintEach(img, [&](int x, int y) {
+        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+        const float r = std::hypot(u, v);  // 0.5 at the inscribed circle
+        const float a = std::atan2(v, u);
+        const float disc = smoothstep(0.040f, 0.032f, r);
+        const float corona = std::exp(-r / 0.03f) * 0.9f;
+        const float glow = std::exp(-r / 0.085f) * 0.55f;
+        // Rays: a sum of periodic angular noise, thin and faint.
+        const float rays = std::pow(clamp01(0.5f + 0.5f * gradientNoise(a / kPi * 12, 0.5f, 0x5011, 24, 0)), 6.0f) *
+                               0.6f + std::pow(std::fabs(std::cos(a * 3)), 60.0f) * 0.2f;
+        const float rayFade = std::exp(-r / 0.12f) * smoothstep(0.02f, 0.06f, r);
+        Rgb c = Rgb{1.0f, 0.98f, 0.9f} * disc + Rgb{1.0f, 0.85f, 0.55f} * corona +
+                Rgb{1.0f, 0.62f, 0.3f} * glow + Rgb{1.0f, 0.75f, 0.45f} * (rays * rayFade * 0.5f);
+        return clamp01(c * smoothstep(0.48f, 0.30f, r));
+    });
+}
+
+// ---------------------------------------------------------------- lens ghosts
+
+// Distance in a hexagonal metric (the aperture's shape), 0.5 at the flats.
+float hexRadius(float u, float v) {
+    float d = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float a = float(k) * kPi / 3;
+        d = std::fmax(d, std::fabs(u * std::cos(a) + v * std::sin(a)));
+    }
+    return d;
+}
+
+// LENS1: a soft hexagonal ring with a faint centre, muted cyan-green with a
+// reddish outer fringe.
+void paintLensRing(Image& img) {
+    const float w = float(img.width());
+    paintEach(img, [&](int x, int y) {
+        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+        const float d = lerp(hexRadius(u, v), std::hypot(u, v), 0.35f);
+        auto ring = [&](float at, float width) { return std::exp(-std::pow((d - at) / width, 2.0f)); };
+        Rgb c = Rgb{0.16f, 0.30f, 0.27f} * ring(0.30f, 0.045f) + Rgb{0.22f, 0.11f, 0.08f} * ring(0.35f, 0.03f) +
+                Rgb{0.10f, 0.16f, 0.22f} * ring(0.26f, 0.03f) + Rgb{0.06f, 0.09f, 0.10f} * smoothstep(0.3f, 0.0f, d);
+        return clamp01(c * smoothstep(0.47f, 0.40f, std::hypot(u, v)));
+    });
+}
+
+// LENS2: a soft filled disc, orange shading to green, with a thin outer
+// ring; mostly dark because it is also added onto a helicopter.
+void paintLensDisc(Image& img) {
+    const float w = float(img.width());
+    paintEach(img, [&](int x, int y) {
+        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+        const float r = std::hypot(u, v);
+        const float disc = smoothstep(0.24f, 0.18f, r) * (0.6f + 0.4f * smoothstep(0.24f, 0.05f, r));
+        const Rgb tint = mix(Rgb{0.30f, 0.20f, 0.06f}, Rgb{0.10f, 0.24f, 0.10f}, smoothstep(0.0f, 0.24f, r));
+        const float ring = std::exp(-std::pow((r - 0.33f) / 0.012f, 2.0f));
+        const Rgb c = tint * disc + Rgb{0.22f, 0.20f, 0.16f} * ring;
+        return clamp01(c * smoothstep(0.47f, 0.40f, r));
+    });
+}
+
+const PainterRegistration cosmos("COSMOS.BMP", paintCosmos);
+const PainterRegistration earth("EARTH.BMP", paintEarth);
+const PainterRegistration clouds("E_CLOUDS.BMP", paintEarthClouds);
+const PainterRegistration sun("SUN.BMP", paintSun);
+const PainterRegistration lens1("LENS1.BMP", paintLensRing);
+const PainterRegistration lens2("LENS2.BMP", paintLensDisc);
+
+}  // namespace
+
+}  // namespace art::tex
