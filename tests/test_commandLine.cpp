@@ -28,12 +28,21 @@ TEST(CommandLine, AcceptedForms) {
     ASSERT_TRUE(parse({"--frame", "1000,3000", "--out", "f%d.png", "--step", "10", "--exact"}, cl, error));
     EXPECT_EQ(cl.mode, RunMode::Frame);
     EXPECT_EQ(cl.frameTimes, (std::vector<uint32_t>{1000, 3000}));
-    EXPECT_EQ(cl.stepMs, 10u);
+    EXPECT_EQ(cl.step(), 10u);
     EXPECT_TRUE(cl.exact);
 
     ASSERT_TRUE(parse({"--frame", "20000", "--out", "f.png"}, cl, error));
-    EXPECT_EQ(cl.stepMs, 20u);
+    EXPECT_EQ(cl.step(), 20u);
     EXPECT_FALSE(cl.exact);
+
+    ASSERT_TRUE(parse({"--bench", "--json", "b.json"}, cl, error));
+    EXPECT_EQ(cl.mode, RunMode::Bench);
+    EXPECT_EQ(cl.step(), 16u);
+
+    ASSERT_TRUE(parse({"--export", "a.mp4", "--fps", "30000/1001", "--start", "2", "--end", "4"}, cl, error));
+    EXPECT_EQ(cl.mode, RunMode::Export);
+    EXPECT_EQ(cl.startMs, 2000u);
+    EXPECT_EQ(cl.endMs, 4000u);
 }
 
 TEST(CommandLine, RefusedForms) {
@@ -49,6 +58,11 @@ TEST(CommandLine, RefusedForms) {
         {"--frame", "300000", "--out", "f.png"},
         {"--frame", "1000", "--out", "f.png", "--step", "0"},
         {"--frame", "1e3", "--out", "f.png"},
+        {"--export", "a.mp4", "--fps", "0"},
+        {"--export", "a.mp4", "--fps", "30/0"},
+        {"--export", "a.mp4", "--fps", "fast"},
+        {"--export", "a.mp4", "--start", "5", "--end", "5"},
+        {"--gallery", "g", "--gallery-times", "x"},
     };
     for (const auto& args : bad) {
         CommandLine cl;

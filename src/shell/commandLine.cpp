@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shell/frameRate.h"
+
 namespace {
 
 constexpr uint32_t kLastShowMs = 200000;
@@ -93,6 +95,30 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
         } else if (arg == "--exact") {
             out.exact = true;
+        } else if (arg == "--export") {
+            if (!value(out.outPath)) return false;
+            out.mode = RunMode::Export;
+        } else if (arg == "--fps") {
+            if (!value(out.fps)) return false;
+        } else if (arg == "--end") {
+            if (!value(v)) return false;
+            if (!parseSeconds(v, out.endMs)) {
+                error = "--end takes seconds from 0 to 200, not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--gallery") {
+            if (!value(out.directory)) return false;
+            out.mode = RunMode::Gallery;
+        } else if (arg == "--gallery-times") {
+            if (!value(v)) return false;
+            if (!splitTimes(v, out.galleryTimes)) {
+                error = "--gallery-times takes show times in ms, separated by commas, not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--bench") {
+            out.mode = RunMode::Bench;
+        } else if (arg == "--json") {
+            if (!value(out.jsonPath)) return false;
         } else if (arg == "--dump-resources") {
             if (!value(out.directory)) return false;
             out.mode = RunMode::DumpResources;
@@ -111,6 +137,17 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             return false;
         }
     }
+    if (out.mode == RunMode::Export) {
+        FrameRate rate;
+        if (!parseFrameRate(out.fps, rate)) {
+            error = "--fps takes a rate such as 30, 60 or 30000/1001, not '" + out.fps + "'";
+            return false;
+        }
+        if (out.endMs <= out.startMs) {
+            error = "--end must lie after --start";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -123,6 +160,14 @@ const char* usageText() {
            "      --out FILE          where to write (FILE needs %d for several times)\n"
            "      --step MS           fixed step of the replay (default 20)\n"
            "      --exact             replay from show time 0, not the scene's start\n"
+           "  --export FILE           headless: render the show into a video (.mp4, .mkv,\n"
+           "                          or a %d.png sequence) with the music\n"
+           "      --fps RATE          frame rate: 30 (default), 60, 30000/1001 ...\n"
+           "      --start/--end S     the span to export (default 0 to 200)\n"
+           "  --gallery DIR           headless: key frames of every scene and a contact sheet\n"
+           "      --gallery-times MS[,MS...]  choose the times instead\n"
+           "  --bench                 headless: time every scene (--step, default 16)\n"
+           "      --json FILE         also write the figures as JSON\n"
            "  --dump-resources DIR    write every embedded resource into DIR\n"
            "  --version               print the version\n"
            "  --help                  this text\n";

@@ -5,7 +5,7 @@
 //   if (!parseCommandLine(argc, argv, cl, error)) { usage; exit 2 }
 //
 // Modes: play (fullscreen or --window, optionally --start), --frame,
-// --dump-resources, --help, --version. Numbers must be whole and in range;
+// --export, --gallery, --bench, --dump-resources, --help, --version. Numbers must be whole and in range;
 // anything unknown or malformed is an error.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-enum class RunMode { Play, Frame, DumpResources, Help, Version };
+enum class RunMode { Play, Frame, Export, Gallery, Bench, DumpResources, Help, Version };
 
 struct CommandLine {
     RunMode mode = RunMode::Play;
@@ -21,9 +21,15 @@ struct CommandLine {
     uint32_t startMs = 0;
     std::vector<uint32_t> frameTimes;
     std::string outPath;
-    uint32_t stepMs = 20;
+    uint32_t stepMs = 0;  // 0: the mode's default (20 ms, 16 ms for --bench)
     bool exact = false;
     std::string directory;
+    uint32_t endMs = 200000;
+    std::string fps = "30";
+    std::vector<uint32_t> galleryTimes;
+    std::string jsonPath;
+
+    uint32_t step() const { return stepMs ? stepMs : (mode == RunMode::Bench ? 16u : 20u); }
 };
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "assets/dumpResources.h"
+#include "shell/benchmark.h"
 #include "shell/commandLine.h"
 #include "shell/frameCapture.h"
+#include "shell/gallery.h"
 #include "shell/showLoop.h"
+#include "shell/videoExport.h"
 
 int main(int argc, char** argv) {
     CommandLine cl;
@@ -23,7 +26,19 @@ int main(int argc, char** argv) {
         std::printf("dravonteks %s\n", DRAV_VERSION);
         return 0;
     case RunMode::Frame:
-        return captureFrames(cl.frameTimes, cl.outPath, cl.stepMs, cl.exact);
+        return captureFrames(cl.frameTimes, cl.outPath, cl.step(), cl.exact);
+    case RunMode::Export: {
+        ExportRequest request;
+        request.path = cl.outPath;
+        parseFrameRate(cl.fps, request.rate);
+        request.startMs = cl.startMs;
+        request.endMs = cl.endMs;
+        return exportVideo(request);
+    }
+    case RunMode::Gallery:
+        return runGallery(cl.directory, cl.galleryTimes, cl.step());
+    case RunMode::Bench:
+        return runBenchmark(cl.step(), cl.jsonPath);
     case RunMode::DumpResources:
         return dumpResources(cl.directory.c_str());
     case RunMode::Play:
