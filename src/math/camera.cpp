@@ -26,7 +26,13 @@ void turnPair(Vector3& a, Vector3& b, float degrees) {
     b = added(scaled(oldA, s), scaled(oldB, c));
 }
 
+struct Perspective {
+    float fov = 45.0f, nearPlane = 0.1f, farPlane = 20.0f;
+};
+Perspective lastPerspective;
+
 void loadPerspective(float fovDegrees, float nearPlane, float farPlane) {
+    lastPerspective = {fovDegrees, nearPlane, farPlane};
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fovDegrees, float(windowWidth) / float(windowHeight), nearPlane, farPlane);
@@ -90,6 +96,11 @@ void setPerspective(float extraFov) { loadPerspective(45.0f + extraFov, 0.1f, 20
 
 void setPerspectiveRange(float extraFov, float halfNear, float farPlane) {
     loadPerspective(45.0f + extraFov, 2.0f * halfNear, farPlane);
+}
+
+void reapplyLastShot() {
+    loadPerspective(lastPerspective.fov, lastPerspective.nearPlane, lastPerspective.farPlane);
+    camera.apply();
 }
 
 void viewAxisFromModelview(Vector3& out) {

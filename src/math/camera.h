@@ -47,6 +47,10 @@ void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targe
 void setPerspective(float extraFov);
 // As setPerspective with near 2 * halfNear and the given far plane.
 void setPerspectiveRange(float extraFov, float halfNear, float farPlane);
+// Where a shot selector leaves a millisecond uncovered the last shot's view
+// stays: this loads the last perspective again (the inset has replaced it
+// with its 2D one since) and applies the camera.
+void reapplyLastShot();
 // The camera's back axis in the current object space, read from the
 // modelview matrix (not normalised).
 void viewAxisFromModelview(Vector3& out);

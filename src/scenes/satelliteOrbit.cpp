@@ -1,0 +1,218 @@
+// The opening, 0 to 13 s: a satellite unfolds in front of the Earth inside
+// a star sphere. The clouds turn on their own layer, the stars are drawn
+// three times from slightly delayed cameras so they streak when the camera
+// turns, four invisible emitters circle the Earth leaving glowing trails,
+// and for 0.4 s a sun with its lens ghosts sweeps across the frame.
+#include <cmath>
+#include <initializer_list>
+
+#include "assets/dataTables.h"
+#include "assets/meshStore.h"
+#include "math/camera.h"
+#include "math/random.h"
+#include "platform/gl.h"
+#include "render/effects.h"
+#include "render/meshDraw.h"
+#include "render/particles.h"
+#include "scenes/scenes.h"
+#include "scenes/shotMath.h"
+#include "shell/frameIdioms.h"
+#include "shell/showClock.h"
+
+namespace {
+
+constexpr int32_t kSatelliteFolded = 25;
+constexpr int32_t kSatelliteUnfolded = 26;
+constexpr int32_t kSatelliteList = 81;
+constexpr int32_t kLightmap = 2057;
+
+void satelliteShot1(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(0, -0.7f, 0, 0, -0.7f, 1, 0, 1, 0);
+    const float a = deg57(0.09f * u);
+    camera.move(0, 0, -2.0f * std::cos(a));
+    camera.move(-2.0f * std::sin(a), 0, 0);
+    camera.pitch(0.02f * u);
+}
+
+void satelliteShot2(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(-0.01f * u);  // narrows from 45 to 25 degrees
+    cameraLookAt(0, -0.7f, 0, 0, -0.7f, 1, 0, 1, 0);
+    const float a = 3.1578947f;
+    camera.move(0, 0, -2.0f * std::cos(a));
+    camera.move(-2.0f * std::sin(a), 0, 0);
+    camera.pitch(40.0f);
+    camera.roll(0.05f * u);
+}
+
+void satelliteShot3(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(0, 0, 0, 0, 0, 1, 0, 1, 0);
+    const float c = 0.09f * u;
+    const float a = deg57(c);
+    camera.move(0, 0, -2.0f * std::cos(a));
+    camera.move(-2.0f * std::sin(a), 0, 0);
+    camera.yaw(-2.0f * c);
+}
+
+void satelliteShot4(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(30.0f);
+    const float a = deg57(0.18f * u);
+    cameraLookAt(-0.7f * std::cos(a), 0, -0.7f * std::sin(a) - 1.5f, 0, 0, -1.5f, 0, 1, 0);
+}
+
+void satelliteShot5(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(30.0f);
+    const float c = 0.18f * u;
+    const float a = deg57(c);
+    cameraLookAt(-0.7f * std::cos(a), -0.7f * std::sin(a), -1.5f, 0, 0, -1.5f, 0, 1, 0);
+    camera.roll(c * 0.33333334f);
+}
+
+void satelliteShot6(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    // A sudden zoom pulse half a second long.
+    const float extraFov = (u > 1500.0f && u < 2000.0f) ? 30.0f + 50.0f * std::sin(0.01f * u) : 30.0f;
+    setPerspective(extraFov);
+    const float c = 0.06f * u;
+    const float a = deg57(c);
+    cameraLookAt(-1.4f * std::cos(a), 0, -0.7f * std::sin(a) - 1.5f, 0, 0, -1.5f, 0, 1, 0);
+    camera.roll(c * 0.33333334f);
+}
+
+const ShotWindow satelliteShots[] = {
+    {0, 2000, 0, satelliteShot1},         {2000, 4000, 2000, satelliteShot2},
+    {4000, 6000, 3500, satelliteShot3},   {6000, 8000, 6000, satelliteShot4},
+    {8000, 10000, 8000, satelliteShot5},  {10000, 13000, 10000, satelliteShot6},
+};
+
+// Chooses the shot by selection time s and evaluates it at time t.
+void selectSatelliteShot(int32_t s, int32_t t) { runShot(satelliteShots, s, t); }
+
+Vector3 emitterPosition(const OrbitEmitter& e, int32_t timeMs) {
+    const float w = float(timeMs) * 0.00017543859f;  // 0.01 degrees a millisecond, by 1/57
+    return {e.radius * std::cos(w + e.phaseA), e.radius * std::sin(w + e.phaseA),
+            e.radius * std::cos(w + e.phaseB)};
+}
+
+void drawCloudLayer(int32_t t) {
+    glColor3ub(255, 255, 255);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glScalef(0.22f, 0.22f, 0.22f);
+    glRotatef(0.05f * float(t) + 90.0f, 0, 1, 0);
+    setFlatFirstTexture(1, 2005);
+    drawTriangleMesh(1, 0, 0, 0);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glPopMatrix();  // the push the backdrop list leaves open
+}
+
+void drawSatellite(int32_t t) {
+    auto still = [](float z) {
+        drawMeshLightmapped(kSatelliteUnfolded, kSatelliteList, 0, 0, z, 0, 0, 0, 1, kLightmap);
+    };
+    auto unfold = [](float z, int32_t duration, int32_t elapsed) {
+        drawMorphLightmapped(kSatelliteFolded, kSatelliteUnfolded, kSatelliteList, 0, 0, z, 0, 0, 0, 1,
+                             kLightmap, duration, elapsed);
+    };
+    if (t > 0 && t <= 1500) still(-1.3f);
+    else if (t > 1500 && t <= 4000) unfold(-1.3f, 2500, t - 1500);
+    else if (t > 4000 && t <= 6000) still(-1.3f);
+    else if (t > 6000 && t <= 8000) unfold(-1.5f, 2000, t - 6000);
+    else if (t > 8000 && t <= 10000) unfold(-1.5f, 2000, t - 8000);
+    else if (t > 10000 && t <= 13000) still(-1.3f);
+}
+
+// Three passes from cameras 10, 5 and 0 ms behind: stars streak in turns.
+void drawStarStreaks(int32_t t) {
+    glColor3ub(255, 255, 255);
+    glPointSize(3.0f);
+    glDisable(GL_TEXTURE_2D);
+    for (int32_t delay : {10, 5, 0}) {
+        selectSatelliteShot(t, t - delay);
+        glBegin(GL_POINTS);
+        for (const Vector3& p : starPoints) glVertex3f(p.x, p.y, p.z);
+        glEnd();
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
+void emitOrbitTrails(int32_t t) {
+    billboardSize = 0.06f;
+    setupBillboard();
+    const int32_t n = emissionCount();
+    for (const OrbitEmitter& e : orbitEmitters) {
+        const Vector3 now = emitterPosition(e, t);
+        const Vector3 last = emitterPosition(e, lastSceneTime);
+        for (int32_t i = 0; i < n; ++i) {
+            const float f = emissionFraction(i, n);
+            const Vector3 base = {now.x + f * (now.x - last.x), now.y + f * (now.y - last.y),
+                                  now.z + f * (now.z - last.z)};
+            const float jx = float(showRand()) * 1.8310546e-6f - 0.03f;
+            const float jy = float(showRand()) * 1.8310546e-6f - 0.03f;
+            const float jz = float(showRand()) * 1.8310546e-6f - 0.03f;
+            const float lifetime = float(showRand()) * 0.0091552734375f + 1100.0f;
+            emitParticle(base.x + jx, base.y + jy, base.z + jz, base.x, base.y, base.z, 0, lifetime,
+                         float(t));
+        }
+    }
+}
+
+void screenQuad(float cx, float cy, float h) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0); glVertex2f(cx - h, cy - h);
+    glTexCoord2f(0, 1); glVertex2f(cx - h, cy + h);
+    glTexCoord2f(1, 1); glVertex2f(cx + h, cy + h);
+    glTexCoord2f(1, 0); glVertex2f(cx + h, cy - h);
+    glEnd();
+}
+
+// The sun sweeps from the upper right towards the left with nine ghosts
+// strung along the line through the screen centre.
+void drawSunAndFlare(int32_t t) {
+    drawFilmScratches();
+    const float e = float(t - 7300);
+    const float sx = 0.8f - 0.004f * e, sy = 0.8f - 0.001f * e;
+    const float ox = -sx, oy = -sy;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_FOG);
+    glBindTexture(GL_TEXTURE_2D, 2056);
+    screenQuad(sx - (ox - sx) / 8.0f, sy - (oy - sy) / 8.0f, 0.8f);
+    for (int32_t k = 0; k <= 8; ++k) {
+        const float f = float(k) / 8.0f;
+        const int32_t d = k <= 4 ? k : 8 - k;
+        glBindTexture(GL_TEXTURE_2D, 2008 + (k % 2));
+        screenQuad(sx + f * (ox - sx), sy + f * (oy - sy), 0.2f - 0.03f * float(d));
+    }
+    glEnable(GL_FOG);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace
+
+void sceneSatelliteOrbit() {
+    const int32_t t = sceneTime;
+    beginSceneFrame();
+    selectSatelliteShot(t, t);
+    setupSceneFog(0, 0, 0.4f, 0.3f, 0.2f);
+    glCallList(1);
+    drawCloudLayer(t);
+    drawSatellite(t);
+    drawStarStreaks(t);
+    glDisable(GL_FOG);
+    emitOrbitTrails(t);
+    if (t < 11500) drawParticles(2007, 0);
+    glPopMatrix();
+    if (t > 7300 && t < 7700) drawSunAndFlare(t);
+    drawFramedInset(2000);
+    presentSceneFrame(ClockStore::Stepped);
+}
