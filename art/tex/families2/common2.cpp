@@ -1,6 +1,8 @@
 // common2: shared painting recipes (see common2.h).
 #include "tex/families2/common2.h"
 
+#include "mesh/kit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,11 +56,12 @@ void rivetRow(Image& img, float x0, float x1, float y, int count, float lift) {
     }
 }
 
-int bandsOf(const std::string&, int fallbackBands) { return fallbackBands; }
+// The modelling kit owns the list of banded textures; painting from the
+// same list keeps every band where the mesh builders put faces.
+int bandsOf(const std::string& name) { return art::mesh::shadeBandsOf(name); }
 
-void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn,
-                 int fallbackBands) {
-    const int n = bandsOf(name, fallbackBands);
+void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn) {
+    const int n = bandsOf(name);
     if (n <= 1 || img.height() % n != 0) {
         fn(img);
         return;

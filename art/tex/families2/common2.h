@@ -62,12 +62,12 @@ void rivetRow(Image& img, float x0, float x1, float y, int count, float lift = 0
 
 // Paints img with the shade bands the modelling kit maps faces into for
 // `name` (band 0, the brightest, at the top). fn paints one band's pattern
-// at the band's own size. With no bands registered for the name, fn paints
-// the whole image (then at `fallbackBands` > 1, bands are painted anyway).
-void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn,
-                 int fallbackBands = 0);
+// at the band's own size; for a texture without bands it paints the whole
+// image once.
+void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn);
 
-// Number of shade bands painted into `name` (0 = none).
-int bandsOf(const std::string& name, int fallbackBands = 0);
+// Number of shade bands painted into `name` (0 = none), as the modelling
+// kit maps them.
+int bandsOf(const std::string& name);
 
 }  // namespace art::tex::fam2

@@ -64,7 +64,7 @@ void paintBody(Image& img) {
         });
         fam2::seams(band, 32, 0, 0, 0, 0.3f);
         darkenEdges(band, 0, 0, bw, bh, 1.5f, 0.25f);
-    }, 4);
+    });
 }
 
 // Erector steel: darker olive with rivets and a hazard stripe strip.
@@ -72,7 +72,7 @@ void paintErector(Image& img) {
     fam2::paintBanded(img, "5.BMP", [](Image& band) {
         const int bw = band.width(), bh = band.height();
         paintEach(band, [&](int x, int y) { return rgb8(92, 100, 62) * fam2::grain(x, y, 51, 0.06f); });
-        const float sy = float(bh) * 0.55f, sh = std::max(3.0f, float(bh) * 0.25f);
+        const float sy = float(bh) * 0.62f, sh = std::max(3.0f, float(bh) * 0.12f);
         paintEach(band, [&](int x, int y) {
             if (y < int(sy) || y >= int(sy + sh)) return band.at(x, y);
             return ((x + y) / 4) % 2 == 0 ? rgb8(220, 186, 40) : rgb8(30, 30, 26);
@@ -80,7 +80,7 @@ void paintErector(Image& img) {
         fam2::rivetRow(band, 2, float(bw) - 3, 2, 12);
         fam2::seams(band, 16, 0, 0, 0, 0.2f);
         darkenEdges(band, 0, 0, bw, bh, 1.5f, 0.25f);
-    }, 4);
+    });
 }
 
 // Rams and pipes: polished steel, lit across s so a cylinder reads round.
