@@ -90,4 +90,5 @@ void drawCylinder8(float x, float y, float z, float tiltDegrees) {
         }
     }
     glEnd();
+    glPopMatrix();
 }
