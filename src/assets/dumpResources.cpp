@@ -1,0 +1,53 @@
+#include "assets/dumpResources.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "assets/textureCatalogue.h"
+#include "platform/resources.h"
+
+namespace {
+
+bool writeBytes(const std::filesystem::path& path, const uint8_t* data, size_t size) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int dumpResources(const char* dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "dravonteks: cannot create %s: %s\n", dir, ec.message().c_str());
+        return 1;
+    }
+    const std::filesystem::path base(dir);
+    size_t bytes = 0;
+    int32_t images = 0;
+    for (int32_t i = 0; i < resourceCount(); ++i) {
+        const int32_t id = resourceIdAt(i);
+        const EmbeddedBytes r = findResource(id);
+        const std::filesystem::path binPath = base / (std::to_string(id) + ".bin");
+        if (!writeBytes(binPath, r.data, r.size)) {
+            std::fprintf(stderr, "dravonteks: cannot write %s\n", binPath.c_str());
+            return 1;
+        }
+        bytes += r.size;
+        // Catalogue images also under their own name, ready for a viewer.
+        if (const CatalogueEntry* entry = catalogueEntryForResource(id)) {
+            const std::filesystem::path imagePath = base / entry->name;
+            if (!writeBytes(imagePath, r.data, r.size)) {
+                std::fprintf(stderr, "dravonteks: cannot write %s\n", imagePath.c_str());
+                return 1;
+            }
+            ++images;
+        }
+    }
+    std::printf("dumped %d resources (%d catalogue images), %.1f MiB, into %s\n", resourceCount(),
+                images, double(bytes) / (1024.0 * 1024.0), dir);
+    return 0;
+}

@@ -1,0 +1,280 @@
+#include "assets/loadAssets.h"
+
+#include <cstdio>
+
+#include "assets/loadingScreen.h"
+#include "assets/materials.h"
+#include "assets/meshLoaders.h"
+#include "assets/meshStore.h"
+#include "assets/proceduralInputs.h"
+#include "assets/resourceStream.h"
+#include "assets/scenery.h"
+#include "assets/textureCatalogue.h"
+#include "assets/textures.h"
+#include "platform/gl.h"
+
+namespace {
+
+// Centre flags of the load table.
+constexpr int32_t kNone[3] = {0, 0, 0};
+constexpr int32_t kAll[3] = {1, 1, 1};
+constexpr int32_t kXZ[3] = {1, 0, 1};
+constexpr int32_t kY[3] = {0, 1, 0};
+
+enum class Materials { Plain, Atlas, AtlasUnscaled };
+
+bool uploadNamed(const char* name, uint32_t textureNumber) {
+    if (!decodeCatalogueImage(name)) return false;
+    uploadTexture(textureNumber);
+    return true;
+}
+
+// A range of consecutive numbers from images "<prefix><i>.BMP", i = 0...
+bool uploadNumberedSeries(const char* prefix, int32_t count, uint32_t firstNumber) {
+    for (int32_t i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%d.BMP", prefix, i);
+        if (!uploadNamed(name, firstNumber + uint32_t(i))) return false;
+    }
+    return true;
+}
+
+int32_t materialResource(int32_t model) { return findModelEntry(model)->resourceId + 1; }
+
+bool indexedMesh(int32_t model, int32_t slot, float scale, const int32_t (&centre)[3]) {
+    return openMeshResource(model) && loadIndexedMesh(slot, scale, centre[0], centre[1], centre[2]);
+}
+
+bool smoothMesh(int32_t model, int32_t slot, float scale, int32_t normalSlot) {
+    return openMeshResource(model) && loadSmoothMesh(slot, scale, 1, 1, 1, normalSlot);
+}
+
+bool flatMesh(int32_t model, int32_t flatSlot, float scale) {
+    return openMeshResource(model) && loadFlatMesh(flatSlot, scale, 1, 1, 1);
+}
+
+bool flatMaterials(int32_t model, int32_t list, int32_t base) {
+    return openMaterialResource(model) && loadFlatMaterials(list, base, 1);
+}
+
+bool meshMaterials(int32_t model, Materials kind, int32_t list, int32_t slot, int32_t base,
+                   bool upload) {
+    if (!openMaterialResource(model)) return false;
+    const int32_t flag = upload ? 1 : 0;
+    switch (kind) {
+        case Materials::Plain: return loadMeshMaterials(list, slot, base, flag);
+        case Materials::Atlas: return loadMeshMaterialsAtlas(list, slot, base, flag);
+        case Materials::AtlasUnscaled: return loadMeshMaterialsAtlasUnscaled(list, slot, base, flag);
+    }
+    return false;
+}
+
+// An indexed model with its material list read after the mesh.
+bool indexedModel(int32_t model, int32_t slot, float scale, const int32_t (&centre)[3],
+                  Materials kind, int32_t list, int32_t base, bool upload) {
+    return indexedMesh(model, slot, scale, centre) &&
+           meshMaterials(model, kind, list, slot, base, upload) &&
+           checkRunsFitMesh(list, meshTriangleCount[slot], materialResource(model));
+}
+
+// A flat model whose list is read before the mesh.
+bool flatModelListFirst(int32_t model, int32_t flatSlot, float scale, int32_t base) {
+    return flatMaterials(model, flatSlot, base) && flatMesh(model, flatSlot, scale) &&
+           checkRunsFitMesh(flatSlot, flatTriangleCount(flatSlot), materialResource(model));
+}
+
+// A 32-bit model whose list is read before the mesh.
+bool smoothModel(int32_t model, int32_t slot, int32_t normalSlot, float scale, int32_t list,
+                 int32_t base, bool upload) {
+    return meshMaterials(model, Materials::Plain, list, slot, base, upload) &&
+           smoothMesh(model, slot, scale, normalSlot) &&
+           checkRunsFitMesh(list, meshTriangleCount[slot], materialResource(model));
+}
+
+// Moves a soldier frame so that its reference vertex (first corner of the
+// triangle before run 1 of list 77) sits at the origin. The point is copied
+// first: it is one of the vertices being moved.
+bool anchorSoldierFrame(int32_t model, int32_t slot) {
+    const MaterialList& m = materialTable[77];
+    const int32_t t = m.runCount >= 2 ? m.runs[1].firstTriangle : 0;
+    if (t < 1 || t > meshTriangleCount[slot]) {
+        reportResourceErrorFor(materialResource(model),
+                               "run 1 must start inside the mesh after triangle 0 (the soldier's "
+                               "reference vertex is the first corner of the triangle before it)");
+        return false;
+    }
+    const float* reference = meshPositions[slot][meshTriangles[slot][t - 1][0]];
+    const float p[3] = {reference[0], reference[1], reference[2]};
+    for (int32_t i = 0; i < meshVertexCount[slot]; ++i)
+        for (int32_t a = 0; a < 3; ++a) meshPositions[slot][i][a] -= p[a];
+    return true;
+}
+
+// Steps 2 to 4: the fixed texture numbers 1999..2061.
+bool loadLoadingPicture() {
+    return uploadNamed("LOADING.BMP", 2000) && uploadNamed("PATRON.BMP", 1999);
+}
+
+bool loadSkyAndSpaceTextures() {
+    static const char* const kNames[] = {"CLOUDS.BMP", "GRASS.BMP", "SEA.BMP",  "COSMOS.BMP",
+                                         "EARTH.BMP",  "E_CLOUDS.BMP", "PP1.BMP", "LENS1.BMP",
+                                         "LENS2.BMP",  "FLAG.BMP"};
+    for (uint32_t i = 0; i < 10; ++i)
+        if (!uploadNamed(kNames[i], 2001 + i)) return false;
+    // The terrain is read from the same pixels that become texture 2011.
+    if (!decodeCatalogueImage("LANDSHAFT.BMP")) return false;
+    if (bitmapWidth != terrainPictureSize || bitmapHeight != terrainPictureSize) {
+        reportResourceError("is %d x %d pixels; the terrain needs %d x %d", bitmapWidth,
+                            bitmapHeight, terrainPictureSize, terrainPictureSize);
+        return false;
+    }
+    buildTerrainHeight(pixelBuffer);
+    uploadTexture(2011);
+    return true;
+}
+
+bool loadEffectTextures() {
+    if (!uploadNumberedSeries("EXP", 20, 2012)) return false;
+    static const char* const kNames[] = {"PP2.BMP", "BOCHKA.BMP", "PP3.BMP", "PP4.BMP", "TONNEL.BMP"};
+    for (uint32_t i = 0; i < 5; ++i)
+        if (!uploadNamed(kNames[i], 2032 + i)) return false;
+    if (!uploadNumberedSeries("EXPL", 16, 2037)) return false;
+    static const char* const kLater[] = {"FLOOR.BMP",    "FORBOX.BMP",     "AERODROM.BMP",
+                                         "SUN.BMP",      "LIGHTMAP.BMP",   "LIGHTMAP_V.BMP",
+                                         "LIGHTMAP2.BMP", "END.BMP"};
+    for (uint32_t i = 0; i < 8; ++i)
+        if (!uploadNamed(kLater[i], 2053 + i)) return false;
+    uploadFrameTexture(2061);
+    return true;
+}
+
+// Step 5: sky dome, ceiling fan, star sphere, launcher poses, fir tree.
+bool loadFirstMeshes() {
+    buildSphereMesh(0, -2);
+    compileSkyDomeList();
+    if (!flatModelListFirst(46, 0, 4000.0f, 2340)) return false;
+    buildSphereMesh(1, -10);
+    static const int32_t kLauncher[5][2] = {{1, 39}, {0, 38}, {3, 40}, {4, 41}, {5, 42}};
+    for (const auto& [model, slot] : kLauncher)
+        if (!indexedModel(model, slot, 20000.0f, kXZ, Materials::Plain, 80, 2100, true)) return false;
+    return flatModelListFirst(7, 2, 4000.0f, 2140);
+}
+
+bool loadSatellite() {
+    return indexedModel(11, 25, 4000.0f, kAll, Materials::Plain, 81, 2160, true) &&
+           indexedModel(12, 26, 4000.0f, kAll, Materials::Plain, 81, 2160, false);
+}
+
+bool loadWarship() {
+    for (int32_t i = 0; i < 8; ++i)
+        if (!indexedModel(13 + i, 27 + i, 6000.0f, kAll, Materials::Plain, 82, 2180, i == 0))
+            return false;
+    return true;
+}
+
+bool loadTankJetAircraftLighthouse() {
+    return indexedModel(21, 0, 20000.0f, kY, Materials::Atlas, 21, 2200, true) &&
+           indexedModel(22, 8, 50000.0f, kAll, Materials::AtlasUnscaled, 22, 2220, true) &&
+           indexedModel(23, 7, 15000.0f, kAll, Materials::Atlas, 23, 2240, true) &&
+           indexedModel(24, 35, 1000.0f, kAll, Materials::Plain, 83, 2260, true);
+}
+
+bool loadRadarPostAndAscentMissile() {
+    // Model 25 twice: as a flat mesh (its list read after it) and indexed.
+    if (!flatMesh(25, 5, 4000.0f) || !flatMaterials(25, 5, 2280) ||
+        !checkRunsFitMesh(5, flatTriangleCount(5), materialResource(25)))
+        return false;
+    for (int32_t i = 0; i < 8; ++i)
+        if (!indexedModel(25 + i, 43 + i, 4000.0f, kAll, Materials::Plain, 84, 2280, true))
+            return false;
+    return flatModelListFirst(33, 3, 1000.0f, 2300);
+}
+
+bool loadSoldier() {
+    for (int32_t i = 0; i < 12; ++i)
+        if (!indexedModel(34 + i, 9 + i, 4000.0f, kNone, Materials::Plain, 77, 2320, i == 0) ||
+            !anchorSoldierFrame(34 + i, 9 + i))
+            return false;
+    return true;
+}
+
+bool loadSentryAndTankFrames() {
+    return indexedModel(47, 36, 4000.0f, kAll, Materials::Plain, 79, 2360, true) &&
+           indexedModel(48, 1, 20000.0f, kY, Materials::Atlas, 48, 2200, false) &&
+           indexedModel(49, 2, 20000.0f, kY, Materials::Atlas, 49, 2200, false);
+}
+
+bool loadMissileAndCarrier() {
+    if (!flatModelListFirst(50, 4, 4000.0f, 2380)) return false;
+    for (int32_t i = 0; i < 8; ++i)
+        if (!indexedModel(51 + i, 51 + i, 2000.0f, kXZ, Materials::Plain, 78, 2400, true)) return false;
+    return true;
+}
+
+bool loadCityBlocks() {
+    for (int32_t i = 0; i < 4; ++i)
+        if (!indexedModel(59 + i, 21 + i, 1000.0f, kXZ, Materials::AtlasUnscaled, 59 + i, 2420 + 20 * i,
+                          true))
+            return false;
+    for (int32_t order = 0; order < 4; ++order)
+        if (!openTriangleOrderResource(order) || !applyTriangleOrder(21 + order)) return false;
+    return true;
+}
+
+bool loadHelicopterTankFigureFlower() {
+    if (!indexedModel(65, 3, 4000.0f, kAll, Materials::Atlas, 65, 2540, true) ||
+        !indexedModel(66, 4, 4000.0f, kAll, Materials::Atlas, 66, 2540, false) ||
+        !indexedModel(67, 5, 4000.0f, kAll, Materials::Atlas, 67, 2540, false) ||
+        !indexedModel(68, 6, 2000.0f, kY, Materials::AtlasUnscaled, 68, 2560, true) ||
+        !smoothModel(69, 59, 0, 300000.0f, 70, 2600, true) ||
+        !smoothModel(70, 60, 1, 45000.0f, 49, 2800, true))
+        return false;
+    for (int32_t i = 0; i < 8; ++i)
+        if (!smoothModel(71 + i, 61 + i, 2 + i, 45000.0f, 71, 2800, false)) return false;
+    for (int32_t i = 0; i < 7; ++i)
+        if (!indexedModel(79 + i, 69 + i, 3000.0f, kXZ, Materials::Plain, 72, 3000, i == 0)) return false;
+    return true;
+}
+
+struct LoadStep {
+    bool (*run)();
+    int32_t progress;
+};
+
+constexpr LoadStep kSteps[] = {
+    {loadLoadingPicture, 2},
+    {loadSkyAndSpaceTextures, 3},
+    {loadEffectTextures, 4},
+    {loadFirstMeshes, 5},
+    {loadSatellite, 6},
+    {loadWarship, 7},
+    {loadTankJetAircraftLighthouse, 8},
+    {loadRadarPostAndAscentMissile, 9},
+    {loadSoldier, 10},
+    {loadSentryAndTankFrames, 11},
+    {loadMissileAndCarrier, 12},
+    {loadCityBlocks, 13},
+    {loadHelicopterTankFigureFlower, 14},
+};
+
+}  // namespace
+
+bool loadAssets(std::string& error) {
+    clearAssetError();
+    glEnable(GL_TEXTURE_2D);
+    for (const LoadStep& step : kSteps) {
+        if (!step.run() || assetErrorPending()) {
+            error = assetErrorPending() ? assetErrorText() : "loading stopped";
+            return false;
+        }
+        drawLoadingScreen(step.progress);
+    }
+    // Steps 15 to 23: the generated tables and the display lists, with the
+    // loading screens 16 to 33.
+    loadGeneratedScenery();
+    if (assetErrorPending()) {
+        error = assetErrorText();
+        return false;
+    }
+    return true;
+}
