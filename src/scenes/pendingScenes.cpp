@@ -14,7 +14,6 @@ void clearAndPresent(float r, float g, float b) {
 }
 }  // namespace
 
-void sceneWarshipAtSea() { clearAndPresent(0.05f, 0.15f, 0.30f); }
 void sceneRadarPost() { clearAndPresent(0.20f, 0.30f, 0.15f); }
 void sceneDogfight() { clearAndPresent(0.55f, 0.65f, 0.80f); }
 void sceneTunnelMarch() { clearAndPresent(0.25f, 0.20f, 0.15f); }

@@ -1,0 +1,366 @@
+// 13 to 33 s: a warship sails across a rippling sea, rocking through eight
+// poses, flags waving, red lights blinking; a lighthouse blinks nearby.
+// Three jets cross at 7 to 10 s; at 13 to 16 s a jet passes trailing smoke
+// while the aircraft behind it is hit by a missile and bursts apart; at the
+// end two searchlights sweep up from the deck.
+#include <cmath>
+#include <initializer_list>
+
+#include "assets/dataTables.h"
+#include "math/camera.h"
+#include "math/random.h"
+#include "platform/gl.h"
+#include "render/compositeModels.h"
+#include "render/effects.h"
+#include "render/meshDraw.h"
+#include "render/particles.h"
+#include "scenes/scenes.h"
+#include "scenes/shotMath.h"
+#include "shell/frameIdioms.h"
+#include "shell/showClock.h"
+
+namespace {
+
+constexpr int32_t kSeaSide = 63;
+constexpr int32_t kSeaVertices = kSeaSide * kSeaSide;
+constexpr int32_t kSeaTriangles = 2 * (kSeaSide - 1) * (kSeaSide - 1);
+
+float seaVertices[kSeaVertices][3];
+float seaTexCoords[kSeaVertices][2];
+uint16_t seaIndices[kSeaTriangles * 3];
+
+void warshipShot1(int32_t w, int32_t t) {
+    const float z = 0.0007f * float(t - w) - 3.5f;
+    setPerspective(0.0f);
+    cameraLookAt(-1, 0, z, 1, 0, z, 0, 1, 0);
+}
+
+void warshipShot2(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(0, 0.2f, 0, 0, 0.2f, -3, 0, 1, 0);
+    camera.move(0, 0, -0.0007f * u);
+    camera.pitch(-0.03f * u);
+}
+
+void warshipShot3(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(0, 1.5f, -1.5f, 0, 0, -1.5f, 1, 0, 0);  // straight down
+    camera.move(0.0003f * u, 0, -0.0006f * u);
+    camera.roll(0.3f * u);
+}
+
+void warshipShot4(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(-2, 0.2f, -0.6f, 0, 0.2f, -0.6f, 0, 1, 0);
+    camera.move(0, 0, -0.002f * u);
+    camera.pitch(-0.05f * u);
+}
+
+void warshipShot5(int32_t w, int32_t t) {
+    const float a = 0.002368421f * float(t - w);  // 0.135 degrees a millisecond, by 1/57
+    setPerspective(0.0f);
+    cameraLookAt(-2, 0.1f, -0.3f, 0, 0.1f, -0.3f, 0, 1, 0);
+    camera.move(0, 0, 2.0f * std::cos(a) - 2.0f);
+    camera.move(2.0f * std::sin(a), 0, 0);
+    camera.yaw(-57.0f * a);
+}
+
+void warshipShot6(int32_t w, int32_t t) {
+    const float a = 0.002368421f * float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(-2, 0.1f, 0.3f, 0, 0.1f, 0.3f, 0, 1, 0);
+    camera.move(0, 0, 0.5f * std::cos(a) - 2.0f);
+    camera.move(0.5f * std::sin(a) * std::cos(a), 0, 0);
+    camera.yaw(-57.0f * a);
+    camera.pitch(-30.0f);
+}
+
+void warshipShot7(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(20.0f * std::sin(0.012631579f * u));
+    cameraLookAt(-1.5f, 0.4f, 0.6f, 0, 0.1f, 0.3f, 0, 1, 0);
+    camera.move(0.0005f * u, 0, 0);
+    camera.pitch(-15.0f);
+}
+
+void warshipShot8(int32_t w, int32_t t) {
+    // s rises to 3000 and falls back a little: a swing through up to 180
+    // degrees of pitch and roll.
+    const float s = 3000.0f * std::sin(0.00066666666f * float(t - w));
+    setPerspective(0.02f * s);
+    cameraLookAt(0, 0.2f, 3.5f, 0, 0.2f, -3, 0, 1, 0);
+    camera.move(0, 0, -0.002f * s);
+    camera.pitch(-0.06f * s);
+    camera.roll(0.06f * s);
+}
+
+void warshipShot9(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(-2, 0.2f, 2.2f, 0, 0.2f, 2.2f, 0, 1, 0);
+    camera.move(0, 0, -0.0015f * u);
+    camera.pitch(-0.08f * u);
+    camera.roll(0.05f * u);
+}
+
+void warshipShot10(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    const float extraFov = (u > 1500.0f && u < 2000.0f) ? 30.0f + 50.0f * std::sin(0.01f * u) : 30.0f;
+    setPerspective(extraFov);
+    cameraLookAt(-2, 0.1f, 2.4f, 0, 0.1f, 2.4f, 0, 1, 0);
+    const float a = 0.002368421f * u;
+    camera.move(0, 0, std::cos(a) - 2.0f);
+    camera.move(std::sin(a), 0, 0);
+    camera.yaw(-57.0f * a);
+}
+
+const ShotWindow warshipShots[] = {
+    {0, 2000, 0, warshipShot1},           {2000, 5000, 2000, warshipShot2},
+    {5000, 7000, 5000, warshipShot3},     {7000, 8000, 7000, warshipShot4},
+    {8000, 10000, 8000, warshipShot5},    {10000, 12000, 10000, warshipShot6},
+    {12000, 13000, 12000, warshipShot7},  {13000, 16000, 13000, warshipShot8},
+    {16000, 18000, 16000, warshipShot9},  {18000, 20000, 18000, warshipShot10},
+};
+
+void selectWarshipShot() { runShot(warshipShots, sceneTime, sceneTime); }
+
+// The wave frame shown at t: one per 100 ms; the table's last frame also
+// serves t = 20000, which lies one frame past it.
+int32_t waveFrame(int32_t t) {
+    const int32_t k = t / 100;
+    return k < 0 ? 0 : (k >= waterFrameCount ? waterFrameCount - 1 : k);
+}
+
+void buildSea(int32_t t) {
+    const float(*h)[waterFrameSize] = waterHeightFrames[waveFrame(t)];
+    for (int32_t r = 0; r < kSeaSide; ++r) {
+        for (int32_t q = 0; q < kSeaSide; ++q) {
+            const int32_t i = kSeaSide * r + q;
+            seaVertices[i][0] = -4.84f + 0.16f * float(r);
+            seaVertices[i][1] = h[r][q];
+            seaVertices[i][2] = -5.0f + 0.16f * float(q);
+            seaTexCoords[i][0] = 0.015f * float(r + 1);
+            seaTexCoords[i][1] = 0.015f * float(q);
+        }
+    }
+    int32_t n = 0;
+    for (int32_t q = 1; q < kSeaSide; ++q) {
+        for (int32_t r = 1; r < kSeaSide; ++r) {
+            const int32_t b = kSeaSide * r + q;
+            const int32_t tri[6] = {b - 64, b - 1, b - 63, b - 1, b - 63, b};
+            for (int32_t v : tri) seaIndices[n++] = uint16_t(v);
+        }
+    }
+}
+
+void setTextureUnit(GLenum unit, GLint environment, GLuint texture) {
+    glActiveTextureARB(unit);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void drawSea(int32_t t) {
+    const float ft = float(t);
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, seaTexCoords);
+    setTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, 2003);
+    editTextureMatrix(0.00002f * ft, 0.00002f * ft);
+    glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, seaTexCoords);
+    setTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, 2057);
+    editTextureMatrix(-0.0002f * ft, -0.0002f * ft);
+    glEnable(GL_BLEND);
+    glColor3ub(255, 255, 255);
+    buildSea(t);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, seaVertices);
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, kSeaTriangles * 3, GL_UNSIGNED_SHORT, seaIndices);
+    glEnable(GL_CULL_FACE);
+    // The sea's coordinate array is only 3969 entries long: no later draw
+    // may read it through unit 1 with another mesh's indices.
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+}
+
+void drawLighthousePatch() {
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    editTextureMatrix();
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glCallList(499);  // unit 1 still scrolls the sea's lightmap
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    editTextureMatrix();
+    glEnable(GL_FOG);
+}
+
+// Eight poses, 100 ms each, blended into one another; the ship sails from
+// z -3 to z 3 over the scene.
+void drawWarship(int32_t t) {
+    const int32_t k = t / 100;
+    setTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, 2057);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    drawMorphImmediateLightmapped(27 + (k % 8), 27 + ((k + 1) % 8), 82, 0, -0.13f, 0.0003f * float(t) - 3.0f,
+                                  0, 0, 0, 1, 2057, 100, t % 100);
+    glDisable(GL_CULL_FACE);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    editTextureMatrix();
+}
+
+// The second flag waves 5 s of wave time ahead of the first.
+void drawFlags(int32_t t) {
+    const float z = 0.0003f * float(t);
+    drawFlag(0, -0.07f, z - 2.937f, 2010);
+    sceneTime += 5000;
+    drawFlag(0, -0.07f, z - 3.27f, 2010);
+    sceneTime -= 5000;
+}
+
+void drawJetFlyBy(int32_t t) {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    const float s = float(t - 7000), p = s - 10.0f;
+    drawModel310TwinTrail(3.0f - 0.002f * s, 0.3f, -1.0f, 3.0f - 0.002f * p, 0.3f, -1.0f, 1, 5, 0, 0, 0, 0);
+    drawModel310TwinTrail(2.7f - 0.002f * s, 0.3f, -1.3f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
+                          -1.3f - 0.0001f * p, 1, 5, 0, 0, 0, 0);
+    drawModel310TwinTrail(2.7f - 0.002f * s, 0.3f, -0.7f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
+                          -0.7f - 0.0001f * p, 1, 5, 0, 0, 0, 0);
+    glDisable(GL_CULL_FACE);
+    billboardSize = 0.015f;
+    setupBillboard();
+    drawParticles(2034, 0);
+}
+
+// One particle per millisecond flown, strewn along the stretch since the
+// last frame, each drifting from a small random offset back onto the line.
+void emitSmoke(int32_t t, float xNow, float xLast, float y, float z, float radiusScale, int32_t pool,
+               float lifetime) {
+    const int32_t n = t - lastSceneTime;
+    if (n <= 0) return;
+    const float dx = (xNow - xLast) / float(n);
+    float x = xNow;
+    for (int32_t i = 0; i < n; ++i) {
+        x -= dx;
+        const float theta = float(showRand()) * 0.010986328f * 0.01754386f;
+        const float phi = float(showRand()) * 0.010986328f * 0.01754386f;
+        const float rho = float(showRand()) * radiusScale;
+        emitParticle(x + rho * std::cos(theta), y + rho * std::sin(theta), z + rho * std::cos(phi), x, y, z, pool,
+                     lifetime, float(t));
+    }
+}
+
+float strikeAircraftX(int32_t t) { return 3.0f - 0.0011f * float(t - 13500); }
+
+void drawStrike(int32_t t) {
+    const float s = float(t - 13000);
+    const float a = strikeAircraftX(t);
+    if (t > 14000 && t < 15400)
+        drawMissileTrailScaled(0.91f, 0.35f, 4.0f - 0.0035f * float(t - 14000), 0.91f, 0.35f,
+                               4.0f - 0.0035f * float(t - 14010), 0.5f, 5, -90, 0, 0);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    drawModel310TwinTrail(3.0f - 0.0011f * s, 0.3f - 0.0001f * s, -1.0f, 3.0f - 0.0011f * (s - 10.0f),
+                          0.3f - 0.0001f * (s - 10.0f), -1.0f, 1, 5, 0, 0, 0, 0);
+    drawModel311TrailAdd(a, 0.35f, -1.0f, 3.0f - 0.0011f * float(t - 13510), 0.35f, -1.0f, 1, 5, -30, -90, 0);
+    glDisable(GL_CULL_FACE);
+    if (t > 15600 && t < 16000) drawShellBurst(23, a, 0.35f, -1.0f, 0.0025f * float(t - 15600), -30, 90, 0);
+    if (t > 15400 && t < 16000) {
+        const int32_t e = int32_t(std::fmod(float(t - 15400) * 0.022727273f, 20.0f));
+        glBindTexture(GL_TEXTURE_2D, GLuint(2037 + e));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        billboardSize = 1.4f;
+        setupBillboard();
+        for (int32_t j = 0; j < 3; ++j)
+            drawBillboard(a - 0.02f * float(j), 0.35f - 0.02f * float(j), -1.0f - 0.02f * float(j));
+        glDisable(GL_BLEND);
+    }
+    emitSmoke(t, 3.0f - 0.0011f * s, 3.0f - 0.0011f * float(lastSceneTime - 13000), 0.28f - 0.0001f * s, -1.0f,
+              1.2207031e-6f, 0, 400);
+    billboardSize = 0.04f;
+    setupBillboard();
+    drawParticlesDepthWrite(2032, 0);
+    if (t < 15500) {
+        emitSmoke(t, 3.24f - 0.0011f * float(t - 13500), 3.24f - 0.0011f * float(lastSceneTime - 13500), 0.35f,
+                  -1.0f, 6.1035155e-7f, 1, 75);
+        billboardSize = 0.01f;
+        setupBillboard();
+        drawParticles(2034, 1);
+    }
+}
+
+// A triangle wave between 0 and 255 with a period of 1020 ms.
+int32_t blinkIntensity(int32_t t) {
+    const int32_t v = (t / 2) % 510;
+    return v <= 255 ? v : 510 - v;
+}
+
+void drawLights(int32_t t, int32_t intensity) {
+    for (float z : {0.0003f * float(t) - 3.225f, 0.0003f * float(t) - 2.895f}) {
+        drawRedGlowCone(0, -0.08f, z, 0.003f, 0.01f, 0.02f, intensity);
+        drawRedGlowCone(0, -0.08f, z, 0.003f, 0.01f, -0.02f, intensity);
+    }
+    for (int32_t j = 0; j < 4; ++j) {
+        glPushMatrix();
+        glTranslatef(-2.275f, 0.36f, 0.75f);
+        glRotatef(90.0f * float(j) + 45.0f, 0, 1, 0);
+        drawRedGlowCone(0.025f, 0, 0, 0.006f, 0.015f, 0.015f, intensity);
+        glPopMatrix();
+    }
+}
+
+void drawSearchlights(int32_t t, int32_t intensity) {
+    const float z = 0.0003f * float(t);
+    if (t > 17340 && t < 17850) {  // the lamps blink as they come on
+        glEnable(GL_CULL_FACE);
+        drawCyanBeamCone(0, -0.12f, z - 2.88f, 0.005f, 0.05f, 0.5f, intensity, -12);
+        drawCyanBeamCone(0, -0.135f, z - 3.25f, 0.005f, 0.05f, -0.5f, intensity, 12);
+        glDisable(GL_CULL_FACE);
+    } else if (t > 17850) {  // then rise apart at 0.02 degrees a millisecond
+        const float g = 12.0f + 0.02f * float(t - 17850);
+        drawCyanBeamCone(0, -0.12f, z - 2.88f, 0.005f, 0.05f, 0.5f, 255, -g);
+        drawCyanBeamCone(0, -0.135f, z - 3.25f, 0.005f, 0.05f, -0.5f, 255, g);
+    }
+}
+
+}  // namespace
+
+void sceneWarshipAtSea() {
+    const int32_t t = sceneTime;
+    beginSceneFrame();
+    selectWarshipShot();
+    setupSceneLight(0.3f, 0.5f, 0.6f, 1.0f, 0.1f, 0.0f);
+    setupSceneFog(0, 0, 0.4f, 0.3f, 0.2f);
+    drawSkyDome(false);
+    setSceneLightLinearAttenuation(0.1f);
+    drawSea(t);
+    drawLighthousePatch();
+    drawWarship(t);
+    drawFlags(t);
+    glDisable(GL_FOG);
+    if (t > 7000 && t < 10000) drawJetFlyBy(t);
+    if (t > 13000 && t < 16000) drawStrike(t);
+    const int32_t intensity = blinkIntensity(t);
+    drawLights(t, intensity);
+    drawSearchlights(t, intensity);
+    glPopMatrix();
+    drawFramedInset(2000);
+    presentSceneFrame(ClockStore::Plain);
+}
