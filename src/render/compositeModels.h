@@ -26,6 +26,10 @@ extern float flameOffsetX;
 extern float flameZ0;
 extern float flameZ1;
 
+// The explosion frame (2012 to 2026) the flames show at sceneTime: one step
+// per 3.5 ms since the last refresh.
+int32_t afterburnerTexture();
+
 // List 310 placed, no textures, no trail.
 void drawModel310(float x, float y, float z, float lastX, float lastY, float lastZ, float scale,
                   float lifetime, float rotX, float rotY, float rotZ, int32_t afterburner);

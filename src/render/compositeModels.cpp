@@ -1,0 +1,282 @@
+// compositeModels: aircraft, missiles and city blocks with trails and
+// afterburner flames (see compositeModels.h).
+#include "render/compositeModels.h"
+
+#include <cmath>
+
+#include "assets/meshStore.h"
+#include "math/camera.h"
+#include "math/random.h"
+#include "platform/gl.h"
+#include "render/effects.h"
+#include "render/particles.h"
+#include "shell/showClock.h"
+
+float flameTime = 0.0f;
+float flameOffsetX = 0.0f;
+float flameZ0 = 0.0f;
+float flameZ1 = 0.0f;
+
+namespace {
+
+constexpr GLuint kJetList = 310;
+constexpr GLuint kFighterList = 311;
+constexpr GLuint kMissileList = 312;
+constexpr GLuint kFirstCityBlockList = 300;
+constexpr int32_t kCityBlockTypes = 4;
+constexpr int32_t kJetSlot = 8;
+constexpr int32_t kFighterSlot = 7;
+constexpr int32_t kCityAtlasSlot = 24;
+constexpr GLuint kLightmapTexture = 2057;
+constexpr float kLightmapScrollRate = 0.0005f;
+constexpr GLuint kFirstExplosionFrame = 2012;
+constexpr int32_t kLastExplosionFrame = 14;
+constexpr float kFlameRefreshMs = 50.0f;
+constexpr float kFlameFramesPerMs = 0.2857143f;
+constexpr int32_t kTrailPool = 0;
+// rand() maps to 0..360 degrees, then to radians with the show's 1/57.
+constexpr float kRandToDegrees = 0.010986328125f;
+constexpr float kDegreesToRadians57 = 0.01754386f;
+constexpr float kSmallJitter = 3.0517577e-7f;   // rand() -> 0 .. 0.01
+constexpr float kMissileJitter = 6.1035155e-7f; // rand() -> 0 .. 0.02
+constexpr float kFlameJitter = 1.5258789e-6f;   // rand() -> 0 .. 0.05
+
+enum class LightmapMode { Modulate, Add };
+
+// The unit-0 material atlas of a lightmapped list: the slot's first texture + 1.
+GLuint atlasTexture(int32_t slot) { return GLuint(meshFirstTexture[slot] + 1); }
+
+// Unit 0 REPLACE with the atlas, unit 1 the scrolling lightmap; unit 1 is
+// left selected for the draw.
+void beginTexturedModel(GLuint atlas, LightmapMode mode) {
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
+              mode == LightmapMode::Add ? GL_ADD : GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, kLightmapTexture);
+    const float scroll = kLightmapScrollRate * float(sceneTime);
+    editTextureMatrix(scroll, scroll);
+}
+
+// Unit 1 off, unit 0 selected and on.
+void endTexturedModel() {
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+}
+
+// Push, translate, scale, rotate about X, Y, Z, call the list, pop.
+void placeList(GLuint list, float x, float y, float z, float scale, float rotX, float rotY,
+               float rotZ) {
+    glPushMatrix();
+    glTranslatef(x, y, z);
+    glScalef(scale, scale, scale);
+    glRotatef(rotX, 1.0f, 0.0f, 0.0f);
+    glRotatef(rotY, 0.0f, 1.0f, 0.0f);
+    glRotatef(rotZ, 0.0f, 0.0f, 1.0f);
+    glCallList(list);
+    glPopMatrix();
+}
+
+// One exhaust trail: where the exhaust sits relative to the model, how it
+// turns with it, how many particles per frame and how they scatter.
+struct Trail {
+    Vector3 offset;          // from the model's position
+    Vector3 angles;          // handed to rotateAboutPivot
+    int32_t perMsNumerator;  // count = delta * numerator / denominator
+    int32_t perMsDenominator;
+    float jitterScale;       // jitter radius = jitterScale * rand() * jitterPerRand
+    float jitterPerRand;
+    float sign;              // +1 or -1
+    float liftNow;           // raises the current exhaust point
+    float liftLast;          // raises the previous exhaust point
+};
+
+// The exhaust point of a model at (px, py, pz) with the trail's offset and turn.
+Vector3 exhaustPoint(const Trail& trail, float px, float py, float pz) {
+    workPoint = {px + trail.offset.x, py + trail.offset.y, pz + trail.offset.z};
+    rotateAboutPivot(px, py, pz, trail.angles.x, trail.angles.y, trail.angles.z);
+    return workPoint;
+}
+
+// Emits the frame's particles of one trail into pool 0, spread from one step
+// behind the current exhaust point back to the previous one.
+void emitTrail(const Trail& trail, float x, float y, float z, float lastX, float lastY,
+               float lastZ, float lifetime) {
+    Vector3 last = exhaustPoint(trail, lastX, lastY, lastZ);
+    last.y += trail.liftLast;
+    Vector3 now = exhaustPoint(trail, x, y, z);
+    now.y += trail.liftNow;
+    const int32_t delta = sceneTime - lastSceneTime;
+    const int32_t n = delta * trail.perMsNumerator / trail.perMsDenominator;
+    if (n <= 0) return;
+    const Vector3 step = {(now.x - last.x) / float(n), (now.y - last.y) / float(n),
+                          (now.z - last.z) / float(n)};
+    Vector3 base = now;
+    const float startTime = float(sceneTime);
+    for (int32_t k = 0; k < n; ++k) {
+        base = {base.x - step.x, base.y - step.y, base.z - step.z};
+        const float a = float(showRand()) * kRandToDegrees * kDegreesToRadians57;
+        const float b = float(showRand()) * kRandToDegrees * kDegreesToRadians57;
+        const float r = trail.sign * (trail.jitterScale * float(showRand()) * trail.jitterPerRand);
+        emitParticle(base.x + r * std::cos(a), base.y + r * std::sin(a), base.z + r * std::cos(b),
+                     base.x, base.y, base.z, kTrailPool, lifetime, startTime);
+    }
+}
+
+// The two afterburner trails of list 310, raised by the given lifts.
+void emitTwinTrails(float x, float y, float z, float lastX, float lastY, float lastZ,
+                    float scale, float lifetime, float rotX, float rotY, float rotZ,
+                    float liftNow, float liftLast) {
+    const Vector3 angles = {rotX, -rotY, rotZ};
+    const Trail first = {{0.22f * scale, -0.03f * scale, 0.015f * scale}, angles, 2, 1,
+                         1.0f, kSmallJitter, 1.0f, liftNow, liftLast};
+    const Trail second = {{0.22f * scale, -0.03f * scale, -0.015f * scale}, angles, 2, 1,
+                          1.0f, kSmallJitter, 1.0f, liftNow, liftLast};
+    emitTrail(first, x, y, z, lastX, lastY, lastZ, lifetime);
+    emitTrail(second, x, y, z, lastX, lastY, lastZ, lifetime);
+}
+
+// The flickering flames behind list 310's engines, two additive billboards.
+// `refreshWhenSameMs` also refreshes them when less than 1 ms has passed.
+void drawAfterburner(float x, float y, float z, float scale, float rotX, float rotY,
+                     float rotZ, bool refreshWhenSameMs) {
+    glDisable(GL_FOG);
+    glDisable(GL_DEPTH_TEST);
+    const int32_t r = showRand();
+    const float sinceRefresh = float(sceneTime) - flameTime;
+    if (sinceRefresh > kFlameRefreshMs || (refreshWhenSameMs && sinceRefresh < 1.0f)) {
+        flameTime = float(sceneTime);
+        flameOffsetX = 0.05f * scale;
+        flameZ0 = 0.1f * scale - float(r) * scale * kFlameJitter;
+        flameZ1 = float(r) * scale * kFlameJitter - 0.1f * scale;
+    }
+    workPoint = {x + flameOffsetX, y - 0.015f * scale, z + flameZ0};
+    rotateAboutPivot(x, y, z, rotX, -rotY, rotZ);
+    const Vector3 firstFlame = workPoint;
+    glBindTexture(GL_TEXTURE_2D, GLuint(afterburnerTexture()));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    if (refreshWhenSameMs) glDisable(GL_CULL_FACE);
+    billboardSize = 0.03f * scale;
+    setupBillboard();
+    drawBillboard(firstFlame);
+    workPoint = {x + flameOffsetX, y - 0.015f * scale, z + flameZ1};
+    rotateAboutPivot(x, y, z, rotX, -rotY, rotZ);
+    drawBillboard(workPoint);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+}
+
+// List 310 with its textures.
+void drawTexturedJet(float x, float y, float z, float scale, float rotX, float rotY, float rotZ) {
+    beginTexturedModel(atlasTexture(kJetSlot), LightmapMode::Modulate);
+    placeList(kJetList, x, y, z, scale, rotX, rotY, rotZ);
+    endTexturedModel();
+}
+
+// List 311 (turned half round) with its textures.
+void drawTexturedFighter(float x, float y, float z, float scale, float rotX, float rotY,
+                         float rotZ, LightmapMode mode) {
+    beginTexturedModel(atlasTexture(kFighterSlot), mode);
+    placeList(kFighterList, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
+    endTexturedModel();
+}
+
+}  // namespace
+
+int32_t afterburnerTexture() {
+    // A clock behind the last refresh shows the first frame.
+    int32_t frame = int32_t(kFlameFramesPerMs * (float(sceneTime) - flameTime));
+    if (frame < 0) frame = 0;
+    if (frame > kLastExplosionFrame) frame = kLastExplosionFrame;
+    return int32_t(kFirstExplosionFrame) + frame;
+}
+
+void drawModel310(float x, float y, float z, float, float, float, float scale, float, float rotX,
+                  float rotY, float rotZ, int32_t) {
+    placeList(kJetList, x, y, z, scale, rotX, rotY, rotZ);
+}
+
+void drawModel311(float x, float y, float z, float, float, float, float scale, float, float rotX,
+                  float rotY, float rotZ) {
+    placeList(kFighterList, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
+}
+
+void drawModel310Trail(float x, float y, float z, float lastX, float lastY, float lastZ,
+                       float scale, float lifetime, float rotX, float rotY, float rotZ) {
+    drawTexturedJet(x, y, z, scale, rotX, rotY, rotZ);
+    const Trail trail = {{0.22f * scale, -0.03f * scale, 0.0f}, {rotX, -rotY, rotZ}, 1, 2,
+                         1.0f, kSmallJitter, 1.0f, 0.0f, 0.0f};
+    emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
+}
+
+void drawModel310TwinTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
+                           float scale, float lifetime, float rotX, float rotY, float rotZ,
+                           int32_t afterburner) {
+    if (afterburner == 1) drawAfterburner(x, y, z, scale, rotX, rotY, rotZ, true);
+    drawTexturedJet(x, y, z, scale, rotX, rotY, rotZ);
+    emitTwinTrails(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, 0.0f, 0.0f);
+}
+
+void drawModel310TwinTrailOffset(float x, float y, float z, float lastX, float lastY,
+                                 float lastZ, float scale, float lifetime, float rotX, float rotY,
+                                 float rotZ, int32_t afterburner, float liftNow, float liftLast) {
+    if (afterburner == 1) drawAfterburner(x, y, z, scale, rotX, rotY, rotZ, false);
+    drawTexturedJet(x, y, z, scale, rotX, rotY, rotZ);
+    emitTwinTrails(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, liftNow,
+                   liftLast);
+}
+
+void drawModel311Trail(float x, float y, float z, float lastX, float lastY, float lastZ,
+                       float scale, float lifetime, float rotX, float rotY, float rotZ) {
+    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapMode::Modulate);
+    const Trail trail = {{0.0f, 0.0f, -0.3f * scale}, {rotX, -rotY, rotZ}, 1, 2, 1.0f, kSmallJitter,
+                         1.0f, 0.0f, 0.0f};
+    emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
+}
+
+void drawModel311TrailAdd(float x, float y, float z, float lastX, float lastY, float lastZ,
+                          float scale, float lifetime, float rotX, float rotY, float rotZ) {
+    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapMode::Add);
+    // The exhaust ignores the model's turn about X.
+    const Trail trail = {{0.0f, -0.03f * scale, -0.3f * scale}, {0.0f, -rotY, rotZ}, 2, 1,
+                         1.0f, kSmallJitter, -1.0f, 0.0f, 0.0f};
+    emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
+}
+
+void drawMissileTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
+                      float scale, float lifetime, float rotX, float rotY, float rotZ) {
+    placeList(kMissileList, x, y, z, scale, rotX, rotY, rotZ);
+    const Trail trail = {{0.0f, -0.15f * scale, 0.0f}, {rotX, -rotY, rotZ}, 5, 1,
+                         1.0f, kMissileJitter, -1.0f, 0.0f, 0.0f};
+    emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
+}
+
+void drawMissileTrailScaled(float x, float y, float z, float lastX, float lastY, float lastZ,
+                            float scale, float lifetime, float rotX, float rotY, float rotZ) {
+    placeList(kMissileList, x, y, z, scale, rotX, rotY, rotZ);
+    const Trail trail = {{0.0f, -0.15f * scale, 0.0f}, {rotX, -rotY, rotZ}, 5, 1,
+                         scale, kMissileJitter, -1.0f, 0.0f, 0.0f};
+    emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
+}
+
+void drawCityBlock(int32_t type, float x, float y, float z) {
+    beginTexturedModel(atlasTexture(kCityAtlasSlot), LightmapMode::Modulate);
+    if (type >= 0 && type < kCityBlockTypes) {
+        glPushMatrix();
+        glTranslatef(x, y, z);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCallList(kFirstCityBlockList + GLuint(type));
+        glDisable(GL_CULL_FACE);
+        glPopMatrix();
+    }
+    endTexturedModel();
+}
