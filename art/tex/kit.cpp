@@ -502,6 +502,13 @@ void drawText(Image& img, const std::string& text, float x, float y, float scale
     applyMask(img, textMask(img.width(), img.height(), text, x, y, scale), c, alpha, mode);
 }
 
+Field inkMask(const Image& ink) {
+    Field mask(ink.width(), ink.height());
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x) mask.at(x, y) = clamp01(ink.at(x, y).r);
+    return mask;
+}
+
 void applyMask(Image& img, const Field& mask, Rgb c, float alpha, Blend mode) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) plot(img, x, y, c, alpha * mask.at(x, y), mode);

@@ -235,6 +235,10 @@ Field textMask(int w, int h, const std::string& text, float x, float y, float sc
 // Draws text in colour c (crisp font pixels, clipped to the image).
 void drawText(Image& img, const std::string& text, float x, float y, float scale, Rgb c,
               float alpha = 1, Blend mode = Blend::over);
+// Coverage mask from an ink image drawn with Blend::add (red channel,
+// clamped): pieces drawn edge to edge add up to full coverage, so a
+// silhouette built from several convex shapes shows no seams.
+Field inkMask(const Image& ink);
 // Puts c onto img weighted by mask (same size).
 void applyMask(Image& img, const Field& mask, Rgb c, float alpha = 1, Blend mode = Blend::over);
 

@@ -155,9 +155,7 @@ void paintFlag(Image& img) {
     Image ink(img.width(), img.height());
     for (int k = 0; k < 10; ++k)
         drawPolygon(ink, {{cx, cy}, star[size_t(k)], star[size_t((k + 1) % 10)]}, {1, 1, 1}, 1, Blend::add);
-    Field mask(img.width(), img.height());
-    paintEach(mask, [&](int x, int y) { return clamp01(ink.at(x, y).r); });
-    applyMask(img, mask, red);
+    applyMask(img, inkMask(ink), red);
 }
 
 const PainterRegistration clouds("CLOUDS.BMP", paintSkyDome);
