@@ -29,7 +29,8 @@ std::string embedAssembly(const art::Sink& sink, const std::filesystem::path& di
         s += "\t.balign 16\ndrav_res_" + std::to_string(id) + ":\n\t.incbin \"" +
              (dir / (std::to_string(id) + ".bin")).string() + "\"\n";
     }
-    s += "\t.balign 8\n\t.globl dravResourceTable\ndravResourceTable:\n";
+    // The table holds addresses: relocated at load, so not in .rodata.
+    s += "\t.section .data.rel.ro\n\t.balign 8\n\t.globl dravResourceTable\ndravResourceTable:\n";
     for (const auto& [id, bytes] : sink.resources()) {
         s += "\t.long " + std::to_string(id) + ", 0\n\t.quad drav_res_" + std::to_string(id) +
              ", " + std::to_string(bytes.size()) + "\n";
