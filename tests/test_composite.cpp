@@ -1,0 +1,230 @@
+// Composite models: how many trail particles each model leaves per frame,
+// where its exhaust sits, when the afterburner flames refresh, and what the
+// city block leaves behind.
+#include <cmath>
+
+#include "glTestEnv.h"
+#include "math/random.h"
+#include "render/compositeModels.h"
+#include "render/particles.h"
+
+namespace {
+
+int liveTrailParticles() {
+    int n = 0;
+    for (const Particle& p : particlePools[0].records) n += particleIsLive(p, float(sceneTime));
+    return n;
+}
+
+Vector3 targetOf(const Particle& p) {
+    return {p.start.x + 2.0f * p.drift.x, p.start.y + 2.0f * p.drift.y, p.start.z + 2.0f * p.drift.z};
+}
+
+class CompositeTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        resetParticlePools();
+        billboardSize = 0.01f;
+        setupBillboard();
+    }
+    void TearDown() override {
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    void frame(int32_t last, int32_t now) {
+        lastSceneTime = last;
+        sceneTime = now;
+        resetParticlePools();
+        setupBillboard();
+    }
+};
+
+using TrailModel = void (*)(float, float, float, float, float, float, float, float, float, float, float);
+void twinTrail(float x, float y, float z, float lx, float ly, float lz, float s, float life, float rx, float ry, float rz) {
+    drawModel310TwinTrail(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0);
+}
+void twinTrailOffset(float x, float y, float z, float lx, float ly, float lz, float s, float life, float rx, float ry, float rz) {
+    drawModel310TwinTrailOffset(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0, 0.0f, 0.0f);
+}
+
+TEST_F(CompositeTest, TrailCountsFollowTheFrameTime) {
+    struct Case {
+        const char* name;
+        TrailModel draw;
+        int perMs1;    // particles for a 1 ms frame
+        int perMs10;   // for a 10 ms frame
+    };
+    const Case cases[] = {
+        {"drawModel310Trail", drawModel310Trail, 0, 5},
+        {"drawModel311Trail", drawModel311Trail, 0, 5},
+        {"drawModel311TrailAdd", drawModel311TrailAdd, 2, 20},
+        {"drawModel310TwinTrail", twinTrail, 4, 40},
+        {"drawModel310TwinTrailOffset", twinTrailOffset, 4, 40},
+        {"drawMissileTrail", drawMissileTrail, 5, 50},
+        {"drawMissileTrailScaled", drawMissileTrailScaled, 5, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame(999, 1000);
+        c.draw(0.5f, 0.1f, 0.2f, 0.4f, 0.1f, 0.2f, 0.1f, 5.0f, 0, 30, 0);
+        EXPECT_EQ(liveTrailParticles(), c.perMs1);
+        frame(990, 1000);
+        c.draw(0.5f, 0.1f, 0.2f, 0.4f, 0.1f, 0.2f, 0.1f, 5.0f, 0, 30, 0);
+        EXPECT_EQ(liveTrailParticles(), c.perMs10);
+        // A clock left ahead by an earlier scene emits nothing.
+        frame(4000, 1000);
+        c.draw(0.5f, 0.1f, 0.2f, 0.4f, 0.1f, 0.2f, 0.1f, 5.0f, 0, 30, 0);
+        EXPECT_EQ(liveTrailParticles(), 0);
+    }
+}
+
+// A model standing still still leaves its particles, all scattered around
+// the one exhaust point, which turns with the model about Y.
+TEST_F(CompositeTest, ExhaustPointFollowsTheModelsTurn) {
+    const float x = 1.0f, y = 2.0f, z = 3.0f, s = 0.5f;
+    struct Case {
+        float rotY;
+        Vector3 exhaust;
+    };
+    const Case cases[] = {
+        {0.0f, {x + 0.22f * s, y - 0.03f * s, z}},
+        {90.0f, {x, y - 0.03f * s, z - 0.22f * s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotY);
+        frame(980, 1000);
+        drawModel310Trail(x, y, z, x, y, z, s, 5.0f, 0.0f, c.rotY, 0.0f);
+        ASSERT_EQ(liveTrailParticles(), 10);
+        for (int i = 0; i < 10; ++i) {
+            const Particle& p = particlePools[0].records[i];
+            const Vector3 t = targetOf(p);
+            EXPECT_NEAR(t.x, c.exhaust.x, 1e-5);
+            EXPECT_NEAR(t.y, c.exhaust.y, 1e-5);
+            EXPECT_NEAR(t.z, c.exhaust.z, 1e-5);
+            const float spread = std::hypot(p.start.x - t.x, p.start.y - t.y);
+            EXPECT_LE(spread, 0.0101f);
+            EXPECT_LE(std::fabs(p.start.z - t.z), 0.0101f);
+            EXPECT_EQ(p.lifetime, 5.0f);
+            EXPECT_EQ(p.startTime, 1000.0f);
+        }
+    }
+}
+
+// The particles of a moving model run from one step behind the current
+// exhaust point back to the previous one.
+TEST_F(CompositeTest, TrailSpansTheFramesPath) {
+    frame(996, 1000);
+    drawMissileTrail(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 5.0f, 0, 0, 0);
+    ASSERT_EQ(liveTrailParticles(), 20);
+    const float firstX = targetOf(particlePools[0].records[0]).x;
+    const float lastX = targetOf(particlePools[0].records[19]).x;
+    EXPECT_NEAR(firstX, 0.95f, 1e-5);
+    EXPECT_NEAR(lastX, 0.0f, 1e-5);
+    const float liftedY = targetOf(particlePools[0].records[0]).y;
+    EXPECT_NEAR(liftedY, -0.15f, 1e-5);
+}
+
+TEST_F(CompositeTest, OffsetTwinTrailRaisesBothEnds) {
+    frame(999, 1000);
+    drawModel310TwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 0, 0.4f, 0.2f);
+    ASSERT_EQ(liveTrailParticles(), 4);
+    // With n = 2 the first particle sits halfway between the raised ends.
+    EXPECT_NEAR(targetOf(particlePools[0].records[0]).y, -0.03f + 0.3f, 1e-5);
+    EXPECT_NEAR(targetOf(particlePools[0].records[1]).y, -0.03f + 0.2f, 1e-5);
+}
+
+TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
+    frame(1000, 1000);
+    flameTime = 0.0f;
+    drawModel310TwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
+    EXPECT_EQ(flameTime, 1000.0f);
+    EXPECT_EQ(flameOffsetX, 0.05f);
+    EXPECT_GE(flameZ0, 0.05f - 1e-6f);
+    EXPECT_LE(flameZ0, 0.1f);
+    EXPECT_FLOAT_EQ(flameZ1, -flameZ0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    glDisable(GL_FOG);
+
+    struct Case {
+        int32_t time;
+        bool offsetVariant;
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {1000, false, true},   // same millisecond: new offsets
+        {1001, false, false},  // 1 ms later: kept
+        {1050, false, false},  // 50 ms later: kept
+        {1051, false, true},
+        {1051, true, false},   // the offset variant keeps them in the same ms
+        {1040, true, false},   // a clock behind the refresh keeps them
+        {1102, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        const float before = flameTime;
+        const float z0 = flameZ0;
+        sceneTime = c.time;
+        lastSceneTime = c.time;
+        // Force different jitter for a same-ms refresh to be visible.
+        showRand();
+        if (c.offsetVariant) drawModel310TwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1, 0, 0);
+        else drawModel310TwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
+        if (c.refreshes) {
+            EXPECT_EQ(flameTime, float(c.time));
+            EXPECT_NE(flameZ0, z0);
+        } else {
+            EXPECT_EQ(flameTime, before);
+            EXPECT_EQ(flameZ0, z0);
+        }
+    }
+    glDisable(GL_FOG);
+}
+
+// Between refreshes the flames step through the 15 explosion frames; a
+// clock behind the last refresh (an echo pass, a new scene) shows the first.
+TEST_F(CompositeTest, AfterburnerFrameStepsThroughTheExplosion) {
+    struct Case {
+        int32_t since;
+        int32_t texture;
+    };
+    const Case cases[] = {{0, 2012}, {4, 2013}, {35, 2022}, {50, 2026}, {-10, 2012}, {-500, 2012}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.since);
+        flameTime = 5000.0f;
+        sceneTime = 5000 + c.since;
+        EXPECT_EQ(afterburnerTexture(), c.texture);
+    }
+}
+
+TEST_F(CompositeTest, CityBlockOfUnknownTypeDrawsNothing) {
+    sceneTime = 2000;
+    glFrontFace(GL_CCW);
+    drawCityBlock(4, 0, 0, 0);
+    GLint front = 0;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CCW);
+    GLint unit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(unit, GL_TEXTURE0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLfloat m[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, m);
+    EXPECT_FLOAT_EQ(m[12], 1.0f);  // 0.0005 x 2000
+    EXPECT_FLOAT_EQ(m[13], 1.0f);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    drawCityBlock(0, 0, 0, 0);
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CW);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+}
+
+}  // namespace
