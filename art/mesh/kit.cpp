@@ -230,7 +230,8 @@ void MeshBuilder::endPart() { openPart = -1; }
 
 int MeshBuilder::bandFor(Vec3 localNormal) const {
     if (runBands <= 0) return -1;
-    const Vec3 n = currentPose().applyNormal(current().applyNormal(localNormal));
+    // Poses do not change the band: every frame keeps the same uvs.
+    const Vec3 n = current().applyNormal(localNormal);
     const double x = (1.0 - dot(n, keyLight)) * 0.5;  // 0 facing the light, 1 facing away
     return std::clamp(int(x * runBands), 0, runBands - 1);
 }
@@ -354,6 +355,17 @@ void MeshBuilder::cylinder(double r0, double r1, double y0, double y1, int sides
     }
     auto disc = [&](double r, double y, bool top) {
         if (r <= 0) return;
+        if (compactCaps && !faceted) {
+            const int c = vertex({0, y, 0}, 0.5, top ? 1 : 0, side);
+            const auto& rim = top ? upper : lower;
+            for (int i = 0; i < sides; ++i) {
+                if (top)
+                    triangle(c, rim[size_t(i)], rim[size_t(i) + 1]);
+                else
+                    triangle(c, rim[size_t(i) + 1], rim[size_t(i)]);
+            }
+            return;
+        }
         const int band = bandFor({0, top ? 1.0 : -1.0, 0});
         const int c = vertex({0, y, 0}, 0.5, 0.5, cap, band);
         std::vector<int> rim;
@@ -632,26 +644,33 @@ Mesh MeshBuilder::finish(const FinishOptions& options) {
             }
         hiddenPoint = any ? (lo + hi) * 0.5 : Vec3{};
     }
-    std::vector<Vec3> pinned;
-    for (int i : pinnedHidden) pinned.push_back(verts[size_t(i)].p);
+    std::vector<Vec3> pinnedPos;
+    for (int i : pinnedHidden) pinnedPos.push_back(verts[size_t(i)].p);
     for (Vertex& v : verts)
         if (v.kind == VertexKind::Hidden) v.p = hiddenPoint;
-    for (size_t k = 0; k < pinnedHidden.size(); ++k) verts[size_t(pinnedHidden[k])].p = pinned[k];
+    for (size_t k = 0; k < pinnedHidden.size(); ++k) verts[size_t(pinnedHidden[k])].p = pinnedPos[k];
 
     // Padding triangles: zero-area on hidden vertices, each vertex named at
     // most `perVertex` times (flat and 32-bit parsers keep incidence lists).
     const int targetT = info.triangles, targetV = info.vertices;
-    const int perVertex = facts->flat ? 4 : (info.bits == 32 ? 6 : 1 << 30);
+    // Existing hidden vertices (run heads) are reused while their incidence
+    // stays within the parser's limit.
+    const int maxEntries = facts->flat ? 12 : (info.bits == 32 ? 18 : 1 << 30);
     const int padding = targetT - int(tris.size()) - 1;
-    int pad = -1, padUses = 0;
+    std::vector<bool> pinned(verts.size(), false);
+    for (int i : pinnedHidden) pinned[size_t(i)] = true;
+    size_t scan = 0;
     auto padVertex = [&]() {
-        if (pad < 0 || padUses >= perVertex) {
-            pad = newHidden();
-            verts[size_t(pad)].p = hiddenPoint;
-            padUses = 0;
-        }
-        ++padUses;
-        return pad;
+        for (; scan < verts.size(); ++scan)
+            if (verts[scan].kind == VertexKind::Hidden && !pinned[scan] && hiddenUses[scan] + 3 <= maxEntries) {
+                hiddenUses[scan] += 3;
+                return int(scan);
+            }
+        const int h = newHidden();
+        verts[size_t(h)].p = hiddenPoint;
+        pinned.push_back(false);
+        hiddenUses[size_t(h)] += 3;
+        return h;
     };
     for (int i = 0; i < padding; ++i) {
         const int h = padVertex();

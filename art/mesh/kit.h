@@ -253,6 +253,9 @@ public:
     // from the front) with its reverse copy, `thickness` apart along the
     // normal (0 = coincident back face). Front maps `front`, back `back`.
     void sheet(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const UvRect& front, const UvRect& back, double thickness = 0);
+    // Compact caps: cylinder caps reuse the side's rim vertices (their texture
+    // is the side's edge row) - for small parts where vertices are scarce.
+    void setCompactCaps(bool on) { compactCaps = on; }
     // A thin rod (square or hexagonal prism) between two points.
     void rod(Vec3 a, Vec3 b, double radius, int sides, const UvRect& rect, bool caps = true);
 
@@ -324,6 +327,7 @@ private:
     bool boxSet = false;
     Vec3 boxLo{}, boxHi{};
     int runTexW = 8, runTexH = 8, runBands = 0;
+    bool compactCaps = false;
 };
 
 // Mesh-level helpers ---------------------------------------------------------

@@ -152,9 +152,13 @@ struct FrameCheck {
         }
         int reported = 0;
         for (size_t p = 0; p < parts; ++p)
-            if (total[p] > 0 && good[p] < 0.99 * total[p] && reported++ < 3)
-                fail("closed part " + std::to_string(p) + " is wound inward (" +
-                     std::to_string(int(100 * good[p] / total[p])) + "% outward)");
+            if (total[p] > 0 && good[p] < 0.99 * total[p] && reported++ < 3) {
+                size_t first = 0;
+                while (first < mesh.triangles.size() && mesh.triangles[first].part != int(p)) ++first;
+                fail("closed part " + std::to_string(p) + " (from triangle " + std::to_string(first) + ", centre " +
+                     std::to_string(centre[p].x) + ", " + std::to_string(centre[p].y) + ", " + std::to_string(centre[p].z) +
+                     ") is wound inward (" + std::to_string(int(100 * good[p] / total[p])) + "% outward)");
+            }
     }
 
     void valence() {
