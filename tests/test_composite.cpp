@@ -3,6 +3,7 @@
 // city block leaves behind.
 #include <cmath>
 
+#include "glFeedback.h"
 #include "glTestEnv.h"
 #include "math/random.h"
 #include "render/compositeModels.h"
@@ -200,9 +201,23 @@ TEST_F(CompositeTest, AfterburnerFrameStepsThroughTheExplosion) {
 }
 
 TEST_F(CompositeTest, CityBlockOfUnknownTypeDrawsNothing) {
+    // List 304 is no city block; give it something to draw so that calling
+    // it would show.
+    constexpr GLuint kBeyondTheBlocks = 304;
+    ASSERT_FALSE(glIsList(kBeyondTheBlocks));
+    glNewList(kBeyondTheBlocks, GL_COMPILE);
+    glBegin(GL_POINTS);
+    glVertex3f(0, 0, 0);
+    glEnd();
+    glEndList();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     sceneTime = 2000;
     glFrontFace(GL_CCW);
-    drawCityBlock(4, 0, 0, 0);
+    EXPECT_TRUE(captureFeedback([] { drawCityBlock(4, 0, 0, 0); }).empty());
+    glDeleteLists(kBeyondTheBlocks, 1);
     GLint front = 0;
     glGetIntegerv(GL_FRONT_FACE, &front);
     EXPECT_EQ(front, GL_CCW);

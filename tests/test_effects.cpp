@@ -5,49 +5,12 @@
 #include <vector>
 
 #include "assets/dataTables.h"
+#include "glFeedback.h"
 #include "glTestEnv.h"
 #include "math/random.h"
 #include "render/effects.h"
 
 namespace {
-
-struct FeedbackVertex {
-    float x, y, z, r, g, b, a;
-};
-struct FeedbackPrimitive {
-    GLenum kind;  // GL_LINE_TOKEN, GL_POLYGON_TOKEN, ...
-    std::vector<FeedbackVertex> vertices;
-};
-
-// Runs `draw` in feedback mode (3D positions with colour) and returns the
-// primitives OpenGL would have rasterised.
-template <class Draw>
-std::vector<FeedbackPrimitive> captureFeedback(Draw&& draw) {
-    static std::vector<GLfloat> buffer(1 << 20);
-    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint used = glRenderMode(GL_RENDER);
-    std::vector<FeedbackPrimitive> out;
-    auto vertexAt = [&](GLint& i) {
-        FeedbackVertex v{buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3],
-                         buffer[i + 4], buffer[i + 5], buffer[i + 6]};
-        i += 7;
-        return v;
-    };
-    for (GLint i = 0; i < used;) {
-        const GLenum token = GLenum(buffer[i++]);
-        FeedbackPrimitive p{token, {}};
-        int count = 0;
-        if (token == GL_POLYGON_TOKEN) count = int(buffer[i++]);
-        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) count = 2;
-        else if (token == GL_POINT_TOKEN) count = 1;
-        else if (token == GL_PASS_THROUGH_TOKEN) { ++i; continue; }
-        for (int k = 0; k < count; ++k) p.vertices.push_back(vertexAt(i));
-        out.push_back(p);
-    }
-    return out;
-}
 
 // Identity transforms with an 800 x 600 viewport: window x = 400 (X + 1).
 void identityView() {
