@@ -62,11 +62,32 @@ int bandsOf(const std::string& name) { return art::mesh::shadeBandsOf(name); }
 
 void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn) {
     const int n = bandsOf(name);
-    if (n <= 1 || img.height() % n != 0) {
+    if (n <= 1) {
         fn(img);
         return;
     }
-    img = shadeBands(img.width(), img.height(), n, fn);
+    if (img.height() % n == 0) {
+        img = shadeBands(img.width(), img.height(), n, fn);
+        return;
+    }
+    // Bands of fractional height (e.g. 3 bands on 64 rows): a row belongs to
+    // the band its centre's t falls in, as the mesh builders map it, and
+    // each band shows the top rows of one pattern.
+    const int h = img.height();
+    Image band(img.width(), (h + n - 1) / n + 1);
+    fn(band);
+    for (int k = 0; k < n; ++k) {
+        const auto [t0, t1] = bandRange(k, n);
+        const float level = kShadeLevels[std::min(k, 3)];
+        int top = -1;
+        for (int y = h - 1; y >= 0; --y) {
+            const float t = (float(y) + 0.5f) / float(h);
+            if (t < t0 || t >= t1) continue;
+            if (top < 0) top = y;
+            const int row = band.height() - 1 - (top - y);
+            for (int x = 0; x < img.width(); ++x) img.at(x, y) = band.at(x, std::max(row, 0)) * level;
+        }
+    }
 }
 
 }  // namespace art::tex::fam2
