@@ -14,9 +14,9 @@ namespace art::tex {
 
 namespace {
 
-// While painters are still being written, a missing one is a warning and
-// the image is a grey stand-in; set to true once every image has a painter.
-constexpr bool kMissingPainterFails = false;
+// Every catalogue image has a painter: a missing one fails the build (the
+// grey stand-in is still written so the rest of the run can be checked).
+constexpr bool kMissingPainterFails = true;
 
 struct Registry {
     std::map<std::string, Painter> painters;
