@@ -47,18 +47,42 @@ float terrainField(float a, float b) {
     return std::clamp(h, -1.6f, 1.35f);
 }
 
-// Terrain colour (hue and relative brightness) for height h and detail
-// noise n in [-1, 1]: sandy-green valley floors, green slopes, dark forest
-// and grey rock on top.
-Rgb terrainHue(float h, float n, float rock) {
-    const Ramp ramp{{-1.6f, rgb8(196, 184, 120)},  // river sand
-                    {-1.2f, rgb8(150, 176, 96)},   // valley meadow
-                    {-0.4f, rgb8(104, 150, 70)},   // lower slopes
-                    {0.4f, rgb8(60, 112, 52)},     // upper slopes
-                    {0.9f, rgb8(40, 84, 44)},      // forest
-                    {1.4f, rgb8(70, 76, 66)}};     // rock
-    Rgb c = ramp.at(h + 0.18f * n);
-    c = mix(c, rgb8(120, 116, 104), rock * smoothstep(0.5f, 1.1f, h));
+// Ground colour at grid coordinates (a, b) of height h, before the
+// brightness is set: sandy river banks and water, a patchwork of fields on
+// the valley floors, meadows, forest canopy on the slopes, rock on top.
+// (x, y) is the pixel, for small-scale detail.
+Rgb groundHue(float a, float b, float h, int x, int y) {
+    const float fx = float(x), fy = float(y);
+    const Ramp ramp{{-1.3f, rgb8(150, 170, 96)},  // valley meadow
+                    {-0.5f, rgb8(112, 150, 72)},  // lower slopes
+                    {0.3f, rgb8(70, 120, 56)},    // upper slopes
+                    {0.8f, rgb8(50, 96, 50)},     // forest
+                    {1.3f, rgb8(96, 100, 88)}};   // rock
+    const float n = fbm(fx / 6.0f, fy / 6.0f, 2103, 3);
+    Rgb c = ramp.at(h + 0.15f * n);
+    // Fields: Voronoi plots with their own crops and hedge lines, on low ground.
+    const VoronoiSample plot = voronoi(fx / 12.0f, fy / 9.0f, 2104, 0, 0, 0.8f);
+    static const Rgb crops[5] = {rgb8(186, 184, 100), rgb8(130, 170, 80), rgb8(140, 124, 84), rgb8(150, 186, 96),
+                                 rgb8(120, 160, 70)};
+    const float lowland = 1 - smoothstep(-0.6f, 0.0f, h);
+    if (lowland > 0) {
+        Rgb crop = crops[plot.id % 5] * (0.95f + 0.1f * valueNoise(fx, fy / 3.0f, 2105));
+        const bool hedge = plot.f2 - plot.f1 < 0.08f;
+        if (hedge) crop = rgb8(60, 100, 50);
+        c = mix(c, crop, lowland * 0.85f);
+    }
+    // Forest canopy: clumps of darker and lighter crowns on the slopes.
+    const float forest = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h));
+    const float crowns = valueNoise(fx / 1.7f, fy / 1.7f, 2106);
+    c = mix(c, rgb8(46, 92, 46) * (0.75f + 0.5f * crowns), forest * 0.8f);
+    // Rock and scree on the heights.
+    const float rock = smoothstep(0.85f, 1.15f, h + 0.2f * fbm(fx / 4.0f, fy / 4.0f, 2107, 2));
+    c = mix(c, rgb8(120, 118, 108) * (0.85f + 0.3f * valueNoise(fx / 2.0f, fy / 2.0f, 2108)), rock);
+    // The river and its sandy banks along the valley line.
+    const float wx = 0.25f * a - 8, wz = 0.25f * b - 8;
+    const float d = std::fabs(wx - riverX(wz)) + 0.05f * n;
+    c = mix(c, rgb8(200, 188, 140), 1 - smoothstep(0.22f, 0.35f, d));
+    c = mix(c, rgb8(110, 150, 190), 1 - smoothstep(0.12f, 0.2f, d));
     return c;
 }
 
@@ -94,24 +118,23 @@ void paintLandscape(Image& img) {
     const int w = img.width(), hgt = img.height();
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x) {
-            const float n = fbm(float(x) / 5.0f, float(y) / 5.0f, 2103, 3);
-            const float rock = smoothstep(0.1f, 0.6f, fbm(float(x) / 9.0f, float(y) / 9.0f, 2104, 2));
-            // Colour follows the terrain this pixel is drawn on: grid (x/4, y/4).
-            const float shown = terrainField(float(x) / 4.0f, float(y) / 4.0f);
-            Rgb hue = terrainHue(shown, n, rock);
-            // Fields and tree clumps as hue detail.
-            const float fields = valueNoise(float(x) / 3.0f, float(y) / 3.0f, 2105);
-            hue = mix(hue, hue * Rgb{0.8f, 1.08f, 0.8f}, fields * 0.5f);
             if (x < 128 && y < 128) {
-                // Height quadrant: the brightness IS the height. Pixels 2a and 2a + 1
-                // sample a -+ 0.25, so their 2 x 2 mean is the height at grid a.
-                const float hh = terrainField(float(x) / 2.0f - 0.25f, float(y) / 2.0f - 0.25f);
-                const int q = std::clamp(int(std::lround(heightToMean(hh))), 1, 254);
-                img.at(x, y) = withExactMean(hue, q);
+                // Height quadrant: the brightness IS the height. Pixels 2a and
+                // 2a + 1 sample a -+ 0.25, so their 2 x 2 mean is the height at
+                // grid a; the hue follows the same height so the colours stay
+                // natural.
+                const float a = float(x) / 2.0f - 0.25f, b = float(y) / 2.0f - 0.25f;
+                const float h = terrainField(a, b);
+                const int q = std::clamp(int(std::lround(heightToMean(h))), 1, 254);
+                img.at(x, y) = withExactMean(groundHue(a, b, h, x, y), q);
             } else {
-                const float q = heightToMean(shown) * (1 + 0.08f * n);
-                const float mean = (hue.r + hue.g + hue.b) / 3.0f;
-                img.at(x, y) = clamp01(hue * (q / 255.0f / std::max(mean, 1e-4f)));
+                // Elsewhere the colour follows the terrain this pixel is drawn
+                // on (grid (x/4, y/4)), its brightness that terrain's height.
+                const float a = float(x) / 4.0f, b = float(y) / 4.0f;
+                const float h = terrainField(a, b);
+                const Rgb hue = groundHue(a, b, h, x, y);
+                const float q = heightToMean(h) / 255.0f;
+                img.at(x, y) = clamp01(hue * (q / std::max(luma(hue), 1e-4f)));
             }
         }
 }
