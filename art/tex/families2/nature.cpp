@@ -27,7 +27,9 @@ void paintGrass(Image& img) {
         // Tufts: soft cells a few texels across.
         const VoronoiSample v = voronoi(fx / 6.0f, fy / 6.0f, 1302);
         const float tuft = smoothstep(0.0f, 0.9f, v.f1) * 0.5f + 0.75f * float(v.id % 100) / 100.0f;
-        Rgb c = mix(dark, light, clamp01(0.5f + 0.6f * clumps));
+        // Broad swells of lusher and thinner grass across the field.
+        const float broad = fbm(fx / 90.0f, fy / 90.0f, 1305, 2);
+        Rgb c = mix(dark, light, clamp01(0.5f + 0.6f * clumps + 0.3f * broad));
         c = mix(c, base, 0.35f);
         c *= 0.86f + 0.22f * tuft;
         // Worn, drier patches and bare soil at their hearts.
@@ -47,9 +49,19 @@ void paintGrass(Image& img) {
     blur(img, 0.7f, false);
     // A few flower dots of 2-3 texels: white, yellow, violet.
     const Rgb flowers[3] = {rgb8(240, 240, 230), rgb8(246, 214, 60), rgb8(170, 120, 210)};
-    for (int i = 0; i < 110; ++i) {
+    // They grow in loose patches of one kind, with a few strays.
+    for (int patch = 0; patch < 14; ++patch) {
+        const float cx = rng.range(10, float(w) - 10), cy = rng.range(10, float(h) - 10);
+        const Rgb colour = flowers[rng.below(3)];
+        for (int i = 0; i < 9; ++i) {
+            const float x = std::clamp(cx + rng.range(-9, 9), 2.0f, float(w) - 2);
+            const float y = std::clamp(cy + rng.range(-9, 9), 2.0f, float(h) - 2);
+            drawDisc(img, x, y, rng.range(0.9f, 1.4f), colour, 0.9f, 1.2f);
+        }
+    }
+    for (int i = 0; i < 30; ++i) {
         const float x = rng.range(2, float(w) - 2), y = rng.range(2, float(h) - 2);
-        drawDisc(img, x, y, rng.range(0.9f, 1.4f), flowers[rng.below(3)], 0.9f, 1.2f);
+        drawDisc(img, x, y, rng.range(0.9f, 1.3f), flowers[rng.below(3)], 0.9f, 1.2f);
     }
 }
 
