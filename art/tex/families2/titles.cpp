@@ -33,16 +33,21 @@ void paintEndTitle(Image& img) {
     const float ts = 4;
     const float ty = float(titleLow) + std::floor((float(h - titleLow) - kGlyphH * ts) / 2);
     const Field titleInk = textMask(w, h, title, centredX(title, ts, 0, float(w)), ty, ts, 0.3f);
+    Field glow = titleInk;
+    blur(glow, 2.5f, false);
     const std::string line2 = "THE END";
     const float ls = 3;
     const float ly = float(bandLow) + std::floor((float(bandHigh + 1 - bandLow) - kGlyphH * ls) / 2);
     const Field lineInk = textMask(w, h, line2, centredX(line2, ls, 0, float(w - 4)), ly, ls, 0.3f);
     paintEach(img, [&](int x, int y) {
         if (y >= titleLow) {
-            // White letters with a faint cool sheen toward their tops.
+            // White letters, a faint cool sheen toward their tops, and a
+            // soft blue halo around them.
             const float k = titleInk.at(x, y);
             const float sheen = 0.9f + 0.1f * (float(y) - ty) / (kGlyphH * ts);
-            return Rgb{k * sheen, k * sheen, k} * 1.0f;
+            const Rgb letter{k * sheen, k * sheen, k};
+            const float halo = 0.45f * glow.at(x, y) * (1 - k);
+            return letter + Rgb{0.25f, 0.45f, 1.0f} * halo;
         }
         if (y >= bandLow && y <= bandHigh && x < w - 4) {
             const float k = lineInk.at(x, y);
