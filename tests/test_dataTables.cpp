@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -12,16 +13,48 @@
 
 namespace {
 
-// Starts the generator from the show's start state and puts the previous
-// state back afterwards, so other tests see the sequence they expect.
-class FreshGenerator : public ::testing::Test {
+// Keeps the loaded tables intact: these tests rebuild them from other
+// generator states and pictures, and later tests in the same process (the
+// scenery lists) read them as loading left them.
+class TableSnapshot {
+public:
+    TableSnapshot() {
+        for (const Region& r : regions()) saved.emplace_back(r.data, r.data + r.size);
+    }
+    ~TableSnapshot() {
+        size_t i = 0;
+        for (const Region& r : regions()) std::memcpy(r.data, saved[i++].data(), r.size);
+    }
+
+private:
+    struct Region { unsigned char* data; size_t size; };
+    template <typename T>
+    static Region region(T& table) { return {reinterpret_cast<unsigned char*>(&table), sizeof table}; }
+    static std::vector<Region> regions() {
+        return {region(terrainHeight), region(grassBump), region(seaBump), region(ringTreePoints),
+                region(forestTreePoints), region(airfieldTreePoints), region(meadowTreePoints),
+                region(starPoints), region(orbitEmitters), region(waterHeightFrames),
+                region(marcherTable), region(cityMap), region(shellTriangles)};
+    }
+    std::vector<std::vector<unsigned char>> saved;
+};
+
+// Leaves every table and the generator as it found them.
+class Tables : public ::testing::Test {
+protected:
+    void SetUp() override { savedState = showRandState(); }
+    void TearDown() override { setShowRandState(savedState); }
+    TableSnapshot snapshot;
+    uint32_t savedState = 0;
+};
+
+// Starts the generator from the show's start state.
+class FreshGenerator : public Tables {
 protected:
     void SetUp() override {
-        saved = showRandState();
+        Tables::SetUp();
         setShowRandState(1);
     }
-    void TearDown() override { setShowRandState(saved); }
-    uint32_t saved = 0;
 };
 
 // The generator's state after n more draws from `state`.
@@ -43,7 +76,7 @@ bool onLattice(float v, float step) {
 
 // ---- terrain, bumps ----
 
-TEST(TerrainHeight, UniformPicturesGiveFlatTerrain) {
+TEST_F(Tables, TerrainHeightUniformPicturesGiveFlatTerrain) {
     struct Case { uint8_t grey; float height; };
     for (const Case c : {Case{255, -2.484375f}, Case{0, 1.5f}, Case{64, 0.5f}}) {
         std::vector<uint8_t> picture(256 * 256 * 3, c.grey);
@@ -54,7 +87,7 @@ TEST(TerrainHeight, UniformPicturesGiveFlatTerrain) {
     }
 }
 
-TEST(TerrainHeight, ColumnsRunAlongXAndRowsAlongZ) {
+TEST_F(Tables, TerrainHeightColumnsRunAlongXAndRowsAlongZ) {
     // Black picture with one white pixel at column 2 of file row 0 and one
     // grey (R+G+B = 100, grey 33) pixel at column 0 of file row 5.
     std::vector<uint8_t> picture(256 * 256 * 3, 0);
@@ -68,7 +101,7 @@ TEST(TerrainHeight, ColumnsRunAlongXAndRowsAlongZ) {
     EXPECT_FLOAT_EQ(terrainHeight[2][0], 1.5f);
 }
 
-TEST(Bumps, KnownValues) {
+TEST_F(Tables, BumpsKnownValues) {
     buildGrassBump();
     buildSeaBump();
     EXPECT_FLOAT_EQ(grassBump[0][0], 0.0f);
@@ -82,7 +115,7 @@ TEST(Bumps, KnownValues) {
 
 // ---- trees ----
 
-TEST(TreeRules, EdgesOfTheClearings) {
+TEST_F(Tables, TreeRulesEdgesOfTheClearings) {
     struct Case { bool (*rule)(float, float); float x, z; bool kept; const char* what; };
     const Case cases[] = {
         {keepForestTree, 0.0f, 0.5f, false, "forest z = 0.5"},
@@ -162,7 +195,7 @@ TEST_F(FreshGenerator, StarsFillTheCubeOutsideTheGlobe) {
     EXPECT_EQ(starPoints[0].z, 6334.0f / 4096.0f - 4.0f);
 }
 
-TEST(OrbitEmitters, FirstAndLast) {
+TEST_F(Tables, OrbitEmittersFirstAndLast) {
     buildOrbitEmitters();
     EXPECT_FLOAT_EQ(orbitEmitters[0].radius, 3.62521f);
     EXPECT_FLOAT_EQ(orbitEmitters[2].phaseB, 0.284681f);
@@ -171,9 +204,10 @@ TEST(OrbitEmitters, FirstAndLast) {
 
 // ---- water ----
 
-class WaterRule : public ::testing::Test {
+class WaterRule : public Tables {
 protected:
     void SetUp() override {
+        Tables::SetUp();
         for (int i = 0; i < waterGridSize; ++i)
             for (int j = 0; j < waterGridSize; ++j) (*current)[i][j] = (*previous)[i][j] = 20;
     }
@@ -269,7 +303,7 @@ TEST_F(FreshGenerator, MarchersSpreadAlongX) {
     }
 }
 
-TEST(CityMap, Chessboard) {
+TEST_F(Tables, CityMapChessboard) {
     buildCityMap();
     EXPECT_EQ(cityMap[0][0], 0);
     EXPECT_EQ(cityMap[0][1], 1);
