@@ -77,7 +77,7 @@ TEST(EndToEnd, ExportOfTwoSecondsAtTenFramesPerSecond) {
     const std::string music = dir + "track.mp3";
     std::remove(video.c_str());
     // A short tone stands in for the soundtrack; the export trims and lays it in.
-    ASSERT_EQ(system(("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=10 " +
+    ASSERT_EQ(system(("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=20 " +
                       music).c_str()), 0);
     std::string out;
     ASSERT_EQ(run("--export " + video + " --fps 10 --start 13 --end 15", &out, dir), 0) << out;

@@ -38,7 +38,9 @@ TEST(FrameRateClock, SpanHoldsExactlyTheFramesInside) {
     for (uint32_t t : {0u, 1u, 1000u, 1001u, 33367u, 200000u}) {
         const uint64_t k = firstFrameAtOrAfter(rate, t);
         EXPECT_GE(frameShowTime(rate, k), t);
-        if (k > 0) EXPECT_LT(frameShowTime(rate, k - 1), t);
+        if (k > 0) {
+            EXPECT_LT(frameShowTime(rate, k - 1), t);
+        }
     }
     for (const char* bad : {"0", "241", "1/0", "abc", "30/", "-30"}) EXPECT_FALSE(parseFrameRate(bad, rate)) << bad;
 }
