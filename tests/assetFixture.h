@@ -1,0 +1,44 @@
+// assetFixture: the show's assets, loaded once per test process.
+//
+//   TEST_F(AssetTest, Something) { ... meshTriangleCount[3] ... glCallList(499) ... }
+//
+// Opens the headless display (glTestEnv.h) and runs loadAssets the first
+// time a test asks for it; later tests reuse the loaded store, textures and
+// display lists, as the show does. Loading starts from the generator's
+// initial state (1), whatever tests ran before, so every load draws the same
+// random numbers; the state right after loading is kept in
+// `randStateAfterAssets`.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assets/loadAssets.h"
+#include "glTestEnv.h"
+#include "math/random.h"
+
+inline uint32_t randStateAfterAssets = 0;
+
+inline bool ensureAssetsLoaded() {
+    static bool tried = false;
+    static bool loaded = false;
+    if (!tried) {
+        tried = true;
+        if (!ensureGlDisplay()) return false;
+        setShowRandState(1);
+        std::string error;
+        loaded = loadAssets(error);
+        randStateAfterAssets = showRandState();
+        if (!loaded) ADD_FAILURE() << "loadAssets: " << error;
+    }
+    return loaded;
+}
+
+class AssetTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        ASSERT_TRUE(ensureAssetsLoaded());
+    }
+};
