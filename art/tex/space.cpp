@@ -86,12 +86,17 @@ void paintCosmos(Image& img) {
 
 // ---------------------------------------------------------------- EARTH
 
-// Height of the invented continents at (s, latitude); periodic in s.
+// Height of the invented continents at (s, latitude); periodic in s. The
+// sample point is warped by a second noise so coastlines wander like real
+// ones instead of following the noise lattice.
 float continentHeight(float s, float lat) {
     const float y = lat / kPi * 4;  // 4 noise units from pole to pole
-    const float base = fbm(s * 5, y + 7.3f, 0xEA27, 6, 5, 0, 0.55f);
+    const float wx = 0.35f * fbm(s * 4, y + 2.2f, 0xEA2C, 3, 4, 0);
+    const float wy = 0.35f * fbm(s * 4 + 5.1f, y, 0xEA2D, 3, 4, 0);
+    const float base = fbm((s + wx / 5) * 5, y + wy + 7.3f, 0xEA27, 6, 5, 0, 0.55f);
     const float large = gradientNoise(s * 2, y * 0.5f + 3.1f, 0xEA28, 2, 0);
-    return base * 0.75f + large * 0.45f - 0.12f;
+    const float ranges = ridged(s * 7, y * 1.4f + 1.0f, 0xEA2E, 3, 7, 0);
+    return base * 0.75f + large * 0.45f - 0.12f + 0.12f * ranges * smoothstep(-0.05f, 0.2f, base);
 }
 
 // A bright planet: the cloud layer's blend squares the colour, and the same
@@ -111,7 +116,7 @@ void paintEarth(Image& img) {
         const float wet = fbm(s * 9, lat * 3 + 1.7f, 0xEA29, 4, 9, 0);
         Rgb c;
         if (e < 0) {
-            c = mix(shallow, deep, smoothstep(0.0f, 0.25f, -e));
+            c = mix(shallow, deep, smoothstep(0.0f, 0.12f, -e));
         } else {
             // Deserts along the subtropics, forests near the equator and in
             // the mid latitudes, tundra toward the poles, rock on high ground.
@@ -122,6 +127,11 @@ void paintEarth(Image& img) {
             c = mix(c, tundra, smoothstep(0.62f, 0.78f, alat));
             c = mix(c, rock, smoothstep(0.3f, 0.55f, e) * 0.7f);
             c = mix(c, shallow * 1.1f, smoothstep(0.03f, 0.0f, e) * 0.5f);  // soft coasts
+            // Relief: light from the north-west on the height field.
+            const float ds = 1.0f / float(w);
+            const float dx = continentHeight(s + ds, lat) - continentHeight(s - ds, lat);
+            const float dt = continentHeight(s, latitudeOf(t + ds)) - continentHeight(s, latitudeOf(t - ds));
+            c *= clamp01(1 + 2.5f * (dt - dx));
         }
         // Ice caps with a ragged edge, over land and sea alike.
         const float capEdge = 0.80f + 0.06f * fbm(s * 12, alat * 4, 0xEA2A, 3, 12, 0);
@@ -154,11 +164,14 @@ float cloudCover(float s, float t) {
         py = cc[1] + (dx * sa + dy * ca) / 1.5f;
     }
     // Stretched east-west like real weather bands.
-    const float streak = ridged(px * 10, py * 26, 0xC1D2, 3, 10, 0);
-    const float n = fbm(px * 6, py * 16, 0xC1D0, 6, 6, 0, 0.6f) + 0.3f * streak * streak * streak;
+    // Domain warp: the cloud field is sampled through a second noise field,
+    // which curls the features into streamers (periodic in s throughout).
+    const float qx = fbm(px * 4, py * 8, 0xC1D3, 4, 4, 0);
+    const float qy = fbm(px * 4 + 3.7f, py * 8 + 1.3f, 0xC1D4, 4, 4, 0);
+    const float n = fbm(px * 6 + 1.3f * qx, py * 16 + 2.6f * qy, 0xC1D0, 6, 6, 0, 0.55f);
     const float bands = 0.25f * std::exp(-std::pow((alat - 0.05f) / 0.08f, 2.0f)) +
                         0.25f * std::exp(-std::pow((alat - 0.55f) / 0.12f, 2.0f)) - 0.1f;
-    float cover = smoothstep(0.12f, 0.50f, n + bands);
+    float cover = smoothstep(-0.05f, 0.45f, n + bands);
     const float cap = smoothstep(0.895f, 0.925f, t);  // the north polar cap
     return std::fmax(cover, cap);
 }
@@ -173,8 +186,8 @@ void paintEarthClouds(Image& img) {
         const float detail = 0.5f + 0.5f * fbm(s * 24, t * 24, 0xC1D1, 3, 24, 0);
         const float cap = smoothstep(0.895f, 0.925f, t);
         // Soft edges, then 0.5..1.0 inside the cloud.
-        const float inside = lerp(0.5f, 1.0f, clamp01(0.25f + 0.75f * detail * cover));
-        const float value = std::fmax(inside * smoothstep(0.0f, 0.35f, cover), cap);
+        const float inside = lerp(0.5f, 1.0f, clamp01(0.2f + 0.8f * detail * cover));
+        const float value = std::fmax(inside * smoothstep(0.0f, 0.6f, cover), cap);
         return Rgb{value, value, value};
     });
 }
