@@ -228,6 +228,11 @@ void MeshBuilder::beginPart(bool closed) {
 }
 void MeshBuilder::endPart() { openPart = -1; }
 
+int MeshBuilder::newPart(bool closed) {
+    partClosed.push_back(closed);
+    return int(partClosed.size()) - 1;
+}
+
 int MeshBuilder::bandFor(Vec3 localNormal) const {
     if (runBands <= 0) return -1;
     // Poses do not change the band: every frame keeps the same uvs.
@@ -585,6 +590,79 @@ void MeshBuilder::sheet(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const UvRect& front, con
         const Vec3 p = f[i], q = f[(i + 1) % 4];
         quadFace(q, p, p + off, q + off, back.sub(0, 0, 1, 0.1));
     }
+}
+
+void MeshBuilder::grid(const std::vector<std::vector<Vec3>>& rows, const UvRect& rect, bool flip) {
+    if (rows.size() < 2) return;
+    const size_t n = rows[0].size();
+    const bool faceted = runBands > 0;
+    auto st = [&](size_t k, size_t i) {
+        return std::array<double, 2>{n > 1 ? double(i) / double(n - 1) : 0.0, double(k) / double(rows.size() - 1)};
+    };
+    auto tri = [&](int a, int b, int c, Vec3 pa, Vec3 pb, Vec3 pc) {
+        if (length(cross(pb - pa, pc - pa)) < 1e-12) return;
+        if (flip)
+            triangle(a, c, b);
+        else
+            triangle(a, b, c);
+    };
+    std::vector<std::vector<int>> idx;
+    if (!faceted)
+        for (size_t k = 0; k < rows.size(); ++k) {
+            idx.emplace_back();
+            for (size_t i = 0; i < n; ++i) {
+                const auto q = st(k, i);
+                idx.back().push_back(vertex(rows[k][i], q[0], q[1], rect));
+            }
+        }
+    for (size_t k = 0; k + 1 < rows.size(); ++k)
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const Vec3 p0 = rows[k][i], p1 = rows[k][i + 1], p2 = rows[k + 1][i + 1], p3 = rows[k + 1][i];
+            if (faceted) {
+                std::vector<Vec3> pts{p0, p1, p2, p3};
+                std::vector<std::array<double, 2>> uv{st(k, i), st(k, i + 1), st(k + 1, i + 1), st(k + 1, i)};
+                if (flip) {
+                    std::reverse(pts.begin(), pts.end());
+                    std::reverse(uv.begin(), uv.end());
+                }
+                if (length(cross(p1 - p0, p2 - p0)) < 1e-12 || length(cross(p2 - p0, p3 - p0)) < 1e-12) {
+                    // A collapsed corner: emit the remaining triangle only.
+                    std::vector<Vec3> q;
+                    std::vector<std::array<double, 2>> quv;
+                    for (size_t j = 0; j < 4; ++j)
+                        if (length(pts[j] - pts[(j + 3) % 4]) > 1e-12) {
+                            q.push_back(pts[j]);
+                            quv.push_back(uv[j]);
+                        }
+                    if (q.size() == 3 && length(cross(q[1] - q[0], q[2] - q[0])) > 1e-12) face(q, quv, rect);
+                    continue;
+                }
+                face(pts, uv, rect);
+                continue;
+            }
+            tri(idx[k][i], idx[k][i + 1], idx[k + 1][i + 1], p0, p1, p2);
+            tri(idx[k][i], idx[k + 1][i + 1], idx[k + 1][i], p0, p2, p3);
+        }
+}
+
+void MeshBuilder::gridFacing(const std::vector<std::vector<Vec3>>& rows, const UvRect& rect, Vec3 outward) {
+    Vec3 n{};
+    for (size_t k = 0; k + 1 < rows.size(); ++k)
+        for (size_t i = 0; i + 1 < rows[k].size(); ++i)
+            n = n + cross(rows[k][i + 1] - rows[k][i], rows[k + 1][i + 1] - rows[k][i]) +
+                cross(rows[k + 1][i + 1] - rows[k][i], rows[k + 1][i] - rows[k][i]);
+    grid(rows, rect, dot(n, outward) < 0);
+}
+
+void MeshBuilder::faceFacing(std::vector<Vec3> pts, std::vector<std::array<double, 2>> st, Vec3 outward,
+                             const UvRect& rect) {
+    Vec3 n{};
+    for (size_t i = 1; i + 1 < pts.size(); ++i) n = n + cross(pts[i] - pts[0], pts[i + 1] - pts[0]);
+    if (dot(n, outward) < 0) {
+        std::reverse(pts.begin(), pts.end());
+        std::reverse(st.begin(), st.end());
+    }
+    face(pts, st, rect);
 }
 
 void MeshBuilder::rod(Vec3 a, Vec3 b, double radius, int sides, const UvRect& rect, bool caps) {

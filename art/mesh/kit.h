@@ -201,6 +201,10 @@ public:
     // part is open; low-level triangles outside any part are not checked.
     void beginPart(bool closed = true);
     void endPart();
+    // A part that is emitted in pieces across several runs: newPart() makes
+    // it, usePart() reopens it (until endPart()).
+    int newPart(bool closed = true);
+    void usePart(int part) { openPart = part; }
 
     // --- low level --------------------------------------------------------
     // A vertex at local p (through transforms) with texture (s, t) inside
@@ -256,6 +260,16 @@ public:
     // Compact caps: cylinder caps reuse the side's rim vertices (their texture
     // is the side's edge row) - for small parts where vertices are scarce.
     void setCompactCaps(bool on) { compactCaps = on; }
+    // A surface through a grid of points: rows[k][i], s along i, t along k.
+    // Each cell (k,i), (k,i+1), (k+1,i+1), (k+1,i) is counter-clockwise
+    // around the outward normal (reversed when `flip`). Degenerate triangles
+    // (collapsed rows, e.g. a nose point) are skipped.
+    void grid(const std::vector<std::vector<Vec3>>& rows, const UvRect& rect, bool flip = false);
+    // As grid(), oriented so the summed normal points along `outward` (local).
+    void gridFacing(const std::vector<std::vector<Vec3>>& rows, const UvRect& rect, Vec3 outward);
+    // A flat polygon given in any order, turned to face `outward` (local).
+    void faceFacing(std::vector<Vec3> pts, std::vector<std::array<double, 2>> st, Vec3 outward,
+                    const UvRect& rect = UvRect::whole());
     // A thin rod (square or hexagonal prism) between two points.
     void rod(Vec3 a, Vec3 b, double radius, int sides, const UvRect& rect, bool caps = true);
 

@@ -67,18 +67,6 @@ double deckHalfBeam(double z) {
     return hullPoint(lo, kLevels - 1, 1).x;
 }
 
-// A face whose corners may come in either order: flips it to face `out`.
-void facing(MeshBuilder& b, std::vector<Vec3> p, std::vector<std::array<double, 2>> st, Vec3 out,
-            const UvRect& rect = UvRect::whole()) {
-    Vec3 n{};
-    for (size_t i = 1; i + 1 < p.size(); ++i) n = n + cross(p[i] - p[0], p[i + 1] - p[0]);
-    if (dot(n, out) < 0) {
-        std::reverse(p.begin(), p.end());
-        std::reverse(st.begin(), st.end());
-    }
-    b.face(p, st, rect);
-}
-
 // Station parameters of the hull, denser at the bow.
 std::vector<double> stations() {
     std::vector<double> u;
@@ -109,7 +97,7 @@ void hullSides(MeshBuilder& b, const std::vector<double>& u, size_t i0, size_t i
                     std::vector<Vec3> pts{p00, p10, p11, p01};
                     std::vector<std::array<double, 2>> st{
                         {sOf(i), kLevelT[j]}, {sOf(i + 1), kLevelT[j]}, {sOf(i + 1), kLevelT[j + 1]}, {sOf(i), kLevelT[j + 1]}};
-                    facing(b, pts, st, {side, 0, 0}, rect);
+                    b.faceFacing(pts, st, {side, 0, 0}, rect);
                 }
         }
     }
@@ -181,9 +169,9 @@ Mesh buildPose(int model, int k) {
         const Vec3 bb = hullPoint(u[i], 0, 1), d = hullPoint(u[i + 1], 0, 1);
         const UvRect red = UvRect::whole().sub(0.1, 0.02, 0.9, 0.18);
         if (u[i + 1] >= 1.0 - 1e-9)
-            facing(b, {a, bb, c}, {{{0, 0}}, {{1, 0}}, {{0.5, 1}}}, {0, -1, 0}, red);
+            b.faceFacing({a, bb, c}, {{{0, 0}}, {{1, 0}}, {{0.5, 1}}}, {0, -1, 0}, red);
         else
-            facing(b, {a, bb, d, c}, {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, {0, -1, 0}, red);
+            b.faceFacing({a, bb, d, c}, {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, {0, -1, 0}, red);
     }
 
     // Run 1: main deck from the helicopter deck to the bow.
@@ -200,7 +188,7 @@ Mesh buildPose(int model, int k) {
                 const double za = z + (z1 - z) * s / sub, zb = z + (z1 - z) * (s + 1) / sub;
                 const double wa = deckHalfBeam(za), wb = deckHalfBeam(zb);
                 const double ta = double(s) / sub, tb = double(s + 1) / sub;
-                facing(b, {{-wa, deckY(za), za}, {wa, deckY(za), za}, {wb, deckY(zb), zb}, {-wb, deckY(zb), zb}},
+                b.faceFacing({{-wa, deckY(za), za}, {wa, deckY(za), za}, {wb, deckY(zb), zb}, {-wb, deckY(zb), zb}},
                        {{{0, ta}}, {{1, ta}}, {{1, tb}}, {{0, tb}}}, {0, 1, 0}, plates);
             }
             z = z1;
@@ -343,7 +331,7 @@ Mesh buildPose(int model, int k) {
         for (int j = 0; j + 1 < kLevels; ++j) {
             const Vec3 a = hullPoint(0, j, -1), bb = hullPoint(0, j, 1);
             const Vec3 c = hullPoint(0, j + 1, 1), d = hullPoint(0, j + 1, -1);
-            facing(b, {a, bb, c, d}, {{{0, kLevelT[j]}}, {{1, kLevelT[j]}}, {{1, kLevelT[j + 1]}}, {{0, kLevelT[j + 1]}}},
+            b.faceFacing({a, bb, c, d}, {{{0, kLevelT[j]}}, {{1, kLevelT[j]}}, {{1, kLevelT[j + 1]}}, {{0, kLevelT[j + 1]}}},
                    {0, 0, -1}, UvRect::whole().sub(0.47, 0, 0.74, 1));
         }
     }
@@ -356,7 +344,7 @@ Mesh buildPose(int model, int k) {
             const double za = kStern + (heloFront - kStern) * i / n, zb = kStern + (heloFront - kStern) * (i + 1) / n;
             const double wa = deckHalfBeam(za), wb = deckHalfBeam(zb);
             const double ta = double(i) / n, tb = double(i + 1) / n;
-            facing(b, {{-wa, kDeck, za}, {wa, kDeck, za}, {wb, kDeck, zb}, {-wb, kDeck, zb}},
+            b.faceFacing({{-wa, kDeck, za}, {wa, kDeck, za}, {wb, kDeck, zb}, {-wb, kDeck, zb}},
                    {{{0, ta}}, {{1, ta}}, {{1, tb}}, {{0, tb}}}, {0, 1, 0}, UvRect::whole().sub(0.5, 0.5, 1, 1));
         }
     }
