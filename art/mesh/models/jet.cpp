@@ -48,7 +48,7 @@ std::vector<std::vector<Vec3>> bodyArc(double a0, double a1, int steps) {
 double wingLE(double z) { return z < 0.06 ? -0.125 + (z - 0.029) / 0.031 * 0.09 : -0.035 + (z - 0.06) / 0.12 * 0.12; }
 double wingTE(double z) { return 0.165 - (z - 0.029) / 0.151 * 0.035; }
 double wingY(double z) { return kAxisY + 0.002 - (z - 0.029) * 0.03; }
-double wingThick(double z) { return 0.0065 - (z - 0.029) / 0.151 * 0.0055; }
+double wingThick(double z) { return 0.0065 * (1 - (z - 0.029) / 0.151); }
 
 // Upper (sign +1) or lower (-1) surface of the wing on side `side`.
 std::vector<std::vector<Vec3>> wingSurface(double side, double sign) {
@@ -79,7 +79,7 @@ std::vector<std::vector<Vec3>> plate(Vec3 rootLE, Vec3 rootTE, Vec3 tipLE, Vec3 
         rows.emplace_back();
         for (int i = 0; i <= chords; ++i) {
             const double f = double(i) / chords;
-            const double th = thick * (1 - 0.8 * g) * std::sin(kPi * std::pow(f, 0.7)) * 0.5;
+            const double th = thick * (1 - g) * std::sin(kPi * std::pow(f, 0.7)) * 0.5;
             rows.back().push_back(lerp(le, te, f) + normal * (sign * th));
         }
     }
@@ -207,11 +207,11 @@ Mesh buildJet() {
     for (double side : {-1.0, 1.0}) {
         b.push(translate({-0.02, wingY(0.11) - 0.018, side * 0.11}) * rotateZ(-90));
         b.lathe({{0.0, 0.0}, {0.0035, 0.004}, {0.005, 0.012}}, 8, UvRect::whole().sub(0, 0.7, 1, 1), 0, false);
-        b.lathe({{0.0045, 0.11}, {0.0, 0.11}}, 8, UvRect::whole().sub(0, 0, 0.5, 0.3), 0, false);
+        b.lathe({{0.005, 0.11}, {0.0, 0.11}}, 8, UvRect::whole().sub(0, 0, 0.5, 0.3), 0, false);
         for (int f = 0; f < 4; ++f) {
             b.push(rotateY(45 + 90 * f));
             b.sheet({0.005, 0.09, 0}, {0.005, 0.108, 0}, {0.013, 0.106, 0}, {0.013, 0.097, 0},
-                    UvRect::whole().sub(0, 0.4, 1, 0.6), UvRect::whole().sub(0, 0.4, 1, 0.6), 0.0008);
+                    UvRect::whole().sub(0, 0.55, 1, 0.75), UvRect::whole().sub(0, 0.55, 1, 0.75), 0.0008);
             b.pop();
         }
         b.pop();
