@@ -115,6 +115,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 error = "--gallery-times takes show times in ms, separated by commas, not '" + v + "'";
                 return false;
             }
+        } else if (arg == "--model-sheet") {
+            if (!value(out.directory)) return false;
+            out.mode = RunMode::ModelSheet;
         } else if (arg == "--bench") {
             out.mode = RunMode::Bench;
         } else if (arg == "--json") {
@@ -166,6 +169,8 @@ const char* usageText() {
            "      --start/--end S     the span to export (default 0 to 200)\n"
            "  --gallery DIR           headless: key frames of every scene and a contact sheet\n"
            "      --gallery-times MS[,MS...]  choose the times instead\n"
+           "  --model-sheet DIR       headless: contact sheets of every model (six views,\n"
+           "                          with and without the lightmap) and of all images\n"
            "  --bench                 headless: time every scene (--step, default 16)\n"
            "      --json FILE         also write the figures as JSON\n"
            "  --dump-resources DIR    write every embedded resource into DIR\n"

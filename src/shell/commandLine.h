@@ -5,15 +5,16 @@
 //   if (!parseCommandLine(argc, argv, cl, error)) { usage; exit 2 }
 //
 // Modes: play (fullscreen or --window, optionally --start), --frame,
-// --export, --gallery, --bench, --dump-resources, --help, --version. Numbers must be whole and in range;
-// anything unknown or malformed is an error.
+// --export, --gallery, --model-sheet, --bench, --dump-resources, --help,
+// --version. Numbers must be whole and in range; anything unknown or
+// malformed is an error.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class RunMode { Play, Frame, Export, Gallery, Bench, DumpResources, Help, Version };
+enum class RunMode { Play, Frame, Export, Gallery, ModelSheet, Bench, DumpResources, Help, Version };
 
 struct CommandLine {
     RunMode mode = RunMode::Play;

@@ -8,6 +8,7 @@
 #include "shell/commandLine.h"
 #include "shell/frameCapture.h"
 #include "shell/gallery.h"
+#include "shell/modelSheet.h"
 #include "shell/showLoop.h"
 #include "shell/videoExport.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     }
     case RunMode::Gallery:
         return runGallery(cl.directory, cl.galleryTimes, cl.step());
+    case RunMode::ModelSheet:
+        return runModelSheet(cl.directory);
     case RunMode::Bench:
         return runBenchmark(cl.step(), cl.jsonPath);
     case RunMode::DumpResources:
