@@ -128,37 +128,59 @@ struct FrameCheck {
                     fail("first triangle of run " + std::to_string(k) + " has area (drawMesh skips it)");
     }
 
+    // Closed parts must face outward. Bulky parts: >= 99 % of the area has
+    // its loader normal pointing away from the part's centroid. Thin parts
+    // (plates, fins, where that test is noise): the enclosed signed volume,
+    // sum of c . N / 6 over the loader normals, must be positive.
     void winding() {
         const size_t parts = mesh.partClosed.size();
-        std::vector<Vec3> centre(parts);
-        std::vector<double> total(parts, 0), good(parts, 0);
-        for (size_t i = 0; i < mesh.triangles.size(); ++i) {
+        std::vector<Vec3> centre(parts), lo(parts, Vec3{1e9, 1e9, 1e9}), hi(parts, Vec3{-1e9, -1e9, -1e9});
+        std::vector<double> total(parts, 0), good(parts, 0), volume(parts, 0);
+        auto centroidOf = [&](const Triangle& t) {
+            return (mesh.vertices[size_t(t.a)].p + mesh.vertices[size_t(t.b)].p + mesh.vertices[size_t(t.c)].p) * (1.0 / 3);
+        };
+        auto closedPart = [&](size_t i) {
             const int p = mesh.triangles[i].part;
-            if (p < 0 || size_t(p) >= parts || !mesh.partClosed[size_t(p)]) continue;
-            const double a = triangleArea(mesh, int(i));
+            return p >= 0 && size_t(p) < parts && mesh.partClosed[size_t(p)] ? p : -1;
+        };
+        for (size_t i = 0; i < mesh.triangles.size(); ++i) {
+            const int p = closedPart(i);
+            if (p < 0) continue;
             const Triangle& t = mesh.triangles[i];
-            const Vec3 c = (mesh.vertices[size_t(t.a)].p + mesh.vertices[size_t(t.b)].p + mesh.vertices[size_t(t.c)].p) * (1.0 / 3);
+            const double a = triangleArea(mesh, int(i));
+            const Vec3 c = centroidOf(t);
             centre[size_t(p)] = centre[size_t(p)] + c * a;
             total[size_t(p)] += a;
+            for (int v : {t.a, t.b, t.c}) {
+                const Vec3 q = mesh.vertices[size_t(v)].p;
+                lo[size_t(p)] = {std::min(lo[size_t(p)].x, q.x), std::min(lo[size_t(p)].y, q.y), std::min(lo[size_t(p)].z, q.z)};
+                hi[size_t(p)] = {std::max(hi[size_t(p)].x, q.x), std::max(hi[size_t(p)].y, q.y), std::max(hi[size_t(p)].z, q.z)};
+            }
         }
         for (size_t p = 0; p < parts; ++p)
             if (total[p] > 0) centre[p] = centre[p] * (1.0 / total[p]);
         for (size_t i = 0; i < mesh.triangles.size(); ++i) {
-            const int p = mesh.triangles[i].part;
-            if (p < 0 || size_t(p) >= parts || !mesh.partClosed[size_t(p)]) continue;
-            const Triangle& t = mesh.triangles[i];
-            const Vec3 c = (mesh.vertices[size_t(t.a)].p + mesh.vertices[size_t(t.b)].p + mesh.vertices[size_t(t.c)].p) * (1.0 / 3);
-            if (dot(loaderNormal(mesh, int(i)), c - centre[size_t(p)]) > 0) good[size_t(p)] += triangleArea(mesh, int(i));
+            const int p = closedPart(i);
+            if (p < 0) continue;
+            const Vec3 c = centroidOf(mesh.triangles[i]);
+            const Vec3 n = loaderNormal(mesh, int(i));
+            if (dot(n, c - centre[size_t(p)]) > 0) good[size_t(p)] += triangleArea(mesh, int(i));
+            volume[size_t(p)] += dot(c - centre[size_t(p)], n) / 6.0;
         }
         int reported = 0;
-        for (size_t p = 0; p < parts; ++p)
-            if (total[p] > 0 && good[p] < 0.99 * total[p] && reported++ < 3) {
-                size_t first = 0;
-                while (first < mesh.triangles.size() && mesh.triangles[first].part != int(p)) ++first;
-                fail("closed part " + std::to_string(p) + " (from triangle " + std::to_string(first) + ", centre " +
-                     std::to_string(centre[p].x) + ", " + std::to_string(centre[p].y) + ", " + std::to_string(centre[p].z) +
-                     ") is wound inward (" + std::to_string(int(100 * good[p] / total[p])) + "% outward)");
-            }
+        for (size_t p = 0; p < parts; ++p) {
+            if (total[p] <= 0) continue;
+            const Vec3 d = hi[p] - lo[p];
+            const double smallest = std::min({d.x, d.y, d.z}), largest = std::max({d.x, d.y, d.z});
+            const bool thin = smallest < 0.15 * largest;
+            const bool ok = thin ? volume[p] > 0 : good[p] >= 0.99 * total[p];
+            if (ok || reported++ >= 3) continue;
+            size_t first = 0;
+            while (first < mesh.triangles.size() && mesh.triangles[first].part != int(p)) ++first;
+            fail("closed part " + std::to_string(p) + " (from triangle " + std::to_string(first) + ", centre " +
+                 std::to_string(centre[p].x) + ", " + std::to_string(centre[p].y) + ", " + std::to_string(centre[p].z) +
+                 ") is wound inward (" + (thin ? "negative volume" : std::to_string(int(100 * good[p] / total[p])) + "% outward") + ")");
+        }
     }
 
     void valence() {
