@@ -1,0 +1,97 @@
+// Lighthouse, model 24 (display list 499): a red-and-white tower on a rock
+// with a gallery, a glazed lantern and a dark red dome.
+//
+// The scenes hang four red beam cones 0.025 out from the lantern axis at
+// model (-0.025, 0.16, 0), so the tower axis sits at x -0.025 and the
+// glazing stays inside radius 0.02 there. Anchors at (+-0.15, +-0.47,
+// +-0.15) keep the off-centre axis where it belongs after centring. One raw
+// unit is 0.001 at this scale: nothing finer than a millimetre is modelled.
+#include "mesh/registry.h"
+
+namespace art::mesh {
+namespace {
+
+constexpr double kAxisX = -0.025;
+
+Mesh buildLighthouse() {
+    MeshBuilder b(24);
+    b.setKeyLight({-0.4, 0.8, 0.45});
+    b.push(translate({kAxisX, 0, 0}));
+
+    // Run 0: the banded tower (upper three quarters of MAIAK-1), door facing +z.
+    b.beginRun("MAIAK-1.BMP");
+    {
+        std::vector<ProfilePoint> tower;
+        for (int i = 0; i <= 4; ++i) {
+            const double f = i / 4.0;
+            tower.push_back({0.064 - 0.029 * f, -0.385 + 0.485 * f});
+        }
+        // Phase so that s = 0.5 (door and windows) faces +z.
+        b.lathe(tower, 16, UvRect::whole().sub(0, 0.26, 1, 1), -kPi / 2 - kPi, false);
+    }
+
+    // Run 1: lantern glazing.
+    b.beginRun("MAIAK-2.BMP");
+    b.lathe({{0.018, 0.12}, {0.018, 0.16}, {0.018, 0.2}}, 8, UvRect::whole(), 0, false);
+
+    // Run 2: dome, roof rim and lightning rod.
+    b.beginRun("MAIAK-4.BMP");
+    {
+        std::vector<ProfilePoint> dome{{0.0235, 0.2}, {0.02, 0.222}, {0.012, 0.241}, {0.0, 0.25}};
+        b.lathe(dome, 12, UvRect::whole(), 0, true);
+        b.lathe({{0.0025, 0.248}, {0.0015, 0.3}, {0.0, 0.3}}, 4, UvRect::whole(), 0, false);
+        b.expectPoint("rod top", {kAxisX, 0.3, 0});
+    }
+
+    // Run 3: gallery deck and railing (double-sided ring).
+    b.beginRun("MAIAK-5.BMP");
+    b.cylinder(0.047, 0.047, 0.1, 0.12, 16, UvRect::whole().sub(0, 0, 1, 0.3), UvRect::whole().sub(0, 0, 1, 0.3));
+    b.lathe({{0.046, 0.12}, {0.046, 0.137}}, 16, UvRect::whole().sub(0, 0.3, 1, 1), 0, false);
+    b.lathe({{0.0455, 0.137}, {0.0455, 0.12}}, 16, UvRect::whole().sub(0, 0.3, 1, 1), 0, false);
+
+    // Run 4: the rock (bottom quarter of MAIAK-1), a lumpy cone.
+    b.beginRun("MAIAK-1.BMP");
+    {
+        const int sides = 12;
+        const double ys[4] = {-0.47, -0.43, -0.395, -0.365};
+        const double rs[4] = {0.12, 0.105, 0.085, 0.066};
+        std::vector<std::vector<Vec3>> rows;
+        for (int k = 0; k < 4; ++k) {
+            rows.emplace_back();
+            for (int i = 0; i <= sides; ++i) {
+                const double a = 2 * kPi * (i % sides) / sides;
+                const double lump = k == 3 ? 1.0 : 1.0 + 0.09 * std::sin(3 * a + k) * std::cos(2 * a - 1.3 * k);
+                rows.back().push_back({rs[k] * lump * std::cos(a), ys[k] + (k > 0 && k < 3 ? 0.006 * std::sin(5 * a) : 0),
+                                       -rs[k] * lump * std::sin(a)});
+            }
+        }
+        const UvRect rock = UvRect::whole().sub(0, 0.02, 1, 0.23);
+        b.beginPart();
+        b.grid(rows, rock);
+        // Bottom and top caps.
+        std::vector<Vec3> bottom(rows[0].begin(), rows[0].end() - 1), top(rows[3].begin(), rows[3].end() - 1);
+        std::vector<std::array<double, 2>> st;
+        for (int i = 0; i < sides; ++i) {
+            const double a = 2 * kPi * i / sides;
+            st.push_back({0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)});
+        }
+        b.faceFacing(bottom, st, {0, -1, 0}, rock);
+        b.faceFacing(top, st, {0, 1, 0}, rock);
+        b.endPart();
+        b.expectPoint("tower foot", {kAxisX + 0.12, -0.47, 0});
+    }
+    b.pop();
+
+    for (double x : {-0.15, 0.15})
+        for (double y : {-0.47, 0.47})
+            for (double z : {-0.15, 0.15}) b.anchor({x, y, z});
+    b.expectBox({-0.15, -0.47, -0.15}, {0.15, 0.47, 0.15});
+    return b.finish();
+}
+
+std::vector<Mesh> buildLighthouseFamily() { return {buildLighthouse()}; }
+
+const Registration lighthouse({24}, buildLighthouseFamily, "lighthouse");
+
+}  // namespace
+}  // namespace art::mesh
