@@ -117,14 +117,22 @@ bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     int width = kFrameWidth, height = kFrameHeight;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_DisplayMode desktop;
     if (kind == DisplayKind::Fullscreen) {
         // Borderless over the desktop at its own resolution: no mode switch.
+        // The window is also sized to the desktop for sessions without a
+        // window manager to make it fullscreen.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            x = y = 0;
+            width = desktop.w;
+            height = desktop.h;
+        }
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    display.window = SDL_CreateWindow("Dravonteks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      width, height, flags);
+    display.window = SDL_CreateWindow("Dravonteks", x, y, width, height, flags);
     if (!display.window) {
         if (pixelFormatFailed) *pixelFormatFailed = true;
         error = std::string("SetPixelFormat failed: ") + SDL_GetError();
