@@ -1,0 +1,212 @@
+// render: voices -> tracks -> buses -> master (see render.h).
+#include "render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <xmmintrin.h>
+
+#include "loudness.h"
+
+namespace music {
+
+namespace {
+
+struct Buses {
+    std::vector<float> dryL, dryR, revL, revR, dlyL, dlyR;
+    explicit Buses(size_t n)
+        : dryL(n), dryR(n), revL(n), revR(n), dlyL(n), dlyR(n) {}
+};
+
+// How far the kick presses the ducked tracks down, 0..1 per sample: a 4 ms
+// dip after each kick that recovers over about 180 ms.
+std::vector<float> kickEnvelope(const std::vector<NoteEvent>& kicks, size_t n) {
+    std::vector<float> env(n, 0.0f);
+    const float attack = 0.004f * sampleRate;
+    const float decay = std::exp(-1.0f / (0.07f * sampleRate));
+    for (const NoteEvent& k : kicks) {
+        if (k.start < 0 || size_t(k.start) >= n) continue;
+        float level = 1.0f;
+        for (size_t i = size_t(k.start); i < n && level > 0.001f; ++i) {
+            const float t = float(i - size_t(k.start));
+            const float v = (t < attack ? t / attack : 1.0f) * level * k.velocity;
+            if (t >= attack) level *= decay;
+            env[i] = std::max(env[i], v);
+        }
+    }
+    return env;
+}
+
+// Renders one track's events into the buses.
+template <typename Voice>
+void renderTrack(const Instrument& inst, const std::vector<NoteEvent>& events,
+                 const std::vector<float>& duck, Buses& buses, size_t n) {
+    std::vector<Voice> voices(size_t(std::max(1, inst.voices)));
+    std::vector<int64_t> ends(voices.size(), 0);
+    const float angle = (std::clamp(inst.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * pi;
+    const float panL = std::cos(angle) * 1.41421356f, panR = std::sin(angle) * 1.41421356f;
+    size_t next = 0;
+    float lastPitch = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        while (next < events.size() && events[next].start <= int64_t(i)) {
+            const NoteEvent& e = events[next++];
+            // A free voice, else the one that has sounded longest.
+            size_t slot = 0;
+            int oldest = -1;
+            for (size_t v = 0; v < voices.size(); ++v) {
+                if (!voices[v].active()) {
+                    slot = v;
+                    oldest = -2;
+                    break;
+                }
+                if (voices[v].age > oldest) {
+                    oldest = voices[v].age;
+                    slot = v;
+                }
+            }
+            if constexpr (std::is_same_v<Voice, ToneVoice>) {
+                voices[slot].start(inst.tone, e.pitch, e.velocity, e.brightness, e.seed, lastPitch);
+                lastPitch = e.pitch;
+            } else {
+                voices[slot].start(inst.drum, e.velocity, float(e.length) / sampleRate, e.seed, e.pitch);
+            }
+            ends[slot] = e.start + e.length;
+        }
+        float l = 0.0f, r = 0.0f;
+        for (size_t v = 0; v < voices.size(); ++v) {
+            Voice& voice = voices[v];
+            if (!voice.active()) continue;
+            if constexpr (std::is_same_v<Voice, ToneVoice>) {
+                if (int64_t(i) == ends[v]) voice.release();
+                float vl, vr;
+                voice.render(vl, vr);
+                l += vl;
+                r += vr;
+            } else {
+                const float x = voice.render();
+                l += x;
+                r += x;
+            }
+        }
+        const float g = inst.gain * (1.0f - inst.duck * duck[i]);
+        l *= g * panL;
+        r *= g * panR;
+        buses.dryL[i] += l;
+        buses.dryR[i] += r;
+        buses.revL[i] += l * inst.reverbSend;
+        buses.revR[i] += r * inst.reverbSend;
+        buses.dlyL[i] += l * inst.delaySend;
+        buses.dlyR[i] += r * inst.delaySend;
+    }
+}
+
+void applyGain(std::vector<float>& l, std::vector<float>& r, float g) {
+    for (size_t i = 0; i < l.size(); ++i) {
+        l[i] *= g;
+        r[i] *= g;
+    }
+}
+
+}  // namespace
+
+Mix renderSong(const Song& song, const Score& score, double seconds) {
+    // Flush denormals to zero: decaying filters and reverbs otherwise crawl.
+    _mm_setcsr(_mm_getcsr() | 0x8040);
+    const size_t n = size_t(std::llround(std::min(seconds, song.length) * sampleRate));
+    Buses buses(n);
+    const std::vector<float> duck = kickEnvelope(score.tracks[size_t(Track::kick)], n);
+    for (int t = 0; t < trackCount; ++t) {
+        const Instrument& inst = song.instruments[size_t(t)];
+        if (inst.kind == PatternKind::drum)
+            renderTrack<DrumVoice>(inst, score.tracks[size_t(t)], duck, buses, n);
+        else
+            renderTrack<ToneVoice>(inst, score.tracks[size_t(t)], duck, buses, n);
+    }
+
+    // Echo, synced to each section's tempo; it also feeds the reverb.
+    StereoDelay delay;
+    delay.init(2.0f);
+    delay.feedback = song.delayFeedback;
+    delay.damp = 0.45f;
+    Reverb reverb;
+    reverb.init(song.reverbRoom, song.reverbDamp, 0.02f);
+    Mix mix;
+    mix.left.assign(n, 0.0f);
+    mix.right.assign(n, 0.0f);
+    size_t section = 0;
+    Svf highL, highR;
+    highL.setup(28.0f, 0.0f);
+    highR.setup(28.0f, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        while (section < score.timing.size() && score.timing[section].start <= int64_t(i)) {
+            delay.setTime(float(song.delayBeats * score.timing[section].beatSamples / sampleRate));
+            ++section;
+        }
+        float dl, dr, rl, rr;
+        delay.process(buses.dlyL[i], buses.dlyR[i], dl, dr);
+        reverb.process(buses.revL[i] + 0.3f * dl, buses.revR[i] + 0.3f * dr, rl, rr);
+        highL.process(buses.dryL[i] + dl + rl);
+        highR.process(buses.dryR[i] + dr + rr);
+        mix.left[i] = highL.high;
+        mix.right[i] = highR.high;
+    }
+
+    // Loudness to target, then the limiter; the limiter lowers loudness a
+    // little, so the gain is corrected once from the limited result.
+    const std::vector<float> rawL = mix.left, rawR = mix.right;
+    const float ceiling = std::pow(10.0f, song.ceiling / 20.0f);
+    float gainDb = float(song.targetLoudness - integratedLoudness(rawL, rawR, 0, n));
+    for (int pass = 0; pass < 3; ++pass) {
+        mix.left = rawL;
+        mix.right = rawR;
+        applyGain(mix.left, mix.right, std::pow(10.0f, gainDb / 20.0f));
+        limitPeaks(mix.left, mix.right, ceiling, 0.003f, 0.12f);
+        const double measured = integratedLoudness(mix.left, mix.right, 0, n);
+        const double error = song.targetLoudness - measured;
+        if (std::fabs(error) < 0.1) break;
+        gainDb += float(error);
+    }
+
+    // Fades: a few milliseconds in, the song's fade at the end.
+    const size_t fadeIn = size_t(0.005 * sampleRate);
+    for (size_t i = 0; i < std::min(fadeIn, n); ++i) {
+        const float g = float(i) / float(fadeIn);
+        mix.left[i] *= g;
+        mix.right[i] *= g;
+    }
+    const double fadeStart = (song.length - song.fadeOut) * sampleRate;
+    for (size_t i = size_t(std::max(0.0, fadeStart)); i < n; ++i) {
+        const float u = float((double(i) - fadeStart) / (song.fadeOut * sampleRate));
+        const float g = std::cos(std::clamp(u, 0.0f, 1.0f) * 0.5f * pi);
+        mix.left[i] *= g * g;
+        mix.right[i] *= g * g;
+    }
+    mix.loudness = integratedLoudness(mix.left, mix.right, 0, n);
+    for (size_t i = 0; i < n; ++i)
+        mix.peak = std::max(mix.peak, std::max(std::fabs(mix.left[i]), std::fabs(mix.right[i])));
+    return mix;
+}
+
+std::vector<int16_t> toPcm16(const Mix& mix) {
+    std::vector<int16_t> pcm(mix.left.size() * 2);
+    auto conv = [](float x) {
+        return int16_t(std::lrint(std::clamp(x * 32767.0f, -32768.0f, 32767.0f)));
+    };
+    for (size_t i = 0; i < mix.left.size(); ++i) {
+        pcm[2 * i] = conv(mix.left[i]);
+        pcm[2 * i + 1] = conv(mix.right[i]);
+    }
+    return pcm;
+}
+
+uint64_t hashPcm(const std::vector<int16_t>& pcm) {
+    uint64_t h = 1469598103934665603ull;
+    for (int16_t s : pcm) {
+        const uint16_t u = uint16_t(s);
+        h = (h ^ (u & 0xFFu)) * 1099511628211ull;
+        h = (h ^ (u >> 8)) * 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace music

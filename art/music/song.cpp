@@ -1,0 +1,496 @@
+// song: the Dravonteks soundtrack, as tables (format in song.h).
+//
+// Tonal plan: D minor in space and at sea, G minor for the march and the
+// tanks, E minor from the launcher through the first battles, G minor at
+// the carrier, A minor for the city chase (the fastest part, 180 bpm), back
+// to D minor when the Earth ends, F major for the figure and the flower and
+// D for the end title. Two melodies carry it: theme A (slow, bells, opening
+// and end) and theme B (the lead over the battle progressions), written in
+// scale degrees so they follow every key change.
+#include "song.h"
+
+namespace music {
+
+namespace {
+
+using W = Wave;
+using D = DrumKind;
+
+// ------------------------------------------------------------ instruments
+// One entry per Track, in Track order.
+const Instrument instruments[] = {
+    {.name = "kick", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::kick, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.7f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.95f, .pan = 0.0f, .reverbSend = 0.02f,
+     .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
+    {.name = "snare", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::snare, .tune = 1.0f, .decay = 1.0f, .tone = 0.55f, .snap = 0.6f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = 0.05f, .reverbSend = 0.22f,
+     .delaySend = 0.0f, .duck = 0.0f, .voices = 4},
+    {.name = "clap", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::clap, .tune = 1.0f, .decay = 1.0f, .tone = 0.4f, .snap = 0.5f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.3f, .pan = -0.1f, .reverbSend = 0.3f,
+     .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
+    {.name = "hat", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::closedHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.2f, .pan = 0.3f, .reverbSend = 0.06f,
+     .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
+    {.name = "openHat", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::openHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.45f, .snap = 0.5f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.15f, .pan = 0.35f, .reverbSend = 0.1f,
+     .delaySend = 0.0f, .duck = 0.2f, .voices = 3},
+    {.name = "crash", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::crash, .tune = 1.3f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.22f, .pan = -0.25f, .reverbSend = 0.25f,
+     .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
+    {.name = "tom", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::tom, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = -0.1f, .reverbSend = 0.25f,
+     .delaySend = 0.0f, .duck = 0.0f, .voices = 4},
+    {.name = "fx", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::riser, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.22f, .pan = 0.0f, .reverbSend = 0.35f,
+     .delaySend = 0.15f, .duck = 0.0f, .voices = 2},
+    {.name = "impact", .kind = PatternKind::drum, .tone = {},
+     .drum = {.kind = D::impact, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.8f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.85f, .pan = 0.0f, .reverbSend = 0.3f,
+     .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
+    // Sine sub for the drones of the quiet sections.
+    {.name = "sub", .kind = PatternKind::bass,
+     .tone = {.waveA = W::sine, .cutoff = 4000.0f, .resonance = 0.0f, .keyTrack = 0.0f,
+              .ampEnv = {0.5f, 1.0f, 1.0f, 1.5f}},
+     .drum = {}, .baseNote = 33, .gate = 1.0f, .gain = 0.42f, .pan = 0.0f, .reverbSend = 0.0f,
+     .delaySend = 0.0f, .duck = 0.3f, .voices = 3},
+    // Saw + detuned pulse + sub square through a 24 dB low-pass that the
+    // filter envelope plucks open on every note.
+    {.name = "bass", .kind = PatternKind::bass,
+     .tone = {.waveA = W::saw, .waveB = W::pulse, .levelB = 0.45f, .detuneB = -8.0f,
+              .subLevel = 0.5f, .pulseWidth = 0.45f, .steep = true, .cutoff = 240.0f,
+              .resonance = 0.25f, .keyTrack = 0.3f, .filterEnvOctaves = 2.6f,
+              .filterEnv = {0.002f, 0.35f, 0.15f, 0.15f},
+              .ampEnv = {0.002f, 0.6f, 0.85f, 0.08f}, .drive = 0.3f},
+     .drum = {}, .baseNote = 31, .gate = 0.92f, .gain = 0.42f, .pan = 0.0f, .reverbSend = 0.02f,
+     .delaySend = 0.0f, .duck = 0.55f, .voices = 4},
+    // Warm, wide supersaw pad with a slow attack.
+    {.name = "pad", .kind = PatternKind::chord,
+     .tone = {.waveA = W::saw, .waveB = W::pulse, .levelB = 0.12f, .octaveB = 1.0f, .unison = 3,
+              .unisonDetune = 22.0f, .stereoWidth = 0.85f, .steep = true, .cutoff = 1100.0f,
+              .resonance = 0.1f, .keyTrack = 0.4f, .filterEnvOctaves = 0.8f,
+              .filterEnv = {1.2f, 3.0f, 0.5f, 2.0f}, .ampEnv = {0.5f, 2.0f, 0.85f, 1.6f}},
+     .drum = {}, .baseNote = 52, .gate = 1.0f, .gain = 0.2f, .pan = 0.0f, .reverbSend = 0.4f,
+     .delaySend = 0.04f, .duck = 0.35f, .voices = 12},
+    // Short brass-like chord stabs.
+    {.name = "stab", .kind = PatternKind::chord,
+     .tone = {.waveA = W::saw, .unison = 2, .unisonDetune = 12.0f, .stereoWidth = 0.6f,
+              .cutoff = 650.0f, .resonance = 0.2f, .keyTrack = 0.4f, .filterEnvOctaves = 2.4f,
+              .filterEnv = {0.003f, 0.3f, 0.15f, 0.15f}, .ampEnv = {0.004f, 0.5f, 0.45f, 0.18f},
+              .drive = 0.2f},
+     .drum = {}, .baseNote = 55, .gate = 0.55f, .gain = 0.15f, .pan = 0.0f, .reverbSend = 0.2f,
+     .delaySend = 0.12f, .duck = 0.25f, .voices = 12},
+    // Plucked pulse arpeggio, echoed across the stereo field.
+    {.name = "arp", .kind = PatternKind::arp,
+     .tone = {.waveA = W::pulse, .waveB = W::saw, .levelB = 0.4f, .detuneB = 7.0f,
+              .pulseWidth = 0.35f, .cutoff = 900.0f, .resonance = 0.3f, .keyTrack = 0.6f,
+              .filterEnvOctaves = 2.6f, .filterEnv = {0.001f, 0.25f, 0.0f, 0.1f},
+              .ampEnv = {0.002f, 0.5f, 0.0f, 0.15f}},
+     .drum = {}, .baseNote = 62, .gate = 0.9f, .gain = 0.14f, .pan = 0.15f, .reverbSend = 0.2f,
+     .delaySend = 0.35f, .duck = 0.25f, .voices = 8},
+    // Singing lead: saw over a square an octave down, delayed vibrato,
+    // a touch of portamento.
+    {.name = "lead", .kind = PatternKind::motif,
+     .tone = {.waveA = W::saw, .waveB = W::pulse, .levelB = 0.3f, .octaveB = -1.0f, .unison = 2,
+              .unisonDetune = 9.0f, .stereoWidth = 0.3f, .cutoff = 2200.0f, .resonance = 0.22f,
+              .keyTrack = 0.5f, .filterEnvOctaves = 1.0f,
+              .filterEnv = {0.01f, 0.5f, 0.5f, 0.3f}, .ampEnv = {0.012f, 0.6f, 0.8f, 0.3f},
+              .vibratoCents = 16.0f, .vibratoRate = 5.3f, .vibratoDelay = 0.22f,
+              .glideSeconds = 0.018f},
+     .drum = {}, .baseNote = 64, .gate = 0.96f, .gain = 0.2f, .pan = 0.0f, .reverbSend = 0.25f,
+     .delaySend = 0.2f, .duck = 0.1f, .voices = 4},
+    // Two-operator FM bell: bright strike, long shimmering decay.
+    {.name = "bell", .kind = PatternKind::motif,
+     .tone = {.waveA = W::sine, .fmRatio = 3.5f, .fmIndex = 2.0f, .fmDecay = 0.5f,
+              .cutoff = 7000.0f, .resonance = 0.0f, .keyTrack = 0.0f,
+              .ampEnv = {0.002f, 3.0f, 0.0f, 2.0f}},
+     .drum = {}, .baseNote = 74, .gate = 1.0f, .gain = 0.2f, .pan = -0.15f, .reverbSend = 0.45f,
+     .delaySend = 0.35f, .duck = 0.0f, .voices = 10},
+};
+
+// ------------------------------------------------------------ patterns
+
+const Pattern drumPatterns[] = {
+    // kick
+    {"one",      "X..............."},
+    {"half",     "X.......x......."},
+    {"four",     "X...x...X...x..."},
+    {"halfgrv",  "X.........x....."},
+    {"rock",     "X.....x.X.x....."},
+    {"twostep",  "X.........X....."},
+    {"march",    "X.......X......."},
+    {"fill8",    "x.x.x.x.X.X.X.X."},
+    // single hits at a sixteenth of the bar (impacts, crashes)
+    {"at3",      "...X------------"},
+    {"at5",      ".....X----------"},
+    {"at8",      "........X-------"},
+    {"at11",     "...........X----"},
+    {"at14",     "..............X-"},
+    // snare / clap
+    {"back",     "....X.......X..."},
+    {"three",    "........X......."},
+    {"ghost",    "....X..g.g..X..g"},
+    {"build8",   "o.o.o.o.x.x.x.x."},
+    {"rollup",   "ggggooooxxxxXXXX"},
+    {"roll",     "xoxoxoxoxoxoxoxo"},
+    {"rollhalf", "ggooxxXXX......."},
+    {"fill",     "....X...X.xxXXXX"},
+    {"fill2",    "X.x.xxXX"},
+    {"marchsn",  "X.ooX.o.X.ooXoXo"},
+    // hats
+    {"8",        "x.o.x.o.x.o.x.o."},
+    {"off",      "..x...x...x...x."},
+    {"16",       "xgogxgogxgogxgog"},
+    {"16stop",   "xgogxgogxgogxg.."},
+    {"ticks",    "o.g.o.g.o.g.o.g."},
+    // toms: 1 high, 2 mid, 3 low
+    {"tomfill",  "........1.1.2.3."},
+    {"cascade",  "1.1.2.2.3.3.3333"},
+    {"taiko",    "3..3..3.3...3.3."},
+    {"tommarch", "3.......3...3.3."},
+    // risers and impacts ('-' sets the length)
+    {"rise",     "x---------------"},
+    {"rise2",    "........x-------"},
+    {"hit",      "X---------------"},
+};
+
+const Pattern bassPatterns[] = {
+    {"pedal",     "R---------------"},
+    {"eighths",   "R.R.R.R.R.R.R.R."},
+    {"gallop",    "R.RRR.RRR.RRR.RR"},
+    {"drive",     "R.RR.RR.R.RR.RO."},
+    {"octave",    "R.O.R.O.R.O.R.O."},
+    {"march",     "R-------L-------"},
+    {"sync",      "R--R--R-R--R--R-"},
+    {"chase",     "R.RO.RR.R.RO.R5."},
+    {"chasestop", "R.RO.RR.R.RO...."},
+    {"roots4",    "R---R---R---R---"},
+    {"stop",      "R..............."},
+};
+
+const Pattern chordPatterns[] = {
+    {"whole",    "x---------------"},
+    {"hold",     "----------------"},
+    {"half",     "x-------x-------"},
+    {"offbeat",  "..x...x...x...x."},
+    {"offstop",  "..x...x...x....."},
+    {"quarters", "x---x---x---x---"},
+    {"eighths",  "x-x-x-x-x-x-x-x-"},
+    {"hit",      "X---------------"},
+    {"at8",      "........X-------"},
+};
+
+const Pattern arpPatterns[] = {
+    {"up",        "1234123412341234"},
+    {"updown",    "1234543212345432"},
+    {"slow",      "1---3---5---3---"},
+    {"float",     "1.2.3.5.4.3.2.3."},
+    {"chase",     "1535153515351535"},
+    {"chasestop", "15351535153515.."},
+};
+
+const Pattern motifs[] = {
+    // Theme A, the bells of the opening and the end (over i VI iv V).
+    {"A1",     "1:6 2:2 3:4 5:4"},
+    {"A2",     "3:4 2:2 1:2 6,:4 1:4"},
+    {"A3",     "5:4 4:4 3:4 4:4"},
+    {"A4",     "4:4 2:4 #7,:4 2:4"},
+    {"Aend",   "5:4 #3:4 1:8"},
+    // Theme B, the lead: one bar over each chord of the minor key.
+    {"B_i",    "5:4 1':4 7:2 5:6"},
+    {"B_i2",   "1':6 7:2 5:8"},
+    {"B_VI",   "6:6 5:2 3:4 5:4"},
+    {"B_VI2",  "1:8 7,:4 6,:4"},
+    {"B_III",  "3:6 5:2 7:4 5:4"},
+    {"B_VII",  "2:4 7,:4 2:4 4:4"},
+    {"B_VII2", "4:6 2:2 7,:8"},
+    {"B_iv",   "4:4 6:4 1':4 6:4"},
+    {"B_V",    "5:4 2':4 #7:4 5:4"},
+    {"B_V2",   "2':8 #7:8"},
+    {"B_VI_V", "6:4 5:4 2:4 #7,:4"},
+    {"B_VIs",  "6:4 5:4"},
+    // The march (G minor): dotted calls.
+    {"M_i",    "1:3 1:1 1:4 3:4 5:4"},
+    {"M_VI",   "6:3 5:1 3:4 1:8"},
+    {"M_iv",   "4:3 4:1 6:4 1':4 6:4"},
+    {"M_V",    "5:6 #7:2 2':8"},
+    // The ascent: rising over VI and VII.
+    {"Up_VI",  "3:4 5:4 6:4 1':4"},
+    {"Up_VII", "2':8 4':4 5':4"},
+    // The city chase riff (sixteenths).
+    {"R_i",    "1:2 1:1 5,:1 1:2 3:2 1:1 5,:1 1:2 4:2 3:2"},
+    {"R_VI",   "6,:2 6,:1 3,:1 6,:2 1:2 6,:1 3,:1 6,:2 7,:2 1:2"},
+    {"R_VII",  "7,:2 7,:1 4,:1 7,:2 2:2 7,:1 4,:1 7,:2 1:2 2:2"},
+    {"R_stop", "1:2 1:1 5,:1 1:2 3:2 1:1 5,:1 1:2 5:2 r:2"},
+    // Frozen glitter of bells while the picture stands still.
+    {"Frozen", "5':1 3':1 1':1 5:1 3':1 1':1 5:1 3:1 r:8"},
+    // The climax as the Earth ends.
+    {"C_0",    "#7:8 1':8"},
+    {"C_1",    "3':6 2':2 1':8"},
+    {"C_2",    "1':8"},
+    // Figure and flower (F major), low in the bell's register.
+    {"F_1",    "5,:4 3,:4 1:4 7,:4"},
+    {"F_2",    "3,:6 2,:2 3,:4 5,:4"},
+    {"F_3",    "4,:6 3,:2 6,:4 3,:4"},
+    {"F_4",    "5,:6 4,:2 2,:8"},
+    {"F_5",    "6,:6 5,:2 3,:4 1,:4"},
+    {"F_6",    "4,:6 3,:2 1:8"},
+};
+
+// ------------------------------------------------------------ sections
+// One per scene window; beats / bars and tempo in the comments.
+
+const Section sections[] = {
+    // Space: slow and atmospheric, theme A on the bells. 4 bars, 73.8 bpm.
+    {.name = "space", .start = 0.0, .end = 13.0, .beats = 16, .beatsPerBar = 4,
+     .key = "D minor", .chords = "iadd9 VImaj7 iv7 Vsus4:2 V:2",
+     .brightFrom = -1.6f, .brightTo = -0.4f,
+     .fx = "- - - rise",
+     .sub = "pedal*4",
+     .pad = "whole hold hold hold",
+     .bell = "A1 A2 A3 A4"},
+
+    // Warship: a pulse that builds to the hit at bar 11 (28.38 s) when the
+    // second aircraft explodes. 13 bars, 156 bpm, half-time feel.
+    {.name = "warship", .start = 13.0, .end = 33.0, .beats = 52, .beatsPerBar = 4,
+     .key = "D minor", .chords = "i i VI VI III III VII VII iv V i VI V",
+     .brightFrom = -1.2f, .brightTo = 0.3f,
+     .kick = "one one half*6 four four halfgrv*3",
+     .snare = "-*8 build8 rollup three three fill",
+     .hat = "- - ticks ticks 8*4 16*5",
+     .openHat = "-*4 off*4 - - off*3",
+     .crash = "- - - - one - - - one - one - -",
+     .fx = "-*9 rise - - rise2",
+     .impact = "-*10 hit - -",
+     .bass = "eighths*8 gallop gallop sync*3",
+     .pad = "whole hold*9 whole hold hold",
+     .stab = "-*10 hit offbeat offbeat",
+     .arp = "-*4 up*6 updown*3",
+     .lead = "-*10 B_i B_VI B_V"},
+
+    // Radar post: driving. 3 bars, 144 bpm.
+    {.name = "radar", .start = 33.0, .end = 38.0, .beats = 12, .beatsPerBar = 4,
+     .key = "D minor", .chords = "i VII VI:2 V:2",
+     .brightFrom = 0.1f, .brightTo = 0.4f,
+     .kick = "four*3", .snare = "back back fill", .hat = "16*3", .openHat = "off*3",
+     .crash = "one - -",
+     .bass = "drive*3", .pad = "whole*3", .stab = "offbeat*3", .arp = "updown*3",
+     .lead = "B_i B_VII B_VI_V"},
+
+    // Dogfight: 4 bars and a 2/4 bar, 154.3 bpm; the target explodes on
+    // the fourth sixteenth of the short bar (44.51 s), ending on D major,
+    // the dominant of the march's key.
+    {.name = "dogfight", .start = 38.0, .end = 45.0, .beats = 18, .beatsPerBar = 4,
+     .key = "D minor", .chords = "i VI VII i I:2",
+     .brightFrom = 0.2f, .brightTo = 0.6f,
+     .kick = "rock*3 four one", .snare = "back ghost ghost fill -", .hat = "16*4 -",
+     .openHat = "off*4 -", .crash = "one - - - at3", .impact = "-*4 at3",
+     .bass = "gallop*4 stop", .pad = "whole*5", .stab = "offbeat*4 -", .arp = "up*4 -",
+     .lead = "B_i B_VI B_VII B_i2 -"},
+
+    // Soldiers marching: a march at 120 bpm in G minor, 4 bars.
+    {.name = "march", .start = 45.0, .end = 53.0, .beats = 16, .beatsPerBar = 4,
+     .key = "G minor", .chords = "i VI iv V",
+     .brightFrom = -0.5f, .brightTo = 0.0f,
+     .kick = "march*4", .snare = "marchsn*4", .hat = "ticks*4", .crash = "one - - -",
+     .tom = "- - tommarch tommarch",
+     .bass = "march*4", .pad = "whole*4", .stab = "- - quarters quarters",
+     .lead = "M_i M_VI M_iv M_V"},
+
+    // Tank column: a lighter half-time moment. 3 bars, 144 bpm.
+    {.name = "tanks", .start = 53.0, .end = 58.0, .beats = 12, .beatsPerBar = 4,
+     .key = "G minor", .chords = "i iv V",
+     .brightFrom = -0.4f, .brightTo = 0.1f,
+     .kick = "halfgrv*3", .snare = "three three fill", .hat = "8*3", .fx = "- - rise",
+     .bass = "sync*3", .pad = "whole*3", .arp = "updown*3"},
+
+    // Launcher: 20 bars at 160 bpm in E minor, tension rising as the filters
+    // open and the parts come in; the last bar is the white-out
+    // (86.5-88 s): a crash, an impact and one bright held chord.
+    {.name = "launcher", .start = 58.0, .end = 88.0, .beats = 80, .beatsPerBar = 4,
+     .key = "E minor",
+     .chords = "i i VI VI iv iv i i VI VII i i VI VI VII VII VI VII V V",
+     .brightFrom = -1.6f, .brightTo = 0.7f,
+     .kick = "half*4 four*8 rock*4 four four fill8 one",
+     .snare = "-*4 three*4 back*4 ghost*4 back build8 rollup one",
+     .hat = "ticks*4 8*4 16*4 16*4 16 16 16 -",
+     .openHat = "-*8 off*8 off off - -",
+     .crash = "- - - - one - - - one - - - one - - - one - - one",
+     .tom = "-*17 tomfill - -",
+     .fx = "-*18 rise -",
+     .impact = "-*19 hit",
+     .sub = "-*19 pedal",
+     .bass = "eighths*8 gallop*11 pedal",
+     .pad = "whole hold*3 whole hold*3 whole hold*3 whole hold*3 whole hold hold whole",
+     .stab = "-*8 offbeat*10 eighths hit",
+     .arp = "-*4 slow*4 up*4 updown*4 up up up -",
+     .lead = "-*12 B_VI B_VI2 B_VII B_VII2 B_VI B_VII B_V -"},
+
+    // Ascent: two majestic half-time bars at 137 bpm, VI - VII rising into
+    // the battle's tonic.
+    {.name = "ascent", .start = 88.0, .end = 91.5, .beats = 8, .beatsPerBar = 4,
+     .key = "E minor", .chords = "VI VII",
+     .brightFrom = 0.2f, .brightTo = 0.8f,
+     .kick = "halfgrv halfgrv", .snare = "three fill", .hat = "8 16", .crash = "one -",
+     .fx = "- rise", .sub = "pedal pedal",
+     .bass = "pedal eighths", .pad = "whole whole", .stab = "half half", .arp = "up up",
+     .lead = "Up_VI Up_VII"},
+
+    // Tank battle: full energy, 9 bars at 160 bpm.
+    {.name = "tankBattle", .start = 91.5, .end = 105.0, .beats = 36, .beatsPerBar = 4,
+     .key = "E minor", .chords = "i VI III VII i VI iv V V",
+     .brightFrom = 0.4f, .brightTo = 0.8f,
+     .kick = "four rock*3 four rock*3 fill8",
+     .snare = "back ghost ghost fill back ghost ghost fill rollup",
+     .clap = "back*8 -",
+     .hat = "16*9", .openHat = "off*8 -",
+     .crash = "one - - - one - - - one",
+     .tom = "-*8 cascade",
+     .impact = "- - - - hit - - - -",
+     .bass = "drive*8 gallop", .pad = "whole*9", .stab = "offbeat*9", .arp = "up*9",
+     .lead = "B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V B_V2"},
+
+    // Lighthouse strike: 2 bars at 160 bpm, the blast on the second bar.
+    {.name = "seaStrike", .start = 105.0, .end = 108.0, .beats = 8, .beatsPerBar = 4,
+     .key = "E minor", .chords = "i VI",
+     .brightFrom = 0.6f, .brightTo = 0.8f,
+     .kick = "four rock", .snare = "back fill", .clap = "back back", .hat = "16 16",
+     .openHat = "off off", .crash = "one one", .impact = "- hit",
+     .bass = "gallop gallop", .pad = "whole whole", .stab = "offbeat offbeat",
+     .arp = "updown updown", .lead = "B_i B_VI"},
+
+    // Building strike: 2 bars at 160 bpm; the missile strikes on the
+    // twelfth sixteenth of bar 2 (110.53 s). Ends on D major, the dominant
+    // of the carrier's G minor.
+    {.name = "buildingStrike", .start = 108.0, .end = 111.0, .beats = 8, .beatsPerBar = 4,
+     .key = "E minor", .chords = "iv VII",
+     .brightFrom = 0.6f, .brightTo = 0.9f,
+     .kick = "four rock", .snare = "back fill", .hat = "16 16", .crash = "- at11",
+     .impact = "- at11",
+     .bass = "drive drive", .pad = "whole whole", .stab = "offbeat offbeat",
+     .arp = "up up", .lead = "B_iv B_VII2"},
+
+    // Carrier: broad and heroic in G minor, 13 bars at 156 bpm, half-time
+    // for four bars, then full; the explosion at the end.
+    {.name = "carrier", .start = 111.0, .end = 131.0, .beats = 52, .beatsPerBar = 4,
+     .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V",
+     .brightFrom = 0.0f, .brightTo = 0.7f,
+     .kick = "halfgrv*4 four*4 rock*4 fill8",
+     .snare = "three*4 back*4 ghost*3 fill rollup",
+     .clap = "-*4 back*8 -",
+     .hat = "8*4 16*9",
+     .openHat = "off*8 -*5",
+     .crash = "one - - - one - - - one - - - one",
+     .impact = "-*12 hit",
+     .bass = "sync*4 drive*8 gallop",
+     .pad = "whole*13",
+     .stab = "-*4 offbeat*8 eighths",
+     .arp = "updown*13",
+     .lead = "B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V B_i B_VI B_III B_VII B_V2"},
+
+    // Helicopter formation: two bars and a 2/4 bar at 150 bpm.
+    {.name = "heliFormation", .start = 131.0, .end = 135.0, .beats = 10, .beatsPerBar = 4,
+     .key = "G minor", .chords = "i VII VI:2",
+     .brightFrom = 0.4f, .brightTo = 0.6f,
+     .kick = "four four one", .snare = "back back fill2", .hat = "16*3", .openHat = "off off -",
+     .crash = "one - -",
+     .bass = "drive drive eighths", .pad = "whole*3", .stab = "offbeat offbeat -",
+     .arp = "up*3", .lead = "B_i B_VII2 B_VIs"},
+
+    // Airfield strike: 4 bars at 160 bpm; the parked aircraft blow up from
+    // 139 s (bar 3) while the toms roll; a riser into the chase.
+    {.name = "airfield", .start = 135.0, .end = 141.0, .beats = 16, .beatsPerBar = 4,
+     .key = "G minor", .chords = "i VI iv V",
+     .brightFrom = 0.5f, .brightTo = 0.9f,
+     .kick = "rock*3 four", .snare = "ghost ghost fill rollup", .clap = "back back - -",
+     .hat = "16*4", .crash = "one - at11 -", .tom = "- - tomfill cascade",
+     .fx = "- - - rise", .impact = "- - at11 at5",
+     .bass = "gallop*4", .pad = "whole*4", .stab = "offbeat*4", .arp = "up*4",
+     .lead = "B_i B_VI B_iv B_V"},
+
+    // City chase: the fastest part, 180 bpm in A minor, 21 bars and a 3/4
+    // bar. The music stops dead on the sixteenth the picture freezes
+    // (bar 5, 147.5 s), hangs in frozen bells and a held chord until
+    // 149 s, drops into a half-time bar for the slow motion, then runs on.
+    {.name = "city", .start = 141.0, .end = 170.0, .beats = 87, .beatsPerBar = 4,
+     .key = "A minor",
+     .chords = "i i VI VII i ivadd9 V i VI III VII i VI iv V i VI III VII VI VII VII:3",
+     .brightFrom = 0.5f, .brightTo = 1.0f,
+     .kick = "twostep*5 - halfgrv twostep*14 fill8",
+     .snare = "back back back ghost back - three back*3 ghost back*3 fill back*3 ghost back*2 rollup",
+     .clap = "-*7 back*14 -",
+     .hat = "16*4 16stop - - 16*14 16",
+     .openHat = "off*4 - - - off*14 -",
+     .crash = "one - - - at14 - one one - - - one - - - one - - - one - -",
+     .fx = "-*21 rise",
+     .impact = "-*6 hit -*4 hit -*3 hit -*6",
+     .sub = "-*5 pedal pedal -*15",
+     .bass = "chase*4 chasestop - pedal chase*14 octave",
+     .pad = "whole hold hold hold whole whole whole whole*15",
+     .stab = "offbeat*4 offstop - hit offbeat*14 eighths",
+     .arp = "chase*4 chasestop - - chase*14 up",
+     .lead = "R_i R_i R_VI R_VII R_stop - - B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V "
+             "B_i B_VI B_III B_VII B_VI B_VII2 -",
+     .bell = "-*5 Frozen -*16"},
+
+    // The Earth's end: the climax back in D minor, 120 bpm. A swell on A
+    // major, the first blast on beat 3 (171 s), a snare roll for the chain
+    // of explosions, one last crash as everything sinks into black.
+    {.name = "earthEnd", .start = 170.0, .end = 175.0, .beats = 10, .beatsPerBar = 4,
+     .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
+     .brightFrom = 0.8f, .brightTo = 0.2f,
+     .kick = "at8 four one", .snare = "rollhalf roll one",
+     .crash = "at8 one one", .tom = "- taiko -", .impact = "at8 hit hit",
+     .sub = "pedal pedal pedal",
+     .bass = "pedal roots4 pedal", .pad = "whole hold whole", .stab = "at8 quarters hit",
+     .arp = "- up -", .lead = "C_0 C_1 C_2"},
+
+    // Figure and flower: calm, F major, 6 bars at 84.7 bpm; bells, pad and
+    // a floating arpeggio.
+    {.name = "flower", .start = 175.0, .end = 192.0, .beats = 24, .beatsPerBar = 4,
+     .key = "F major", .chords = "Imaj7 iii7 IVmaj7 Vsus4:2 V:2 vi7 IVmaj7",
+     .brightFrom = -1.2f, .brightTo = -0.5f,
+     .sub = "pedal*6",
+     .pad = "whole hold*5", .arp = "- float*5",
+     .bell = "F_1 F_2 F_3 F_4 F_5 F_6"},
+
+    // End title: theme A once more, resolving to D major under the title;
+    // the last chord rings into the fade. 4 bars at 120 bpm.
+    {.name = "endTitle", .start = 192.0, .end = 200.0, .beats = 16, .beatsPerBar = 4,
+     .key = "D minor", .chords = "iadd9 VImaj7 Vsus4:2 V:2 Iadd9",
+     .brightFrom = -0.8f, .brightTo = -1.2f,
+     .sub = "pedal*4",
+     .pad = "whole hold hold hold", .arp = "float float - -",
+     .bell = "A1 A2 A4 Aend"},
+};
+
+const Song song{
+    .instruments = instruments,
+    .sections = sections,
+    .drumPatterns = drumPatterns,
+    .bassPatterns = bassPatterns,
+    .chordPatterns = chordPatterns,
+    .arpPatterns = arpPatterns,
+    .motifs = motifs,
+    .length = 201.0,
+    .fadeOut = 1.6,
+    .delayBeats = 0.75f,
+    .delayFeedback = 0.38f,
+    .reverbRoom = 0.82f,
+    .reverbDamp = 0.45f,
+    .targetLoudness = -14.0f,
+    .ceiling = -1.5f,
+};
+
+}  // namespace
+
+const Song& dravonteksSong() { return song; }
+
+}  // namespace music
