@@ -7,7 +7,8 @@
 // display lists, as the show does. Loading starts from the generator's
 // initial state (1), whatever tests ran before, so every load draws the same
 // random numbers; the state right after loading is kept in
-// `randStateAfterAssets`.
+// `randStateAfterAssets`, the first OpenGL error loading raised (if any) in
+// `glErrorAfterAssets`.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include "assets/loadAssets.h"
 #include "glTestEnv.h"
 #include "math/random.h"
+#include "platform/gl.h"
 
 inline uint32_t randStateAfterAssets = 0;
+inline GLenum glErrorAfterAssets = GL_NO_ERROR;
 
 inline bool ensureAssetsLoaded() {
     static bool tried = false;
@@ -27,9 +30,12 @@ inline bool ensureAssetsLoaded() {
         tried = true;
         if (!ensureGlDisplay()) return false;
         setShowRandState(1);
+        while (glGetError() != GL_NO_ERROR) {
+        }
         std::string error;
         loaded = loadAssets(error);
         randStateAfterAssets = showRandState();
+        glErrorAfterAssets = glGetError();
         if (!loaded) ADD_FAILURE() << "loadAssets: " << error;
     }
     return loaded;

@@ -83,6 +83,8 @@ TEST_F(AssetTest, EverySlotHoldsItsModelsCounts) {
     EXPECT_EQ(meshFirstTexture[1], 2200);
 }
 
+TEST_F(AssetTest, LoadingRaisesNoOpenGLError) { EXPECT_EQ(glErrorAfterAssets, GLenum(GL_NO_ERROR)); }
+
 TEST_F(AssetTest, FixedTexturesHaveTheirImagesSizes) {
     const struct {
         GLuint number;
