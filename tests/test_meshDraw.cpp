@@ -404,3 +404,31 @@ TEST_F(MeshDrawTest, FullTransformTranslatesThenScalesThenRotates) {
     EXPECT_EQ(framePixel(int(1.74f * 400.0f), int(1.44f * 300.0f)).r, 255);
     EXPECT_EQ(cellColour(0), -1);
 }
+
+TEST_F(MeshDrawTest, EachFunctionLeavesItsTexturingAndArrays) {
+    buildGridSlot(kSlotA, 3);
+    setRuns(kList, {0});
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        bool texturing, arrays;
+    } cases[] = {
+        {"drawMeshImmediate", [] { drawMeshImmediate(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057); }, true, false},
+        {"drawMorphImmediate", [] { drawMorphImmediate(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057, 1, 0); },
+         false, false},
+        {"drawMesh", [] { drawMesh(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057); }, false, true},
+        {"drawMorph", [] { drawMorph(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057, 1, 0); }, false, true},
+    };
+    for (const auto& c : cases) {
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        c.draw();
+        EXPECT_EQ(bool(glIsEnabled(GL_TEXTURE_2D)), c.texturing) << c.name;
+        EXPECT_EQ(bool(glIsEnabled(GL_VERTEX_ARRAY)), c.arrays) << c.name;
+        EXPECT_EQ(bool(glIsEnabled(GL_TEXTURE_COORD_ARRAY)), c.arrays) << c.name;
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, kBase + 1) << c.name;  // the last run's texture
+    }
+}
