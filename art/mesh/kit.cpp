@@ -665,6 +665,14 @@ void MeshBuilder::faceFacing(std::vector<Vec3> pts, std::vector<std::array<doubl
     face(pts, st, rect);
 }
 
+void MeshBuilder::sheetShared(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const UvRect& rect) {
+    const int band = bandFor(normalized(cross(b - a, c - a)));
+    const int ia = vertex(a, 0, 0, rect, band), ib = vertex(b, 1, 0, rect, band);
+    const int ic = vertex(c, 1, 1, rect, band), id = vertex(d, 0, 1, rect, band);
+    quad(ia, ib, ic, id);
+    quad(ia, id, ic, ib);
+}
+
 void MeshBuilder::rod(Vec3 a, Vec3 b, double radius, int sides, const UvRect& rect, bool caps) {
     const Vec3 y = b - a;
     const double len = length(y);
@@ -732,31 +740,48 @@ Mesh MeshBuilder::finish(const FinishOptions& options) {
     // most `perVertex` times (flat and 32-bit parsers keep incidence lists).
     const int targetT = info.triangles, targetV = info.vertices;
     // Existing hidden vertices (run heads) are reused while their incidence
-    // stays within the parser's limit.
+    // stays within the parser's limit; when the vertex budget is spent,
+    // visible vertices with room take (v, v, v) padding too (zero area).
     const int maxEntries = facts->flat ? 12 : (info.bits == 32 ? 18 : 1 << 30);
     const int padding = targetT - int(tris.size()) - 1;
-    std::vector<bool> pinned(verts.size(), false);
-    for (int i : pinnedHidden) pinned[size_t(i)] = true;
-    size_t scan = 0;
-    auto padVertex = [&]() {
-        for (; scan < verts.size(); ++scan)
-            if (verts[scan].kind == VertexKind::Hidden && !pinned[scan] && hiddenUses[scan] + 3 <= maxEntries) {
-                hiddenUses[scan] += 3;
-                return int(scan);
+    std::vector<int> uses(verts.size(), 0);
+    for (const Triangle& t : tris)
+        for (int v : {t.a, t.b, t.c}) ++uses[size_t(v)];
+    std::vector<bool> reserved(verts.size(), false);
+    for (int i : pinnedHidden) reserved[size_t(i)] = true;
+    for (int i : {options.lastDrawnCorner, options.finalCorner})
+        if (i >= 0) {
+            reserved[size_t(i)] = true;
+            ++uses[size_t(i)];
+        }
+    // hiddenOnly: the triangle also names a hidden corner, so its other
+    // corners must sit at the hidden point too.
+    auto padVertex = [&](bool hiddenOnly) {
+        for (size_t i = 0; i < verts.size(); ++i)
+            if (verts[i].kind == VertexKind::Hidden && !reserved[i] && uses[i] + 3 <= maxEntries &&
+                (!hiddenOnly || length(verts[i].p - hiddenPoint) == 0)) {
+                uses[i] += 3;
+                return int(i);
             }
+        if (!hiddenOnly && int(verts.size()) >= targetV)
+            for (size_t i = 0; i < verts.size(); ++i)
+                if (verts[i].kind == VertexKind::Normal && uses[i] > 0 && uses[i] + 3 <= maxEntries) {
+                    uses[i] += 3;
+                    return int(i);
+                }
         const int h = newHidden();
         verts[size_t(h)].p = hiddenPoint;
-        pinned.push_back(false);
-        hiddenUses[size_t(h)] += 3;
+        reserved.push_back(false);
+        uses.push_back(3);
         return h;
     };
     for (int i = 0; i < padding; ++i) {
-        const int h = padVertex();
         const bool lastDrawn = (i == padding - 1) && options.lastDrawnCorner >= 0;
+        const int h = padVertex(lastDrawn);
         tris.push_back({h, h, lastDrawn ? options.lastDrawnCorner : h, TriangleKind::Padding, -1});
     }
     {
-        const int h = padVertex();
+        const int h = padVertex(options.finalCorner >= 0);
         tris.push_back({h, h, options.finalCorner >= 0 ? options.finalCorner : h, TriangleKind::Sacrificial, -1});
     }
     while (int(verts.size()) < targetV) {
@@ -778,6 +803,17 @@ Mesh MeshBuilder::finish(const FinishOptions& options) {
 }
 
 // --- mesh helpers -------------------------------------------------------------------
+
+void moveVertexLast(Mesh& mesh, int v) {
+    const int last = int(mesh.vertices.size()) - 1;
+    if (v < 0 || v >= last) return;
+    std::swap(mesh.vertices[size_t(v)], mesh.vertices[size_t(last)]);
+    for (Triangle& t : mesh.triangles)
+        for (int* i : {&t.a, &t.b, &t.c}) {
+            if (*i == v) *i = last;
+            else if (*i == last) *i = v;
+        }
+}
 
 Vec3 loaderNormal(const Mesh& mesh, int i) {
     const Triangle& t = mesh.triangles[size_t(i)];

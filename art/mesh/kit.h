@@ -270,6 +270,9 @@ public:
     // A flat polygon given in any order, turned to face `outward` (local).
     void faceFacing(std::vector<Vec3> pts, std::vector<std::array<double, 2>> st, Vec3 outward,
                     const UvRect& rect = UvRect::whole());
+    // A double-sided quad whose two faces share their four vertices (and so
+    // their texture): for thin parts of meshes short of vertices.
+    void sheetShared(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const UvRect& rect);
     // A thin rod (square or hexagonal prism) between two points.
     void rod(Vec3 a, Vec3 b, double radius, int sides, const UvRect& rect, bool caps = true);
 
@@ -345,6 +348,10 @@ private:
 };
 
 // Mesh-level helpers ---------------------------------------------------------
+
+// Swaps vertex v with the last vertex (indices follow), so the mesh's last
+// vertex is v - for readers that take "the last vertex".
+void moveVertexLast(Mesh& mesh, int v);
 
 // Signed area (model units^2) of triangle i.
 double triangleArea(const Mesh& mesh, int i);
