@@ -15,6 +15,7 @@
 // dead: exactly two zero-area triangles.
 #include <functional>
 
+#include "mesh/models2/parts.h"
 #include "mesh/registry.h"
 
 namespace art::mesh {
@@ -22,22 +23,6 @@ namespace {
 
 constexpr double kDeckY = 0.095, kDeckUnder = 0.085, kWaterband = 0.03;
 constexpr Vec3 kRadarAxis{0.10, 0.0, -0.175};
-
-// A flat polygon whose winding is fixed up to face `outward`; each corner
-// keeps its (s, t), so flipping never mirrors the texture.
-void panel(MeshBuilder& b, std::vector<Vec3> pts, std::vector<std::array<double, 2>> st, const UvRect& rect,
-           Vec3 outward) {
-    Vec3 n{};
-    for (size_t i = 1; i + 1 < pts.size(); ++i) n = n + cross(pts[i] - pts[0], pts[i + 1] - pts[0]);
-    if (dot(n, outward) < 0) {
-        std::reverse(pts.begin(), pts.end());
-        std::reverse(st.begin(), st.end());
-    }
-    b.face(pts, st, rect);
-}
-void panel4(MeshBuilder& b, Vec3 a, Vec3 c, Vec3 d, Vec3 e, const UvRect& rect, Vec3 outward) {
-    panel(b, {a, c, d, e}, {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, rect, outward);
-}
 
 // Hull station: half beam at the waterband top and at the hull top.
 struct Station {

@@ -7,9 +7,9 @@
 // is taken over triangle corners only, so the design itself is symmetric:
 // rod top +0.23 against the finial tip -0.23, blade tips +-0.35 on x and z.
 //
-// VINT_TXT.BMP: blades map s from root (s = 0) to tip (s = 1) and t across
-// the chord; the drum, rod and brackets sample the root end of the picture
-// (s < 0.15), the dark hub region.
+// VINT_TXT.BMP holds the blade metal and the dark hub metal side by side
+// (tex layouts): blades map s from root to tip and t across the chord.
+#include "mesh/models2/parts.h"
 #include "mesh/registry.h"
 
 namespace art::mesh {
@@ -25,7 +25,7 @@ Mesh buildFan() {
     b.setKeyLight({0.2, -1.0, 0.3});  // seen from below: the undersides are the lit ones
     b.beginRun("VINT_TXT.BMP", false);  // flat meshes draw every triangle: no run head
     b.setCompactCaps(true);
-    const UvRect hub = UvRect::whole().sub(0.02, 0.2, 0.14, 0.8);
+    const UvRect hub = rectOf(tex::layouts::kFanHub), blade = rectOf(tex::layouts::kFanBlade);
 
     // Rod (hexagonal) from inside the vault down to the drum.
     b.cylinder(0.008, 0.008, -0.155, 0.23, 6, hub, hub, false, true);
@@ -42,10 +42,10 @@ Mesh buildFan() {
         const Vec3 lo{kBladeRoot, -kBladeHalfThick, -kBladeHalfChord}, hi{kBladeTip, kBladeHalfThick, kBladeHalfChord};
         b.beginPart(true);
         // Underside and top map the whole picture, s along the blade.
-        b.quadFace({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z});
-        b.quadFace({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z});
+        b.quadFace({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, blade);
+        b.quadFace({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, blade);
         // Edges sample the picture's dark border rows.
-        const UvRect edge = UvRect::whole().sub(0, 0.0, 1, 0.08);
+        const UvRect edge = blade.sub(0, 0.0, 1, 0.06);
         b.quadFace({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, edge);
         b.quadFace({hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, edge);
         b.quadFace({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, edge);

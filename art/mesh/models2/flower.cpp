@@ -10,13 +10,11 @@
 // anchors at x, z = +-0.07 keep every stage's box centred on the stem.
 // Thin parts are double-sided: the back faces reuse the front's vertices
 // with reversed winding (the vertex budget is 135).
+#include "mesh/models2/parts.h"
 #include "mesh/registry.h"
-#include "tex/families2/layouts.h"
 
 namespace art::mesh {
 namespace {
-
-UvRect rectOf(const tex::layouts::Rect& r) { return {r.s0, r.t0, r.s1, r.t1}; }
 
 double mixd(double a, double b, double g) { return a + (b - a) * g; }
 

@@ -11,13 +11,11 @@
 // the back against the wall and the bottoms that rest on something.
 //
 // All parts map "MAN-1.BMP", the soldier's body atlas (tex layouts).
+#include "mesh/models2/parts.h"
 #include "mesh/registry.h"
-#include "tex/families2/layouts.h"
 
 namespace art::mesh {
 namespace {
-
-UvRect rectOf(const tex::layouts::Rect& r) { return {r.s0, r.t0, r.s1, r.t1}; }
 
 enum Faces : unsigned { kFront = 1, kSides = 2, kTop = 4, kBottom = 8, kBack = 16 };
 
