@@ -96,6 +96,7 @@ void collectPoints(const ModelPlacement& p, std::vector<Vector3>& out) {
 struct ViewCamera {
     Vector3 eye, centre, up;
     float nearPlane = 0.01f, farPlane = 10.0f;
+    float cellSpan = 1.0f;   // model units across the cell at the centre's depth
 };
 
 Vector3 add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -163,6 +164,7 @@ ViewCamera frameView(const std::vector<Vector3>& points, SheetView view) {
     cam.up = up;
     cam.nearPlane = std::max(0.5f * (distance - nearest), 1e-4f * distance);
     cam.farPlane = (distance - farthest) * 1.1f + 0.01f * radius;
+    cam.cellSpan = 2.0f * distance * tanX / kFrameFill;
     return cam;
 }
 
@@ -319,7 +321,7 @@ void placeHalved(const std::vector<uint8_t>& frame, Canvas& c, int32_t left, int
 std::string materialText(const ModelFamily& family, const ModelPlacement& p) {
     char text[64];
     if (p.materials == MaterialKind::Plain)
-        std::snprintf(text, sizeof text, "L%d RUNS %d+K", p.materialList, p.textureBase + 1);
+        std::snprintf(text, sizeof text, "L%d RUNS FROM %d", p.materialList, p.textureBase + 1);
     else
         std::snprintf(text, sizeof text, "L%d %s %d", p.materialList,
                       p.materials == MaterialKind::Atlas ? "ATLAS" : "ATLAS UNSC", atlasTextureOf(family, p));
@@ -332,12 +334,13 @@ std::string storageText(const ModelPlacement& p) {
     return text;
 }
 
-void drawCellLabels(Canvas& c, const ModelFamily& family, int32_t frame, SheetView view, bool lightmap,
-                    int32_t left, int32_t top) {
+void drawCellLabels(Canvas& c, const ModelFamily& family, int32_t frame, SheetView view, float cellSpan,
+                    bool lightmap, int32_t left, int32_t top) {
     const ModelPlacement& p = placementOf(family.frames[frame]);
     char line[96];
-    std::snprintf(line, sizeof line, "M%d %s T%d V%d F%d/%d %s", p.model, storageText(p).c_str(),
-                  triangleCountOf(p), vertexCountOf(p), frame, family.frameCount, kViewNames[int32_t(view)]);
+    std::snprintf(line, sizeof line, "M%d %s T%d V%d F%d/%d %s  CELL %.3g WIDE", p.model,
+                  storageText(p).c_str(), triangleCountOf(p), vertexCountOf(p), frame, family.frameCount,
+                  kViewNames[int32_t(view)], cellSpan);
     drawText(c, left, top, line, 255, 255, 255);
     std::snprintf(line, sizeof line, "%s %s %s", materialText(family, p).c_str(), lightmap ? "LIGHTMAP" : "NO LIGHTMAP",
                   family.culledClockwise ? "CULL CW" : "NO CULL");
@@ -434,7 +437,8 @@ bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::v
                       int32_t(pageIndex) + 1, int32_t(pages.size()));
         drawText(c, kMargin, kMargin, line, 255, 255, 255);
         std::snprintf(line, sizeof line,
-                      "EACH FRAME: A ROW WITH LIGHTMAP 2057 (YELLOW LABELS), A ROW WITHOUT (BLUE)  %s",
+                      "EACH FRAME: A ROW WITH LIGHTMAP 2057 - YELLOW LABELS - AND A ROW WITHOUT - BLUE.  "
+                      "CELL WIDTHS IN MODEL UNITS.  %s",
                       family.culledClockwise ? "CULLED, CLOCKWISE FRONTS, AS IN THE SHOW" : "NOT CULLED, AS IN THE SHOW");
         drawText(c, kMargin, kMargin + kLabelGlyphHeight + 2, line, 200, 200, 200);
         int32_t top = kMargin + kHeaderHeight;
@@ -443,7 +447,7 @@ bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::v
                 for (int32_t v = 0; v < kSheetViewCount; ++v) {
                     const int32_t left = kMargin + v * (kSheetCellWidth + kGap);
                     renderView(family, frame, cams[v], lightmap, frameRgba.data());
-                    drawCellLabels(c, family, frame, SheetView(v), lightmap, left, top);
+                    drawCellLabels(c, family, frame, SheetView(v), cams[v].cellSpan, lightmap, left, top);
                     placeHalved(frameRgba, c, left, top + kCellLabelHeight);
                 }
                 top += rowHeight;
