@@ -743,7 +743,11 @@ Mesh MeshBuilder::finish(const FinishOptions& options) {
     // stays within the parser's limit; when the vertex budget is spent,
     // visible vertices with room take (v, v, v) padding too (zero area).
     const int maxEntries = facts->flat ? 12 : (info.bits == 32 ? 18 : 1 << 30);
-    const int padding = targetT - int(tris.size()) - 1;
+    // Indexed meshes end with a sacrificial triangle (the whole-mesh draws
+    // skip it); flat meshes draw everything and may end on a real one.
+    const bool needFinal = !facts->flat || facts->dualRead;
+    const int fill = targetT - int(tris.size());
+    const int padding = needFinal || options.finalCorner >= 0 ? fill - 1 : fill;
     std::vector<int> uses(verts.size(), 0);
     for (const Triangle& t : tris)
         for (int v : {t.a, t.b, t.c}) ++uses[size_t(v)];
@@ -780,7 +784,7 @@ Mesh MeshBuilder::finish(const FinishOptions& options) {
         const int h = padVertex(lastDrawn);
         tris.push_back({h, h, lastDrawn ? options.lastDrawnCorner : h, TriangleKind::Padding, -1});
     }
-    {
+    if (padding < fill) {
         const int h = padVertex(options.finalCorner >= 0);
         tris.push_back({h, h, options.finalCorner >= 0 ? options.finalCorner : h, TriangleKind::Sacrificial, -1});
     }

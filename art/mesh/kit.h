@@ -305,11 +305,11 @@ public:
         // When >= 0, the final triangle (position T-1) uses this vertex as its
         // third corner (flat meshes draw it).
         int finalCorner = -1;
-        // Flat meshes have no final sacrificial triangle requirement but the
-        // last triangle is still zero-area padding.
     };
     // Pads to the exact counts and returns the frame; on overflow the mesh
-    // keeps the excess and the validation reports it.
+    // keeps the excess and the validation reports it. Indexed meshes always
+    // end with a zero-area triangle; flat meshes only when padding is needed
+    // or finalCorner is set.
     Mesh finish(const FinishOptions& options);
     Mesh finish() { return finish(FinishOptions{}); }
 

@@ -117,7 +117,8 @@ struct FrameCheck {
             const auto c = cornersOf(decoded, facts.flat, i);
             return areaOf(c[0], c[1], c[2]) == 0.0;
         };
-        if (t > 0 && !isZero(t - 1)) fail("last triangle has area");
+        const bool drawnWhole = !facts.flat || facts.dualRead;  // flat-only meshes draw every triangle
+        if (drawnWhole && t > 0 && !isZero(t - 1)) fail("last triangle has area");
         int reported = 0;
         for (size_t i = 0; i < mesh.triangles.size() && int(i) < t; ++i)
             if (mesh.triangles[i].kind != TriangleKind::Real && !isZero(int(i)) && reported++ < 3)
