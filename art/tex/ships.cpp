@@ -98,8 +98,8 @@ void paintSuperstructure(Image& img) {
         // A door (outline and handle) and two portholes per band.
         drawFrame(band, 3, 0, 9, float(h) - 1, 1, kNavyGrey * 0.55f);
         plot(band, 7, h / 2, kNavyGrey * 0.4f, 1);
-        drawDisc(band, 20.5f, float(h) * 0.6f, 1.1f, kDarkGlass);
-        drawDisc(band, 26.5f, float(h) * 0.6f, 1.1f, kDarkGlass);
+        drawDisc(band, 21.0f, std::round(float(h) * 0.6f), 1.1f, kDarkGlass);
+        drawDisc(band, 27.0f, std::round(float(h) * 0.6f), 1.1f, kDarkGlass);
     });
 }
 

@@ -91,9 +91,12 @@ void paintSea(Image& img) {
         const float chop = fbm(s * 16, t * 16, 0x5EA2, 4, 16, 16);
         Rgb c = mix(Rgb{0.24f, 0.54f, 0.82f}, Rgb{0.52f, 0.80f, 0.95f}, clamp01(0.5f + 0.6f * sw + 0.2f * chop));
         c += Rgb{0.12f, 0.12f, 0.10f} * clamp01(slope * 2.0f);
-        // Crest streaks: broken foam lines along the swell tops.
-        const float broken = fbm(s * 12, t * 12, 0x5EA3, 3, 12, 12);
-        const float foam = smoothstep(0.55f, 0.95f, sw + 0.25f * chop) * smoothstep(0.0f, 0.5f, broken);
+        // Crest streaks: foam drawn out in thin wind streaks. The noise runs
+        // in the frame (-2, 5) x (5, 2), whole multiples of the tile, with
+        // matching periods, so it still tiles.
+        const float along = -2 * s + 5 * t, across = 5 * s + 2 * t;
+        const float streak = fbm(along * 2, across * 10, 0x5EA3, 3, 2, 10);
+        const float foam = smoothstep(0.5f, 0.95f, sw + 0.25f * chop) * smoothstep(0.05f, 0.55f, streak);
         c = mix(c, Rgb{0.90f, 0.96f, 1.0f}, foam * 0.8f);
         return clamp01(c);
     });
