@@ -1,0 +1,113 @@
+// The shipped catalogue images, read back through the show's own decoder:
+// rules that a painter can break without any check in the generator
+// noticing (terrain heights and slopes, a scrolled lightmap's seams, shade
+// bands where the mesh builders put faces).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "assets/proceduralInputs.h"
+#include "assets/textureCatalogue.h"
+#include "assets/textures.h"
+
+namespace {
+
+// Channel mean of pixel (x, y) of the decoded picture (y = file row).
+float lumaAt(int x, int y) {
+    const uint8_t* p = pixelBuffer + 3 * (bitmapWidth * y + x);
+    return (float(p[0]) + float(p[1]) + float(p[2])) / (3 * 255.0f);
+}
+
+// Rebuilds terrainHeight from the shipped picture and puts the loaded table
+// back afterwards, so later tests see what loading left.
+class ShippedTerrain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memcpy(saved, terrainHeight, sizeof saved);
+        ASSERT_TRUE(decodeCatalogueImage("LANDSHAFT.BMP"));
+        ASSERT_EQ(bitmapWidth, 256);
+        ASSERT_EQ(bitmapHeight, 256);
+        buildTerrainHeight(pixelBuffer);
+    }
+    void TearDown() override { std::memcpy(terrainHeight, saved, sizeof saved); }
+    float saved[terrainSize][terrainSize];
+};
+
+// The drawn terrain is grid [0..63][0..63], grid point (a, b) at world
+// (0.25 a - 8, h, 0.25 b - 8). Aircraft fly at 2.6 and higher, the camera of
+// the dogfight hangs at (0, 2, 0): hills stay below 1.4, valleys above -1.6,
+// no cliff steeper than 1.5 per unit, the centre low.
+TEST_F(ShippedTerrain, HeightsSlopesAndTheLowCentre) {
+    float lowest = 1e9f, highest = -1e9f, steepest = 0;
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const float h = terrainHeight[a][b];
+            lowest = std::min(lowest, h);
+            highest = std::max(highest, h);
+            if (a < 63) steepest = std::max(steepest, std::fabs(terrainHeight[a + 1][b] - h) / 0.25f);
+            if (b < 63) steepest = std::max(steepest, std::fabs(terrainHeight[a][b + 1] - h) / 0.25f);
+            const float x = 0.25f * float(a) - 8, z = 0.25f * float(b) - 8;
+            if (std::hypot(x, z) <= 1.0f) EXPECT_LT(h, 0.3f) << "hill near the centre at " << a << "," << b;
+        }
+    EXPECT_GT(lowest, -1.6f);
+    EXPECT_LT(highest, 1.4f);
+    EXPECT_GT(highest, 0.9f) << "the hill ring is missing";
+    EXPECT_LT(lowest, -0.8f) << "the valleys are missing";
+    EXPECT_LE(steepest, 1.5f);
+}
+
+// A scrolled, tiled image must not show a seam: the step across each wrap
+// edge is no larger than the steps inside the picture.
+TEST(ShippedArt, ScrolledGlintsTileWithoutSeams) {
+    ASSERT_TRUE(decodeCatalogueImage("LIGHTMAP2.BMP"));
+    const int w = bitmapWidth, h = bitmapHeight;
+    auto stepAcross = [&](bool columns, int i) {  // mean |step| between line i and i + 1 (wrapping)
+        const int n = columns ? h : w, count = columns ? w : h;
+        float sum = 0;
+        for (int k = 0; k < n; ++k) {
+            const int j = (i + 1) % count;
+            sum += columns ? std::fabs(lumaAt(i, k) - lumaAt(j, k)) : std::fabs(lumaAt(k, i) - lumaAt(k, j));
+        }
+        return sum / float(n);
+    };
+    for (const bool columns : {true, false}) {
+        const int count = columns ? w : h;
+        float inside = 0;
+        for (int i = 0; i < count - 1; ++i) inside = std::max(inside, stepAcross(columns, i));
+        EXPECT_LE(stepAcross(columns, count - 1), inside * 1.05f + 1e-3f) << (columns ? "left/right" : "top/bottom");
+    }
+}
+
+// Textures painted in shade bands: band k (band 0 at the top) must carry
+// the level the mesh builders expect over the rows their uvs reach (half a
+// texel inside each band), for fractional band heights too.
+TEST(ShippedArt, ShadeBandsSitWhereTheMeshesMapThem) {
+    const struct {
+        const char* name;
+        int bands;
+    } cases[] = {{"4.BMP", 4}, {"T90_1.BMP", 4}, {"COM_1.BMP", 4}, {"KOMBIN~1.BMP", 3}};
+    const float levels[4] = {1.0f, 0.80f, 0.62f, 0.45f};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(decodeCatalogueImage(c.name)) << c.name;
+        const int h = bitmapHeight;
+        std::vector<float> mean(size_t(c.bands), 0);
+        for (int k = 0; k < c.bands; ++k) {
+            const float t0 = 1 - float(k + 1) / float(c.bands), t1 = 1 - float(k) / float(c.bands);
+            int rows = 0;
+            for (int y = 0; y < h; ++y) {
+                const float t = (float(y) + 0.5f) / float(h);
+                if (t < t0 + 0.5f / float(h) || t > t1 - 0.5f / float(h)) continue;
+                for (int x = 0; x < bitmapWidth; ++x) mean[size_t(k)] += lumaAt(x, y);
+                rows += bitmapWidth;
+            }
+            mean[size_t(k)] /= float(rows);
+        }
+        for (int k = 1; k < c.bands; ++k)
+            EXPECT_NEAR(mean[size_t(k)] / mean[0], levels[k], 0.06f) << c.name << " band " << k;
+    }
+}
+
+}  // namespace
