@@ -742,7 +742,8 @@ Mesh MeshBuilder::finish(const FinishOptions& options) {
     // Existing hidden vertices (run heads) are reused while their incidence
     // stays within the parser's limit; when the vertex budget is spent,
     // visible vertices with room take (v, v, v) padding too (zero area).
-    const int maxEntries = facts->flat ? 12 : (info.bits == 32 ? 18 : 1 << 30);
+    const int maxEntries =
+        paddingValence > 0 ? paddingValence : (facts->flat ? 12 : (info.bits == 32 ? 18 : 1 << 30));
     // Indexed meshes end with a sacrificial triangle (the whole-mesh draws
     // skip it); flat meshes draw everything and may end on a real one.
     const bool needFinal = !facts->flat || facts->dualRead;

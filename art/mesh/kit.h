@@ -295,6 +295,10 @@ public:
         boxLo = lo;
         boxHi = hi;
     }
+    // The most triangle corners padding may put on one vertex (default: 12
+    // for flat meshes, 18 for 32-bit, unlimited otherwise). Frames of one
+    // model must pad alike: set the strictest value of the family.
+    void setPaddingValence(int corners) { paddingValence = corners; }
     // Where hidden vertices sit (default: the centre of the real geometry).
     void setHiddenPoint(Vec3 p) { hiddenPoint = p; hiddenPointSet = true; }
 
@@ -345,6 +349,7 @@ private:
     Vec3 boxLo{}, boxHi{};
     int runTexW = 8, runTexH = 8, runBands = 0;
     bool compactCaps = false;
+    int paddingValence = 0;  // 0: from the load facts
 };
 
 // Mesh-level helpers ---------------------------------------------------------

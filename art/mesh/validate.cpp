@@ -303,7 +303,11 @@ void validateFamily(const std::vector<FrameOutput>& frames, Sink& sink) {
         check.uvRules();
         check.markers();
         check.dualRead(out);
-        decodedFrames.push_back(check.decoded);
+        // Frames compare in the indexed reading (model 25's flat reading
+        // lists corners, its siblings vertices).
+        Decoded indexed = check.decoded;
+        if (facts->flat && facts->dualRead) decodeIndexed(out.meshBytes, *facts, 16, &indexed);
+        decodedFrames.push_back(indexed);
     }
     // Frames of one model share triangles, uvs, lists and (on centred axes) boxes.
     if (frames.size() < 2) return;

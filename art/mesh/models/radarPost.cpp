@@ -1,0 +1,182 @@
+// Radar post / low building, models 25..32: a cross-shaped concrete block
+// with four wings, flag poles at the wing ends and a parabolic-cylinder
+// antenna turning on a central mast; frame k has the antenna at 45 k
+// degrees (one frame per 100 ms).
+//
+// Model 25 is also read by the flat parser (signed, box over triangle
+// corners, at most 12 triangle corners per vertex), so raw values stay in
+// 0..32767, hidden vertices sit inside the building and the antenna stays
+// inside the static building's box in every frame (no anchors needed).
+// The scenes hoist flags on the poles at (+-0.81, -0.01), (0, 0.80),
+// (0, -0.83) between y -0.071 and 0.010, streaming toward -z.
+#include "mesh/registry.h"
+
+namespace art::mesh {
+namespace {
+
+constexpr double kBase = -0.45, kWingRoof = -0.22, kBlockRoof = 0.12, kHalf = 0.22, kWingHalf = 0.15, kReach = 0.85;
+
+// Wing k (0 +x, 1 +z, 2 -x, 3 -z) as a transform from the +x wing.
+Affine wingFrame(int k) { return rotateY(-90.0 * k); }
+
+void walls(MeshBuilder& b) {
+    // Central block walls (the roof is run 1): an open shell around a cross.
+    b.beginPart(false);
+    for (int k = 0; k < 4; ++k) {
+        b.push(rotateY(-90.0 * k));
+        // +x face of the block above the wing roofs, split in two storeys.
+        for (int j = 0; j < 2; ++j) {
+            const double y0 = kWingRoof + (kBlockRoof - kWingRoof) * j / 2, y1 = kWingRoof + (kBlockRoof - kWingRoof) * (j + 1) / 2;
+            for (double z0 : {-kHalf, kWingHalf}) {
+                const double z1 = z0 < 0 ? -kWingHalf : kHalf;
+                b.quadFace({kHalf, y0, z1}, {kHalf, y0, z0}, {kHalf, y1, z0}, {kHalf, y1, z1}, UvRect::whole().sub(0, 0, 0.3, 1));
+            }
+            b.quadFace({kHalf, y0, kWingHalf}, {kHalf, y0, -kWingHalf}, {kHalf, y1, -kWingHalf}, {kHalf, y1, kWingHalf});
+        }
+        // Corner pieces below the wing roofs between two wings.
+        b.quadFace({kHalf, kBase, kHalf}, {kHalf, kBase, kWingHalf}, {kHalf, kWingRoof, kWingHalf}, {kHalf, kWingRoof, kHalf},
+                   UvRect::whole().sub(0, 0, 0.3, 1));
+        b.quadFace({-kHalf, kBase, kHalf}, {-kWingHalf, kBase, kHalf}, {-kWingHalf, kWingRoof, kHalf}, {-kHalf, kWingRoof, kHalf},
+                   UvRect::whole().sub(0.7, 0, 1, 1));
+        b.pop();
+    }
+    b.endPart();
+    // Wings: two long walls in three bays and the end wall.
+    for (int k = 0; k < 4; ++k) {
+        b.push(wingFrame(k));
+        b.beginPart();
+        for (int i = 0; i < 3; ++i) {
+            const double x0 = kHalf + (kReach - kHalf) * i / 3, x1 = kHalf + (kReach - kHalf) * (i + 1) / 3;
+            b.quadFace({x0, kBase, kWingHalf}, {x1, kBase, kWingHalf}, {x1, kWingRoof, kWingHalf}, {x0, kWingRoof, kWingHalf});
+            b.quadFace({x1, kBase, -kWingHalf}, {x0, kBase, -kWingHalf}, {x0, kWingRoof, -kWingHalf}, {x1, kWingRoof, -kWingHalf});
+        }
+        b.quadFace({kReach, kBase, kWingHalf}, {kReach, kBase, -kWingHalf}, {kReach, kWingRoof, -kWingHalf},
+                   {kReach, kWingRoof, kWingHalf});
+        b.endPart();
+        // Parapet along the three outer roof edges.
+        b.box({kHalf, kWingRoof, kWingHalf - 0.012}, {kReach, kWingRoof + 0.025, kWingHalf}, UvRect::whole().sub(0, 0.8, 1, 1), 3);
+        b.box({kHalf, kWingRoof, -kWingHalf}, {kReach, kWingRoof + 0.025, -kWingHalf + 0.012}, UvRect::whole().sub(0, 0.8, 1, 1), 3);
+        b.box({kReach - 0.012, kWingRoof, -kWingHalf + 0.012}, {kReach, kWingRoof + 0.025, kWingHalf - 0.012},
+              UvRect::whole().sub(0, 0.8, 1, 1));
+        b.pop();
+    }
+    // Parapet around the central roof.
+    for (int k = 0; k < 4; ++k) {
+        b.push(rotateY(-90.0 * k));
+        b.box({kHalf - 0.012, kBlockRoof, -kHalf}, {kHalf, kBlockRoof + 0.02, kHalf - 0.012}, UvRect::whole().sub(0, 0.8, 1, 1), 1, 1, 2);
+        b.pop();
+    }
+}
+
+void roofs(MeshBuilder& b) {
+    const UvRect roof = UvRect::whole();
+    b.quadFace({-kHalf, kBlockRoof, kHalf}, {kHalf, kBlockRoof, kHalf}, {kHalf, kBlockRoof, -kHalf}, {-kHalf, kBlockRoof, -kHalf}, roof);
+    b.quadFace({-kHalf, kBase, -kHalf}, {kHalf, kBase, -kHalf}, {kHalf, kBase, kHalf}, {-kHalf, kBase, kHalf}, roof);
+    for (int k = 0; k < 4; ++k) {
+        b.push(wingFrame(k));
+        for (int i = 0; i < 2; ++i) {
+            const double x0 = kHalf + (kReach - kHalf) * i / 2, x1 = kHalf + (kReach - kHalf) * (i + 1) / 2;
+            b.quadFace({x0, kWingRoof, kWingHalf}, {x1, kWingRoof, kWingHalf}, {x1, kWingRoof, -kWingHalf}, {x0, kWingRoof, -kWingHalf}, roof);
+            b.quadFace({x0, kBase, -kWingHalf}, {x1, kBase, -kWingHalf}, {x1, kBase, kWingHalf}, {x0, kBase, kWingHalf}, roof);
+        }
+        b.pop();
+    }
+}
+
+// The antenna: turntable, reflector (parabolic cylinder facing +z before
+// the turn), feed arm and horn, posed by `turn`.
+void antennaReflector(MeshBuilder& b) {
+    std::vector<std::vector<Vec3>> front, back;
+    const int cols = 8, rows = 2;
+    for (int j = 0; j <= rows; ++j) {
+        const double y = 0.33 + 0.12 * j / rows;
+        front.emplace_back();
+        back.emplace_back();
+        for (int i = 0; i <= cols; ++i) {
+            const double x = -0.18 + 0.36 * i / cols;
+            const double z = 0.04 * (x / 0.18) * (x / 0.18) - 0.02;
+            front.back().push_back({x, y, z + 0.003});
+            back.back().push_back({x, y, z - 0.003});
+        }
+    }
+    b.gridFacing(front, UvRect::whole(), {0, 0, 1});
+    b.gridFacing(back, UvRect::whole().sub(0, 0, 1, 0.5), {0, 0, -1});
+    // Edges close the thin reflector.
+    for (double x : {-0.18, 0.18}) {
+        const double z = 0.02;
+        b.faceFacing({{x, 0.33, z - 0.003}, {x, 0.33, z + 0.003}, {x, 0.45, z + 0.003}, {x, 0.45, z - 0.003}},
+                     {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, {x, 0, 0}, UvRect::whole().sub(0, 0, 0.1, 1));
+    }
+}
+
+Mesh buildFrame(int model, int k) {
+    MeshBuilder b(model);
+    b.setKeyLight({-0.4, 0.85, 0.35});
+    b.setPaddingValence(12);  // frame 0 is also read as a flat mesh
+    const Affine turn = rotateY(45.0 * k);
+
+    b.beginRun("COM_1.BMP");
+    walls(b);
+
+    b.beginRun("COM_2.BMP");
+    b.beginPart();
+    roofs(b);
+    b.endPart();
+
+    // Run 2: dark openings - garage doors at the wing ends, a vent slot band.
+    b.beginRun("COM_3.BMP");
+    for (int w = 0; w < 4; ++w) {
+        b.push(wingFrame(w));
+        b.box({kReach, kBase, -0.07}, {kReach + 0.004, -0.33, 0.07}, UvRect::whole());
+        b.pop();
+    }
+
+    // Run 3: doors, vents, roof units, the feed horn.
+    b.beginRun("COM_4.BMP");
+    for (int w = 0; w < 4; ++w) {
+        b.push(wingFrame(w));
+        b.box({0.45, kBase, kWingHalf}, {0.53, -0.33, kWingHalf + 0.004}, UvRect::whole());
+        b.box({0.6, kWingRoof, -0.05}, {0.68, kWingRoof + 0.04, 0.03}, UvRect::whole());
+        b.pop();
+    }
+    b.box({0.06, kBlockRoof, 0.06}, {0.16, kBlockRoof + 0.05, 0.16}, UvRect::whole());
+    b.box({-0.16, kBlockRoof, -0.16}, {-0.08, kBlockRoof + 0.04, -0.06}, UvRect::whole());
+    b.pushPose(turn);
+    b.box({-0.012, 0.37, 0.1}, {0.012, 0.395, 0.125}, UvRect::whole());
+    b.popPose();
+
+    // Run 4: the reflector.
+    b.beginRun("COM_5.BMP");
+    b.pushPose(turn);
+    antennaReflector(b);
+    b.popPose();
+
+    // Run 5: mast, turntable, feed arm and the four flag poles.
+    b.beginRun("COM_6.BMP");
+    b.cylinder(0.022, 0.02, kBlockRoof, 0.3, 8, UvRect::whole(), UvRect::whole(), false, false);
+    b.pushPose(turn);
+    b.cylinder(0.05, 0.05, 0.3, 0.33, 12, UvRect::whole().sub(0, 0, 1, 0.3), UvRect::whole().sub(0, 0, 1, 0.3));
+    b.rod({0, 0.33, 0.0}, {0, 0.385, 0.1}, 0.004, 4, UvRect::whole(), false);
+    b.popPose();
+    const Vec3 poles[4] = {{0.81, 0, -0.01}, {-0.81, 0, -0.01}, {0, 0, 0.8}, {0, 0, -0.83}};
+    for (const Vec3& p : poles) {
+        b.push(translate({p.x, 0, p.z}));
+        b.cylinder(0.006, 0.004, kWingRoof, 0.02, 6, UvRect::whole(), UvRect::whole());
+        b.pop();
+        b.expectPoint("flag pole top", {p.x, 0.02, p.z});
+    }
+
+    b.expectBox({-kReach, kBase, -kReach}, {kReach, 0.45, kReach});
+    return b.finish();
+}
+
+std::vector<Mesh> buildRadarPost() {
+    std::vector<Mesh> frames;
+    for (int k = 0; k < 8; ++k) frames.push_back(buildFrame(25 + k, k));
+    return frames;
+}
+
+const Registration radarPost({25, 26, 27, 28, 29, 30, 31, 32}, buildRadarPost, "radar post");
+
+}  // namespace
+}  // namespace art::mesh
