@@ -33,10 +33,10 @@ void walls(MeshBuilder& b) {
             }
             b.quadFace({kHalf, y0, kWingHalf}, {kHalf, y0, -kWingHalf}, {kHalf, y1, -kWingHalf}, {kHalf, y1, kWingHalf});
         }
-        // Corner pieces below the wing roofs between two wings.
+        // The two strips of this face below the wing roofs, beside the wing.
         b.quadFace({kHalf, kBase, kHalf}, {kHalf, kBase, kWingHalf}, {kHalf, kWingRoof, kWingHalf}, {kHalf, kWingRoof, kHalf},
                    UvRect::whole().sub(0, 0, 0.3, 1));
-        b.quadFace({-kHalf, kBase, kHalf}, {-kWingHalf, kBase, kHalf}, {-kWingHalf, kWingRoof, kHalf}, {-kHalf, kWingRoof, kHalf},
+        b.quadFace({kHalf, kBase, -kWingHalf}, {kHalf, kBase, -kHalf}, {kHalf, kWingRoof, -kHalf}, {kHalf, kWingRoof, -kWingHalf},
                    UvRect::whole().sub(0.7, 0, 1, 1));
         b.pop();
     }
