@@ -92,24 +92,24 @@ void paintRam(Image& img) {
     });
 }
 
-// Missile body: off-white with black roll stripes and stencil blocks.
+// Missile body: off-white with black roll-pattern bars (half the
+// circumference each, staggered, like the ascent missile's paint) and
+// stencil blocks.
 void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
-        Rgb c = rgb8(236, 236, 222) * fam2::grain(x, y, 71, 0.03f, 3);
-        // Roll pattern: a quarter of the circumference black on two sections.
-        const bool quarter = (x * 4 / w) % 2 == 0;
-        const bool section = y > h * 0.55f && y < h * 0.8f;
-        if (quarter && section) c = rgb8(30, 30, 30);
-        return c;
+        return rgb8(238, 238, 228) * fam2::grain(float(x), float(y), 71, 0.02f, 3);
     });
-    drawRect(img, 0, float(h) * 0.30f, float(w), float(h) * 0.30f + 2, rgb8(150, 150, 140));
-    drawRect(img, 0, float(h) * 0.88f, float(w), float(h) * 0.88f + 1, rgb8(150, 150, 140));
-    for (int i = 0; i < 4; ++i) {
-        const float x = float(w) * (0.125f + 0.25f * float(i)) - 5;
-        drawRect(img, x, float(h) * 0.40f, x + 10, float(h) * 0.40f + 3, rgb8(60, 60, 58));
-        drawRect(img, x, float(h) * 0.40f + 5, x + 7, float(h) * 0.40f + 7, rgb8(60, 60, 58));
-    }
+    const Rgb black = rgb8(22, 22, 22), stencil = rgb8(92, 94, 100);
+    // Whole texels: the bars stay crisp.
+    const auto sx = [&](float f) { return std::round(f * float(w)); };
+    const auto ty = [&](float f) { return std::round(f * float(h)); };
+    drawRect(img, 0, ty(0.32f), sx(0.5f), ty(0.41f), black);
+    drawRect(img, sx(0.5f), ty(0.62f), float(w), ty(0.71f), black);
+    drawRect(img, 0, 2, float(w), 4, rgb8(150, 150, 144));
+    drawRect(img, sx(0.14f), ty(0.55f), sx(0.38f), ty(0.58f), stencil);
+    drawRect(img, sx(0.14f), ty(0.50f), sx(0.30f), ty(0.53f), stencil);
+    drawRect(img, sx(0.64f), ty(0.24f), sx(0.82f), ty(0.27f), rgb8(200, 170, 40));
 }
 
 // Nozzle and soot: flat dark metal with a lighter centre texel.
