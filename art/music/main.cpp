@@ -1,5 +1,7 @@
-// dravonteks-music OUT.mp3 [--wav FILE.wav] [--seconds S]
+// dravonteks-music OUT.mp3 [--wav FILE.wav] [--seconds S] [--levels 1]
 //
+// --levels prints each track's level in each section (dBFS before the
+// master gain), to balance the mix after editing the song.
 // Renders the soundtrack from the song tables (song.cpp) and encodes it as
 // MP3 with LAME. Prints the render time, loudness, peak and the PCM
 // fingerprint. Exits 1 if the song tables are broken or the result misses
@@ -43,15 +45,17 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& pcm) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dravonteks-music OUT.mp3 [--wav FILE] [--seconds S]\n");
+        std::fprintf(stderr, "usage: dravonteks-music OUT.mp3 [--wav FILE] [--seconds S] [--levels 1]\n");
         return 2;
     }
     std::string mp3Path = argv[1], wavPath;
+    bool showLevels = false;
     const music::Song& song = music::dravonteksSong();
     double seconds = song.length;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--wav") == 0) wavPath = argv[i + 1];
         else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--levels") == 0) showLevels = std::atoi(argv[i + 1]) != 0;
     }
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -60,7 +64,21 @@ int main(int argc, char** argv) {
         for (const std::string& e : score.errors) std::fprintf(stderr, "song: %s\n", e.c_str());
         return 1;
     }
-    const music::Mix mix = music::renderSong(song, score, seconds);
+    std::vector<std::array<float, music::trackCount>> levels;
+    const music::Mix mix = music::renderSong(song, score, seconds, showLevels ? &levels : nullptr);
+    if (showLevels) {
+        std::printf("%-15s", "section");
+        for (const music::Instrument& inst : song.instruments) std::printf("%8.7s", inst.name);
+        std::printf("\n");
+        for (size_t s = 0; s < levels.size(); ++s) {
+            std::printf("%-15s", song.sections[s].name);
+            for (float db : levels[s]) {
+                if (db < -90.0f) std::printf("%8s", "-");
+                else std::printf("%8.1f", db);
+            }
+            std::printf("\n");
+        }
+    }
     const std::vector<int16_t> pcm = music::toPcm16(mix);
     const auto t1 = std::chrono::steady_clock::now();
     std::string error;

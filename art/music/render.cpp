@@ -40,7 +40,9 @@ std::vector<float> kickEnvelope(const std::vector<NoteEvent>& kicks, size_t n) {
 // Renders one track's events into the buses.
 template <typename Voice>
 void renderTrack(const Instrument& inst, const std::vector<NoteEvent>& events,
-                 const std::vector<float>& duck, Buses& buses, size_t n) {
+                 const std::vector<float>& duck, Buses& buses, size_t n,
+                 const std::vector<SectionTiming>& timing, std::vector<double>* energy) {
+    size_t section = 0;
     std::vector<Voice> voices(size_t(std::max(1, inst.voices)));
     std::vector<int64_t> ends(voices.size(), 0);
     const float angle = (std::clamp(inst.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * pi;
@@ -91,6 +93,10 @@ void renderTrack(const Instrument& inst, const std::vector<NoteEvent>& events,
         const float g = inst.gain * (1.0f - inst.duck * duck[i]);
         l *= g * panL;
         r *= g * panR;
+        if (energy) {
+            while (section + 1 < timing.size() && timing[section + 1].start <= int64_t(i)) ++section;
+            (*energy)[section] += double(l) * l + double(r) * r;
+        }
         buses.dryL[i] += l;
         buses.dryR[i] += r;
         buses.revL[i] += l * inst.reverbSend;
@@ -109,18 +115,27 @@ void applyGain(std::vector<float>& l, std::vector<float>& r, float g) {
 
 }  // namespace
 
-Mix renderSong(const Song& song, const Score& score, double seconds) {
+Mix renderSong(const Song& song, const Score& score, double seconds,
+               std::vector<std::array<float, trackCount>>* levels) {
     // Flush denormals to zero: decaying filters and reverbs otherwise crawl.
     _mm_setcsr(_mm_getcsr() | 0x8040);
     const size_t n = size_t(std::llround(std::min(seconds, song.length) * sampleRate));
     Buses buses(n);
     const std::vector<float> duck = kickEnvelope(score.tracks[size_t(Track::kick)], n);
+    if (levels) levels->assign(score.timing.size(), {});
     for (int t = 0; t < trackCount; ++t) {
         const Instrument& inst = song.instruments[size_t(t)];
+        std::vector<double> energy(score.timing.size(), 0.0);
+        std::vector<double>* meter = levels ? &energy : nullptr;
         if (inst.kind == PatternKind::drum)
-            renderTrack<DrumVoice>(inst, score.tracks[size_t(t)], duck, buses, n);
+            renderTrack<DrumVoice>(inst, score.tracks[size_t(t)], duck, buses, n, score.timing, meter);
         else
-            renderTrack<ToneVoice>(inst, score.tracks[size_t(t)], duck, buses, n);
+            renderTrack<ToneVoice>(inst, score.tracks[size_t(t)], duck, buses, n, score.timing, meter);
+        for (size_t s = 0; levels && s < energy.size(); ++s) {
+            const int64_t end = s + 1 < score.timing.size() ? score.timing[s + 1].start : int64_t(n);
+            const double count = 2.0 * double(std::max<int64_t>(1, end - score.timing[s].start));
+            (*levels)[s][size_t(t)] = float(10.0 * std::log10(energy[s] / count + 1e-12));
+        }
     }
 
     // Echo, synced to each section's tempo; it also feeds the reverb.

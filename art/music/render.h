@@ -12,6 +12,7 @@
 // loudness normalisation.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +27,10 @@ struct Mix {
     float peak = 0.0f;       // largest |sample|
 };
 
-Mix renderSong(const Song& song, const Score& score, double seconds);
+// levels, if given, receives each track's RMS level (dBFS, after gain and
+// ducking, before the master) in each section: the mixing desk's meters.
+Mix renderSong(const Song& song, const Score& score, double seconds,
+               std::vector<std::array<float, trackCount>>* levels = nullptr);
 
 // Rounds to 16-bit with clamping, interleaved left/right.
 std::vector<int16_t> toPcm16(const Mix& mix);

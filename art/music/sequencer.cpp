@@ -99,6 +99,11 @@ const ChordSpan& chordAt(const BarContext& c, int sectionStep) {
     return *found;
 }
 
+float levelAt(const BarContext& c, int sectionStep) {
+    const float u = float(sectionStep) / float(std::max(1, c.totalSteps));
+    return c.section->levelFrom + (c.section->levelTo - c.section->levelFrom) * u;
+}
+
 float brightnessAt(const BarContext& c, int sectionStep) {
     const float u = float(sectionStep) / float(std::max(1, c.totalSteps));
     return c.section->brightFrom + (c.section->brightTo - c.section->brightFrom) * u;
@@ -128,7 +133,7 @@ void pushNote(std::vector<NoteEvent>& out, const BarContext& c, int step, int le
     e.start = s0;
     e.length = std::max<int64_t>(1, int64_t(double(s1 - s0) * c.inst->gate));
     e.pitch = pitch;
-    e.velocity = vel;
+    e.velocity = vel * levelAt(c, step);
     e.brightness = brightnessAt(c, step);
     e.seed = mixSeed(uint32_t(c.track) * 7919u + uint32_t(s0), uint32_t(pitch * 16.0f));
     out.push_back(e);
@@ -348,8 +353,17 @@ void emitMotif(const char* text, std::vector<NoteEvent>& out, TrackState& st, co
                std::string& error) {
     const int melodyRoot = placeAbove(c.keyRoot, c.inst->baseNote - 5);
     int pos = 0;
+    float loud = 1.0f;
     st.open.clear();
     for (const std::string& tok : splitWords(text)) {
+        if (tok[0] == 'v') {
+            loud = float(std::atoi(tok.c_str() + 1)) / 100.0f;
+            if (loud <= 0.0f || loud > 1.5f) {
+                error = "motif velocity '" + tok + "'";
+                return;
+            }
+            continue;
+        }
         bool rest = false;
         int semis = 0, length = 1;
         if (!parseMotifToken(tok, c.scale, rest, semis, length)) {
@@ -359,7 +373,7 @@ void emitMotif(const char* text, std::vector<NoteEvent>& out, TrackState& st, co
         if (pos >= c.steps) break;
         const int n = std::min(length, c.steps - pos);
         if (!rest) {
-            const float vel = pos % 4 == 0 ? 0.9f : 0.8f;
+            const float vel = (pos % 4 == 0 ? 0.9f : 0.8f) * loud;
             pushNote(out, c, c.firstStep + pos, n, float(melodyRoot + semis), vel);
             st.open = {out.size() - 1};
             st.openEndStep = c.firstStep + pos + n;

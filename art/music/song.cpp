@@ -21,45 +21,45 @@ using D = DrumKind;
 const Instrument instruments[] = {
     {.name = "kick", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::kick, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.7f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.95f, .pan = 0.0f, .reverbSend = 0.02f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.85f, .pan = 0.0f, .reverbSend = 0.02f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
     {.name = "snare", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::snare, .tune = 1.0f, .decay = 1.0f, .tone = 0.55f, .snap = 0.6f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = 0.05f, .reverbSend = 0.22f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.85f, .pan = 0.05f, .reverbSend = 0.22f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 4},
     {.name = "clap", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::clap, .tune = 1.0f, .decay = 1.0f, .tone = 0.4f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.3f, .pan = -0.1f, .reverbSend = 0.3f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.8f, .pan = -0.1f, .reverbSend = 0.3f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
     {.name = "hat", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::closedHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.2f, .pan = 0.3f, .reverbSend = 0.06f,
+     .baseNote = 0, .gate = 1.0f, .gain = 1.1f, .pan = 0.3f, .reverbSend = 0.06f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
     {.name = "openHat", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::openHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.45f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.15f, .pan = 0.35f, .reverbSend = 0.1f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = 0.35f, .reverbSend = 0.1f,
      .delaySend = 0.0f, .duck = 0.2f, .voices = 3},
     {.name = "crash", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::crash, .tune = 1.3f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.22f, .pan = -0.25f, .reverbSend = 0.25f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.9f, .pan = -0.25f, .reverbSend = 0.25f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
     {.name = "tom", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::tom, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = -0.1f, .reverbSend = 0.25f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.4f, .pan = -0.1f, .reverbSend = 0.25f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 4},
     {.name = "fx", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::riser, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.22f, .pan = 0.0f, .reverbSend = 0.35f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.45f, .pan = 0.0f, .reverbSend = 0.35f,
      .delaySend = 0.15f, .duck = 0.0f, .voices = 2},
     {.name = "impact", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::impact, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.8f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.85f, .pan = 0.0f, .reverbSend = 0.3f,
+     .baseNote = 0, .gate = 1.0f, .gain = 1.0f, .pan = 0.0f, .reverbSend = 0.3f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
     // Sine sub for the drones of the quiet sections.
     {.name = "sub", .kind = PatternKind::bass,
      .tone = {.waveA = W::sine, .cutoff = 4000.0f, .resonance = 0.0f, .keyTrack = 0.0f,
               .ampEnv = {0.5f, 1.0f, 1.0f, 1.5f}},
-     .drum = {}, .baseNote = 33, .gate = 1.0f, .gain = 0.42f, .pan = 0.0f, .reverbSend = 0.0f,
+     .drum = {}, .baseNote = 33, .gate = 1.0f, .gain = 0.1f, .pan = 0.0f, .reverbSend = 0.0f,
      .delaySend = 0.0f, .duck = 0.3f, .voices = 3},
     // Saw + detuned pulse + sub square through a 24 dB low-pass that the
     // filter envelope plucks open on every note.
@@ -69,7 +69,7 @@ const Instrument instruments[] = {
               .resonance = 0.25f, .keyTrack = 0.3f, .filterEnvOctaves = 2.6f,
               .filterEnv = {0.002f, 0.35f, 0.15f, 0.15f},
               .ampEnv = {0.002f, 0.6f, 0.85f, 0.08f}, .drive = 0.3f},
-     .drum = {}, .baseNote = 31, .gate = 0.92f, .gain = 0.42f, .pan = 0.0f, .reverbSend = 0.02f,
+     .drum = {}, .baseNote = 31, .gate = 0.92f, .gain = 0.38f, .pan = 0.0f, .reverbSend = 0.02f,
      .delaySend = 0.0f, .duck = 0.55f, .voices = 4},
     // Warm, wide supersaw pad with a slow attack.
     {.name = "pad", .kind = PatternKind::chord,
@@ -85,7 +85,7 @@ const Instrument instruments[] = {
               .cutoff = 650.0f, .resonance = 0.2f, .keyTrack = 0.4f, .filterEnvOctaves = 2.4f,
               .filterEnv = {0.003f, 0.3f, 0.15f, 0.15f}, .ampEnv = {0.004f, 0.5f, 0.45f, 0.18f},
               .drive = 0.2f},
-     .drum = {}, .baseNote = 55, .gate = 0.55f, .gain = 0.15f, .pan = 0.0f, .reverbSend = 0.2f,
+     .drum = {}, .baseNote = 55, .gate = 0.55f, .gain = 0.17f, .pan = 0.0f, .reverbSend = 0.2f,
      .delaySend = 0.12f, .duck = 0.25f, .voices = 12},
     // Plucked pulse arpeggio, echoed across the stereo field.
     {.name = "arp", .kind = PatternKind::arp,
@@ -93,7 +93,7 @@ const Instrument instruments[] = {
               .pulseWidth = 0.35f, .cutoff = 900.0f, .resonance = 0.3f, .keyTrack = 0.6f,
               .filterEnvOctaves = 2.6f, .filterEnv = {0.001f, 0.25f, 0.0f, 0.1f},
               .ampEnv = {0.002f, 0.5f, 0.0f, 0.15f}},
-     .drum = {}, .baseNote = 62, .gate = 0.9f, .gain = 0.14f, .pan = 0.15f, .reverbSend = 0.2f,
+     .drum = {}, .baseNote = 62, .gate = 0.9f, .gain = 0.17f, .pan = 0.15f, .reverbSend = 0.2f,
      .delaySend = 0.35f, .duck = 0.25f, .voices = 8},
     // Singing lead: saw over a square an octave down, delayed vibrato,
     // a touch of portamento.
@@ -104,14 +104,14 @@ const Instrument instruments[] = {
               .filterEnv = {0.01f, 0.5f, 0.5f, 0.3f}, .ampEnv = {0.012f, 0.6f, 0.8f, 0.3f},
               .vibratoCents = 16.0f, .vibratoRate = 5.3f, .vibratoDelay = 0.22f,
               .glideSeconds = 0.018f},
-     .drum = {}, .baseNote = 64, .gate = 0.96f, .gain = 0.2f, .pan = 0.0f, .reverbSend = 0.25f,
+     .drum = {}, .baseNote = 64, .gate = 0.96f, .gain = 0.3f, .pan = 0.0f, .reverbSend = 0.25f,
      .delaySend = 0.2f, .duck = 0.1f, .voices = 4},
     // Two-operator FM bell: bright strike, long shimmering decay.
     {.name = "bell", .kind = PatternKind::motif,
      .tone = {.waveA = W::sine, .fmRatio = 3.5f, .fmIndex = 2.0f, .fmDecay = 0.5f,
               .cutoff = 7000.0f, .resonance = 0.0f, .keyTrack = 0.0f,
               .ampEnv = {0.002f, 3.0f, 0.0f, 2.0f}},
-     .drum = {}, .baseNote = 74, .gate = 1.0f, .gain = 0.2f, .pan = -0.15f, .reverbSend = 0.45f,
+     .drum = {}, .baseNote = 74, .gate = 1.0f, .gain = 0.22f, .pan = -0.15f, .reverbSend = 0.45f,
      .delaySend = 0.35f, .duck = 0.0f, .voices = 10},
 };
 
@@ -124,7 +124,7 @@ const Pattern drumPatterns[] = {
     {"four",     "X...x...X...x..."},
     {"halfgrv",  "X.........x....."},
     {"rock",     "X.....x.X.x....."},
-    {"twostep",  "X.........X....."},
+    {"chase",    "X.....X...X..x.."},
     {"march",    "X.......X......."},
     {"fill8",    "x.x.x.x.X.X.X.X."},
     // single hits at a sixteenth of the bar (impacts, crashes)
@@ -230,7 +230,7 @@ const Pattern motifs[] = {
     {"R_VII",  "7,:2 7,:1 4,:1 7,:2 2:2 7,:1 4,:1 7,:2 1:2 2:2"},
     {"R_stop", "1:2 1:1 5,:1 1:2 3:2 1:1 5,:1 1:2 5:2 r:2"},
     // Frozen glitter of bells while the picture stands still.
-    {"Frozen", "5':1 3':1 1':1 5:1 3':1 1':1 5:1 3:1 r:8"},
+    {"Frozen", "v35 5':1 3':1 1':1 5:1 r:2 3':1 1':1 5:1 3:1 r:6"},
     // The climax as the Earth ends.
     {"C_0",    "#7:8 1':8"},
     {"C_1",    "3':6 2':2 1':8"},
@@ -251,7 +251,7 @@ const Section sections[] = {
     // Space: slow and atmospheric, theme A on the bells. 4 bars, 73.8 bpm.
     {.name = "space", .start = 0.0, .end = 13.0, .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 iv7 Vsus4:2 V:2",
-     .brightFrom = -1.6f, .brightTo = -0.4f,
+     .brightFrom = -1.6f, .brightTo = -0.4f, .levelFrom = 0.5f, .levelTo = 0.65f,
      .fx = "- - - rise",
      .sub = "pedal*4",
      .pad = "whole hold hold hold",
@@ -261,10 +261,10 @@ const Section sections[] = {
     // second aircraft explodes. 13 bars, 156 bpm, half-time feel.
     {.name = "warship", .start = 13.0, .end = 33.0, .beats = 52, .beatsPerBar = 4,
      .key = "D minor", .chords = "i i VI VI III III VII VII iv V i VI V",
-     .brightFrom = -1.2f, .brightTo = 0.3f,
+     .brightFrom = -1.2f, .brightTo = 0.3f, .levelFrom = 0.6f, .levelTo = 1.0f,
      .kick = "one one half*6 four four halfgrv*3",
      .snare = "-*8 build8 rollup three three fill",
-     .hat = "- - ticks ticks 8*4 16*5",
+     .hat = "- - ticks ticks 8*6 16*3",
      .openHat = "-*4 off*4 - - off*3",
      .crash = "- - - - one - - - one - one - -",
      .fx = "-*9 rise - - rise2",
@@ -278,7 +278,7 @@ const Section sections[] = {
     // Radar post: driving. 3 bars, 144 bpm.
     {.name = "radar", .start = 33.0, .end = 38.0, .beats = 12, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VII VI:2 V:2",
-     .brightFrom = 0.1f, .brightTo = 0.4f,
+     .brightFrom = 0.1f, .brightTo = 0.4f, .levelFrom = 0.9f, .levelTo = 0.95f,
      .kick = "four*3", .snare = "back back fill", .hat = "16*3", .openHat = "off*3",
      .crash = "one - -",
      .bass = "drive*3", .pad = "whole*3", .stab = "offbeat*3", .arp = "updown*3",
@@ -289,7 +289,7 @@ const Section sections[] = {
     // the dominant of the march's key.
     {.name = "dogfight", .start = 38.0, .end = 45.0, .beats = 18, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VI VII i I:2",
-     .brightFrom = 0.2f, .brightTo = 0.6f,
+     .brightFrom = 0.2f, .brightTo = 0.6f, .levelFrom = 0.95f, .levelTo = 1.0f,
      .kick = "rock*3 four one", .snare = "back ghost ghost fill -", .hat = "16*4 -",
      .openHat = "off*4 -", .crash = "one - - - at3", .impact = "-*4 at3",
      .bass = "gallop*4 stop", .pad = "whole*5", .stab = "offbeat*4 -", .arp = "up*4 -",
@@ -298,7 +298,7 @@ const Section sections[] = {
     // Soldiers marching: a march at 120 bpm in G minor, 4 bars.
     {.name = "march", .start = 45.0, .end = 53.0, .beats = 16, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI iv V",
-     .brightFrom = -0.5f, .brightTo = 0.0f,
+     .brightFrom = -0.5f, .brightTo = 0.0f, .levelFrom = 0.85f, .levelTo = 0.9f,
      .kick = "march*4", .snare = "marchsn*4", .hat = "ticks*4", .crash = "one - - -",
      .tom = "- - tommarch tommarch",
      .bass = "march*4", .pad = "whole*4", .stab = "- - quarters quarters",
@@ -307,7 +307,7 @@ const Section sections[] = {
     // Tank column: a lighter half-time moment. 3 bars, 144 bpm.
     {.name = "tanks", .start = 53.0, .end = 58.0, .beats = 12, .beatsPerBar = 4,
      .key = "G minor", .chords = "i iv V",
-     .brightFrom = -0.4f, .brightTo = 0.1f,
+     .brightFrom = -0.4f, .brightTo = 0.1f, .levelFrom = 0.75f, .levelTo = 0.8f,
      .kick = "halfgrv*3", .snare = "three three fill", .hat = "8*3", .fx = "- - rise",
      .bass = "sync*3", .pad = "whole*3", .arp = "updown*3"},
 
@@ -317,7 +317,7 @@ const Section sections[] = {
     {.name = "launcher", .start = 58.0, .end = 88.0, .beats = 80, .beatsPerBar = 4,
      .key = "E minor",
      .chords = "i i VI VI iv iv i i VI VII i i VI VI VII VII VI VII V V",
-     .brightFrom = -1.6f, .brightTo = 0.7f,
+     .brightFrom = -1.6f, .brightTo = 0.7f, .levelFrom = 0.6f, .levelTo = 1.0f,
      .kick = "half*4 four*8 rock*4 four four fill8 one",
      .snare = "-*4 three*4 back*4 ghost*4 back build8 rollup one",
      .hat = "ticks*4 8*4 16*4 16*4 16 16 16 -",
@@ -337,7 +337,7 @@ const Section sections[] = {
     // the battle's tonic.
     {.name = "ascent", .start = 88.0, .end = 91.5, .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "VI VII",
-     .brightFrom = 0.2f, .brightTo = 0.8f,
+     .brightFrom = 0.2f, .brightTo = 0.8f, .levelFrom = 0.95f, .levelTo = 1.0f,
      .kick = "halfgrv halfgrv", .snare = "three fill", .hat = "8 16", .crash = "one -",
      .fx = "- rise", .sub = "pedal pedal",
      .bass = "pedal eighths", .pad = "whole whole", .stab = "half half", .arp = "up up",
@@ -381,7 +381,7 @@ const Section sections[] = {
     // for four bars, then full; the explosion at the end.
     {.name = "carrier", .start = 111.0, .end = 131.0, .beats = 52, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V",
-     .brightFrom = 0.0f, .brightTo = 0.7f,
+     .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.85f, .levelTo = 1.0f,
      .kick = "halfgrv*4 four*4 rock*4 fill8",
      .snare = "three*4 back*4 ghost*3 fill rollup",
      .clap = "-*4 back*8 -",
@@ -395,13 +395,13 @@ const Section sections[] = {
      .arp = "updown*13",
      .lead = "B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V B_i B_VI B_III B_VII B_V2"},
 
-    // Helicopter formation: two bars and a 2/4 bar at 150 bpm.
+    // Helicopter formation: a breakdown in the haze, two bars and a 2/4
+    // bar at 150 bpm; no kick until the airfield.
     {.name = "heliFormation", .start = 131.0, .end = 135.0, .beats = 10, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VII VI:2",
-     .brightFrom = 0.4f, .brightTo = 0.6f,
-     .kick = "four four one", .snare = "back back fill2", .hat = "16*3", .openHat = "off off -",
-     .crash = "one - -",
-     .bass = "drive drive eighths", .pad = "whole*3", .stab = "offbeat offbeat -",
+     .brightFrom = -0.6f, .brightTo = 0.4f, .levelFrom = 0.8f, .levelTo = 0.9f,
+     .snare = "- - fill2", .hat = "16*3", .fx = "- - rise",
+     .bass = "pedal pedal eighths", .pad = "whole*3",
      .arp = "up*3", .lead = "B_i B_VII2 B_VIs"},
 
     // Airfield strike: 4 bars at 160 bpm; the parked aircraft blow up from
@@ -417,23 +417,23 @@ const Section sections[] = {
 
     // City chase: the fastest part, 180 bpm in A minor, 21 bars and a 3/4
     // bar. The music stops dead on the sixteenth the picture freezes
-    // (bar 5, 147.5 s), hangs in frozen bells and a held chord until
-    // 149 s, drops into a half-time bar for the slow motion, then runs on.
+    // (bar 5, 147.5 s), hangs in frozen bells over a riser until 149 s,
+    // drops into a half-time bar for the slow motion, then runs on.
     {.name = "city", .start = 141.0, .end = 170.0, .beats = 87, .beatsPerBar = 4,
      .key = "A minor",
      .chords = "i i VI VII i ivadd9 V i VI III VII i VI iv V i VI III VII VI VII VII:3",
      .brightFrom = 0.5f, .brightTo = 1.0f,
-     .kick = "twostep*5 - halfgrv twostep*14 fill8",
+     .kick = "chase*5 - halfgrv chase*14 fill8",
      .snare = "back back back ghost back - three back*3 ghost back*3 fill back*3 ghost back*2 rollup",
      .clap = "-*7 back*14 -",
      .hat = "16*4 16stop - - 16*14 16",
      .openHat = "off*4 - - - off*14 -",
-     .crash = "one - - - at14 - one one - - - one - - - one - - - one - -",
+     .crash = "one - - - - - one one - - - one - - - one - - - one - -",
      .fx = "-*21 rise",
      .impact = "-*6 hit -*4 hit -*3 hit -*6",
-     .sub = "-*5 pedal pedal -*15",
+     .sub = "-*6 pedal -*15",
      .bass = "chase*4 chasestop - pedal chase*14 octave",
-     .pad = "whole hold hold hold whole whole whole whole*15",
+     .pad = "whole hold hold hold whole - whole whole*15",
      .stab = "offbeat*4 offstop - hit offbeat*14 eighths",
      .arp = "chase*4 chasestop - - chase*14 up",
      .lead = "R_i R_i R_VI R_VII R_stop - - B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V "
@@ -456,18 +456,20 @@ const Section sections[] = {
     // a floating arpeggio.
     {.name = "flower", .start = 175.0, .end = 192.0, .beats = 24, .beatsPerBar = 4,
      .key = "F major", .chords = "Imaj7 iii7 IVmaj7 Vsus4:2 V:2 vi7 IVmaj7",
-     .brightFrom = -1.2f, .brightTo = -0.5f,
+     .brightFrom = -1.2f, .brightTo = -0.5f, .levelFrom = 0.5f, .levelTo = 0.5f,
      .sub = "pedal*6",
      .pad = "whole hold*5", .arp = "- float*5",
      .bell = "F_1 F_2 F_3 F_4 F_5 F_6"},
 
-    // End title: theme A once more, resolving to D major under the title;
-    // the last chord rings into the fade. 4 bars at 120 bpm.
+    // End title: theme A once more over a soft heartbeat, resolving to D
+    // major under the title; the last chord rings into the fade. 4 bars at
+    // 120 bpm.
     {.name = "endTitle", .start = 192.0, .end = 200.0, .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 Vsus4:2 V:2 Iadd9",
-     .brightFrom = -0.8f, .brightTo = -1.2f,
+     .brightFrom = -0.8f, .brightTo = -1.2f, .levelFrom = 0.5f, .levelTo = 0.45f,
+     .kick = "half half half one",
      .sub = "pedal*4",
-     .pad = "whole hold hold hold", .arp = "float float - -",
+     .pad = "whole hold hold hold",
      .bell = "A1 A2 A4 Aend"},
 };
 

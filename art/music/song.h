@@ -20,7 +20,8 @@
 //   arps    1..9 chord tones upwards from the track's register, - hold, . rest
 //   motifs  space-separated scale degrees with lengths in sixteenths:
 //           "1:4 b3:2 5,:2 r:8"  (b/# alter, ' octave up, , octave down,
-//           r rest); degrees follow the section's key and mode
+//           r rest); degrees follow the section's key and mode; "v40"
+//           plays the notes after it at 40 % velocity
 //
 // Chords are roman numerals in the section's key, one per bar unless a
 // length in beats follows: "i VI:2 VII:2 V7". Upper case is major, lower
@@ -74,6 +75,7 @@ struct Section {
     const char* key;     // "D minor", "F major", "E dorian"
     const char* chords;
     float brightFrom, brightTo;  // filter opening (octaves) across the section
+    float levelFrom = 1.0f, levelTo = 1.0f;  // dynamics: velocity scale across the section
     // One pattern name per bar for each track; nullptr or "" = silent.
     const char* kick = nullptr;
     const char* snare = nullptr;

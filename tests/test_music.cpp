@@ -1,0 +1,298 @@
+// Soundtrack generator: song tables, tempo map, determinism, and the
+// properties of the built track.mp3 as a decoder sees it (length, peak,
+// loudness, no dead air, sections that sound different at the scene cuts).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "loudness.h"
+#include "render.h"
+#include "sequencer.h"
+#include "song.h"
+
+namespace {
+
+using music::sampleRate;
+
+// Window starts of the show's timeline: every tempo and key change must
+// land on one of these.
+constexpr double sceneCuts[] = {0,   13,  33,  38,  45,  53,  58,  88,  91.5,
+                                105, 108, 111, 131, 135, 141, 170, 175, 192};
+
+const music::Score& songScore() {
+    static const music::Score score = music::buildScore(music::dravonteksSong());
+    return score;
+}
+
+TEST(MusicSong, TablesParseWithoutErrors) {
+    for (const std::string& e : songScore().errors) ADD_FAILURE() << e;
+}
+
+TEST(MusicSong, SectionsStartOnSceneCutsAndFillTheirWindows) {
+    const music::Song& song = music::dravonteksSong();
+    ASSERT_EQ(song.sections.size(), std::size(sceneCuts));
+    ASSERT_EQ(songScore().timing.size(), std::size(sceneCuts));
+    for (size_t i = 0; i < song.sections.size(); ++i) {
+        const music::Section& s = song.sections[i];
+        EXPECT_DOUBLE_EQ(s.start, sceneCuts[i]) << s.name;
+        EXPECT_EQ(songScore().timing[i].start, std::llround(sceneCuts[i] * sampleRate)) << s.name;
+        // Whole beats fill the window exactly at the section's tempo.
+        const double beats = (s.end - s.start) * songScore().timing[i].bpm / 60.0;
+        EXPECT_NEAR(beats, s.beats, 1e-9) << s.name;
+    }
+    EXPECT_DOUBLE_EQ(song.sections.back().end, 200.0);
+    EXPECT_GE(song.length, 200.5);
+}
+
+TEST(MusicSong, NotesStayInsideTheirSectionAndThePiece) {
+    const music::Song& song = music::dravonteksSong();
+    const int64_t end = std::llround(song.length * sampleRate);
+    for (int t = 0; t < music::trackCount; ++t) {
+        for (const music::NoteEvent& e : songScore().tracks[size_t(t)]) {
+            ASSERT_GE(e.start, 0) << song.instruments[size_t(t)].name;
+            ASSERT_LT(e.start + e.length, end) << song.instruments[size_t(t)].name;
+            ASSERT_GT(e.velocity, 0.0f);
+        }
+    }
+    // Every section has a bass line or a pad: no scene without harmony.
+    for (const music::Section& s : song.sections)
+        EXPECT_TRUE((s.pad && *s.pad) || (s.bass && *s.bass)) << s.name;
+}
+
+// The explosions, the white-out and the Earth's first blast each have an
+// impact placed on them by the score.
+TEST(MusicSong, HitsLandOnTheShowsEvents) {
+    struct Case { music::Track track; double seconds; const char* what; };
+    const Case cases[] = {
+        {music::Track::impact, 28.4, "second aircraft explodes"},
+        {music::Track::impact, 44.5, "dogfight target explodes"},
+        {music::Track::impact, 86.5, "white-out"},
+        {music::Track::impact, 110.5, "building strike"},
+        {music::Track::impact, 171.0, "the Earth's first blast"},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const music::NoteEvent& e : songScore().tracks[size_t(c.track)])
+            found = found || std::fabs(double(e.start) / sampleRate - c.seconds) < 0.05;
+        EXPECT_TRUE(found) << c.what << " at " << c.seconds << " s";
+    }
+}
+
+// While the picture stands still (147.5-149 s) the band stops: no drum,
+// bass or melody note starts, though the bar before is full.
+TEST(MusicSong, BandStopsForTheFreezeFrame) {
+    const music::Track band[] = {music::Track::kick, music::Track::snare, music::Track::hat,
+                                 music::Track::bass, music::Track::lead, music::Track::stab};
+    for (music::Track t : band) {
+        int before = 0, during = 0;
+        for (const music::NoteEvent& e : songScore().tracks[size_t(t)]) {
+            const double s = double(e.start) / sampleRate;
+            before += s >= 146.4 && s < 147.45;
+            during += s >= 147.45 && s < 148.99;
+        }
+        EXPECT_GT(before, 0) << music::dravonteksSong().instruments[size_t(t)].name;
+        EXPECT_EQ(during, 0) << music::dravonteksSong().instruments[size_t(t)].name;
+    }
+}
+
+TEST(MusicSong, KeysAndRomanNumeralChords) {
+    struct Case { const char* key; const char* chord; std::vector<int> pitchClasses; };
+    // Pitch classes from the chord root upwards (C = 0).
+    const Case cases[] = {
+        {"D minor", "i", {2, 5, 9}},
+        {"D minor", "VI", {10, 2, 5}},
+        {"D minor", "V7", {9, 1, 4, 7}},      // the raised third of the dominant
+        {"D minor", "iv7", {7, 10, 2, 5}},
+        {"D minor", "iadd9", {2, 5, 9, 4}},
+        {"E minor", "VII", {2, 6, 9}},
+        {"G minor", "bII", {8, 0, 3}},
+        {"F major", "Imaj7", {5, 9, 0, 4}},
+        {"F major", "iii7", {9, 0, 4, 7}},
+        {"A minor", "ivadd9", {2, 5, 9, 4}},
+        {"A minor", "Vsus4", {4, 9, 11}},
+    };
+    for (const Case& c : cases) {
+        int root = 0;
+        std::array<int, 7> scale{};
+        ASSERT_TRUE(music::parseKey(c.key, root, scale)) << c.key;
+        std::vector<int> semis;
+        ASSERT_TRUE(music::parseChord(c.chord, scale, semis)) << c.chord;
+        std::vector<int> pcs;
+        for (int s : semis) pcs.push_back((root + s) % 12);
+        EXPECT_EQ(pcs, c.pitchClasses) << c.key << " " << c.chord;
+    }
+    int root = 0;
+    std::array<int, 7> scale{};
+    std::vector<int> semis;
+    EXPECT_FALSE(music::parseKey("H minor", root, scale));
+    EXPECT_FALSE(music::parseKey("D lydian", root, scale));
+    ASSERT_TRUE(music::parseKey("D minor", root, scale));
+    EXPECT_FALSE(music::parseChord("VIII", scale, semis));
+    EXPECT_FALSE(music::parseChord("ix", scale, semis));
+    EXPECT_FALSE(music::parseChord("Vmaj13", scale, semis));
+}
+
+TEST(MusicRender, SameSongRendersToTheSamePcm) {
+    const music::Song& song = music::dravonteksSong();
+    const auto a = music::toPcm16(music::renderSong(song, songScore(), 16.0));
+    const auto b = music::toPcm16(music::renderSong(song, songScore(), 16.0));
+    ASSERT_EQ(a.size(), size_t(16 * sampleRate * 2));
+    EXPECT_EQ(music::hashPcm(a), music::hashPcm(b));
+    // And it is not a trivially silent buffer.
+    int16_t peak = 0;
+    for (int16_t s : a) peak = std::max<int16_t>(peak, int16_t(std::abs(int(s))));
+    EXPECT_GT(peak, 3000);
+}
+
+// ------------------------------------------------------------ track.mp3
+
+struct DecodedTrack {
+    std::vector<float> left, right;
+    std::string error;
+};
+
+// The built track as ffmpeg decodes it (the show's decoder sees the same
+// stream): stereo float at 44100 Hz.
+const DecodedTrack& decodedTrack() {
+    static const DecodedTrack track = [] {
+        DecodedTrack t;
+        const std::string cmd = std::string("ffmpeg -v error -i '") + DRAV_TRACK_MP3 +
+                                "' -f s16le -ac 2 -ar 44100 - 2>/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) {
+            t.error = "cannot run ffmpeg";
+            return t;
+        }
+        int16_t buf[8192];
+        size_t n;
+        while ((n = std::fread(buf, 2, 8192, p)) > 0) {
+            for (size_t i = 0; i + 1 < n; i += 2) {
+                t.left.push_back(buf[i] / 32768.0f);
+                t.right.push_back(buf[i + 1] / 32768.0f);
+            }
+        }
+        if (pclose(p) != 0 || t.left.empty()) t.error = "ffmpeg could not decode " DRAV_TRACK_MP3;
+        return t;
+    }();
+    return track;
+}
+
+class MusicTrack : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!decodedTrack().error.empty()) GTEST_FAIL() << decodedTrack().error;
+    }
+    const std::vector<float>& left() const { return decodedTrack().left; }
+    const std::vector<float>& right() const { return decodedTrack().right; }
+    size_t at(double seconds) const {
+        return std::min(left().size(), size_t(std::llround(seconds * sampleRate)));
+    }
+    double loudness(double from, double to) const {
+        return music::spanLoudness(left(), right(), at(from), at(to));
+    }
+};
+
+TEST_F(MusicTrack, DecodesToTheSongsLength) {
+    const double seconds = double(left().size()) / sampleRate;
+    EXPECT_GE(seconds, 200.5);
+    EXPECT_NEAR(seconds, music::dravonteksSong().length, 0.06);
+
+    // ffprobe reads the same duration from the stream's info tag.
+    FILE* p = popen((std::string("ffprobe -v error -show_entries format=duration -of csv=p=0 '") +
+                     DRAV_TRACK_MP3 + "'").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, p) != nullptr;
+    pclose(p);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(std::atof(line), music::dravonteksSong().length, 0.06);
+}
+
+TEST_F(MusicTrack, PeakStaysUnderMinusHalfDecibel) {
+    float peak = 0.0f;
+    for (size_t i = 0; i < left().size(); ++i)
+        peak = std::max(peak, std::max(std::fabs(left()[i]), std::fabs(right()[i])));
+    EXPECT_LT(20.0 * std::log10(peak), -0.5);
+    EXPECT_GT(20.0 * std::log10(peak), -6.0);  // and it is not far too quiet
+}
+
+TEST_F(MusicTrack, IntegratedLoudnessIsBroadcastSensible) {
+    const double lufs = music::integratedLoudness(left(), right(), 0, left().size());
+    EXPECT_GT(lufs, -16.0);
+    EXPECT_LT(lufs, -12.0);
+}
+
+TEST_F(MusicTrack, NoSilenceLongerThanTwoSecondsInsideThePiece) {
+    // 50 ms windows under -60 dBFS RMS count as silent.
+    const size_t win = sampleRate / 20;
+    double silentRun = 0.0, longest = 0.0, longestAt = 0.0;
+    for (size_t i = 0; i + win <= at(199.5); i += win) {
+        double sum = 0.0;
+        for (size_t k = i; k < i + win; ++k) sum += left()[k] * left()[k] + right()[k] * right()[k];
+        const double db = 10.0 * std::log10(sum / double(2 * win) + 1e-20);
+        silentRun = db < -60.0 ? silentRun + 0.05 : 0.0;
+        if (silentRun > longest) {
+            longest = silentRun;
+            longestAt = double(i) / sampleRate;
+        }
+    }
+    EXPECT_LE(longest, 2.0) << "silent until " << longestAt << " s";
+}
+
+// Neighbouring sections differ in level or spectral balance: the three
+// band loudnesses (under 250 Hz, 250-2500 Hz, above 2500 Hz) of the two
+// seconds before and after each cut are compared.
+TEST_F(MusicTrack, SectionsChangeAtTheSceneCuts) {
+    auto bands = [&](double from, double to) {
+        const size_t a = at(from), b = at(to);
+        const float c1 = 1.0f - std::exp(-2.0f * music::pi * 250.0f / sampleRate);
+        const float c2 = 1.0f - std::exp(-2.0f * music::pi * 2500.0f / sampleRate);
+        std::array<double, 3> energy{};
+        for (int ch = 0; ch < 2; ++ch) {
+            const std::vector<float>& x = ch == 0 ? left() : right();
+            float l1 = 0.0f, l2 = 0.0f;
+            for (size_t i = a; i < b; ++i) {
+                l1 += c1 * (x[i] - l1);
+                l2 += c2 * (x[i] - l2);
+                energy[0] += double(l1) * l1;
+                energy[1] += double(l2 - l1) * (l2 - l1);
+                energy[2] += double(x[i] - l2) * (x[i] - l2);
+            }
+        }
+        for (double& e : energy) e = 10.0 * std::log10(e / double(b - a) + 1e-20);
+        return energy;
+    };
+    for (size_t i = 1; i < std::size(sceneCuts); ++i) {
+        const double cut = sceneCuts[i];
+        const auto before = bands(cut - 2.0, cut - 0.1);
+        const auto after = bands(cut + 0.1, cut + 2.0);
+        double change = 0.0;
+        for (int k = 0; k < 3; ++k) change = std::max(change, std::fabs(after[size_t(k)] - before[size_t(k)]));
+        EXPECT_GE(change, 1.0) << "no audible change at the cut at " << cut << " s";
+    }
+}
+
+// The dramatic shape: a quiet opening, full battles, the freeze frame as a
+// break, a climax at the Earth's end and a calm close.
+TEST_F(MusicTrack, EnergyFollowsTheShow) {
+    const double opening = loudness(1.0, 12.0);
+    const double battle = loudness(92.0, 104.0);
+    const double chase = loudness(151.0, 169.0);
+    const double freeze = loudness(147.7, 148.9);
+    const double climax = loudness(171.0, 174.0);
+    const double flower = loudness(176.0, 191.0);
+    EXPECT_LT(opening, battle - 4.0);
+    EXPECT_LT(flower, chase - 4.0);
+    EXPECT_LT(freeze, chase - 6.0);
+    EXPECT_GT(climax, flower + 4.0);
+    // The explosion at 28.4 s stands out from the bar before it.
+    EXPECT_GT(loudness(28.4, 29.0), loudness(27.4, 28.2) + 1.5);
+}
+
+}  // namespace
