@@ -9,6 +9,7 @@
 namespace art::tex::fam2 {
 
 const Palette kWoodland = {rgb8(112, 122, 70), rgb8(84, 70, 44), rgb8(136, 142, 88), rgb8(34, 34, 28)};
+const Palette kWoodlandSoft = {rgb8(112, 122, 70), rgb8(94, 84, 54), rgb8(132, 140, 88), rgb8(66, 68, 46)};
 const Palette kDesert = {rgb8(214, 186, 132), rgb8(176, 140, 92), rgb8(232, 210, 160), rgb8(120, 96, 66)};
 const Palette kHelicopter = {rgb8(86, 98, 82), rgb8(62, 70, 60), rgb8(110, 118, 96), rgb8(44, 48, 44)};
 

@@ -35,6 +35,9 @@ using Palette = std::vector<Rgb>;
 
 // Green-brown-black woodland scheme (tanks, launcher).
 extern const Palette kWoodland;
+// The woodland scheme at lower contrast, for atlas textures drawn with
+// NEAREST filtering (strong blotch edges shimmer on far models).
+extern const Palette kWoodlandSoft;
 // Sand-tan-brown desert scheme (the far tanks).
 extern const Palette kDesert;
 // Dark green-grey helicopter scheme.

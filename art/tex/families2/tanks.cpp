@@ -31,7 +31,7 @@ void camoPlate(Image& img, uint32_t seed, const fam2::Palette& palette, float bl
 // Hull deck and turret top, in the shade bands the tank's faces pick.
 void paintT90Top(Image& img) {
     fam2::paintBanded(img, "T90_1.BMP", [](Image& band) {
-        camoPlate(band, 3101, fam2::kWoodland, 18, 1.05f, 32, 0);
+        camoPlate(band, 3101, fam2::kWoodlandSoft, 18, 1.05f, 32, 0);
         fam2::rivetRow(band, 3, float(band.width()) - 4, float(band.height()) - 3, 16, 0.12f);
         darkenEdges(band, 0, 0, band.width(), band.height(), 2, 0.25f);
     });
@@ -41,7 +41,7 @@ void paintT90Top(Image& img) {
 // the skirt's upper edge.
 void paintT90Side(Image& img) {
     const int w = img.width(), h = img.height();
-    camoPlate(img, 3201, fam2::kWoodland, 18, 0.88f, 32, 0);
+    camoPlate(img, 3201, fam2::kWoodlandSoft, 18, 0.88f, 32, 0);
     drawRect(img, 0, float(h) * 0.70f, float(w), float(h) * 0.70f + 2, rgb8(60, 64, 40));
     fam2::rivetRow(img, 3, float(w) - 4, float(h) * 0.70f + 5, 20, 0.14f);
     fam2::rivetRow(img, 3, float(w) - 4, 4, 20, 0.14f);
@@ -82,7 +82,7 @@ void paintRoadWheel(Image& img) {
 // Reactive armour: rows of boxy blocks in camouflage with dark gaps.
 void paintArmourBlocks(Image& img) {
     const int w = img.width(), h = img.height();
-    camoPlate(img, 3401, fam2::kWoodland, 16, 1.0f, 0, 0);
+    camoPlate(img, 3401, fam2::kWoodlandSoft, 16, 1.0f, 0, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int bx = x % 16, by = y % 12;
@@ -96,7 +96,7 @@ void paintArmourBlocks(Image& img) {
 // Glacis plate: camouflaged front with two headlights and tow hooks.
 void paintGlacis(Image& img) {
     const int w = img.width();
-    camoPlate(img, 3501, fam2::kWoodland, 12, 0.95f, 0, 0);
+    camoPlate(img, 3501, fam2::kWoodlandSoft, 12, 0.95f, 0, 0);
     for (float x : {5.0f, float(w) - 5.0f}) {
         drawRect(img, x - 3, 22, x + 3, 27, rgb8(36, 38, 28));
         drawRect(img, x - 2, 23, x + 2, 26, rgb8(214, 210, 170));
