@@ -9,6 +9,7 @@
 #include "math/random.h"
 #include "platform/gl.h"
 #include "render/effects.h"
+#include "render/meshDraw.h"
 #include "render/particles.h"
 #include "shell/showClock.h"
 
@@ -73,12 +74,7 @@ void endTexturedModel() {
 // Push, translate, scale, rotate about X, Y, Z, call the list, pop.
 void placeList(GLuint list, float x, float y, float z, float scale, float rotX, float rotY,
                float rotZ) {
-    glPushMatrix();
-    glTranslatef(x, y, z);
-    glScalef(scale, scale, scale);
-    glRotatef(rotX, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotY, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotZ, 0.0f, 0.0f, 1.0f);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     glCallList(list);
     glPopMatrix();
 }

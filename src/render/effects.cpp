@@ -7,6 +7,7 @@
 #include "assets/dataTables.h"
 #include "assets/loadingScreen.h"
 #include "math/random.h"
+#include "render/meshDraw.h"
 #include "shell/showClock.h"
 
 namespace {
@@ -168,11 +169,7 @@ void drawCyanBeamCone(float x, float y, float z, float innerRadius, float outerR
 
 void drawShellBurst(int32_t /*ignored*/, float x, float y, float z, float fraction, float rotX,
                     float rotY, float rotZ) {
-    glPushMatrix();
-    glTranslatef(x, y, z);
-    glRotatef(rotX, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotY, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotZ, 0.0f, 0.0f, 1.0f);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, 1.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
     const float shade = 1.0f - fraction;

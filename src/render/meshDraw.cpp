@@ -6,9 +6,7 @@
 
 float morphVertices[kMorphMaxVertices][3];
 
-namespace {
-
-void pushFullTransform(float x, float y, float z, float rotX, float rotY, float rotZ, float scale) {
+void pushModelPlacement(float x, float y, float z, float rotX, float rotY, float rotZ, float scale) {
     glPushMatrix();
     glTranslatef(x, y, z);
     glScalef(scale, scale, scale);
@@ -16,6 +14,9 @@ void pushFullTransform(float x, float y, float z, float rotX, float rotY, float 
     glRotatef(rotY, 0.0f, 1.0f, 0.0f);
     glRotatef(rotZ, 0.0f, 0.0f, 1.0f);
 }
+
+namespace {
+
 
 struct Offset3 {
     float x, y, z;
@@ -192,11 +193,7 @@ void drawTriangleMeshTwoUnits(int32_t flatSlot, float x, float y, float z) {
 
 void drawTriangleMeshBurst(int32_t flatSlot, float x, float y, float z, float fraction, float rotX,
                            float rotY, float rotZ) {
-    glPushMatrix();
-    glTranslatef(x, y, z);
-    glRotatef(rotX, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotY, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotZ, 0.0f, 0.0f, 1.0f);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, 1.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
     const float shade = 1.0f - fraction;
@@ -213,7 +210,7 @@ void drawTriangleMeshBurst(int32_t flatSlot, float x, float y, float z, float fr
 
 void drawMeshLightmapped(int32_t slot, int32_t materialList, float x, float y, float z, float rotX,
                          float rotY, float rotZ, float scale, int32_t lightmap) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
     pointVertices(meshPositions[slot]);
     drawRunsArrays(slot, materialTable[materialList], false);
@@ -223,7 +220,7 @@ void drawMeshLightmapped(int32_t slot, int32_t materialList, float x, float y, f
 
 void drawMesh(int32_t slot, int32_t materialList, float x, float y, float z, float rotX, float rotY,
               float rotZ, float scale, int32_t) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     pointVertices(meshPositions[slot]);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slot]);
@@ -233,7 +230,7 @@ void drawMesh(int32_t slot, int32_t materialList, float x, float y, float z, flo
 
 void drawMeshImmediate(int32_t slot, int32_t materialList, float x, float y, float z, float rotX,
                        float rotY, float rotZ, float scale, int32_t) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     glEnable(GL_TEXTURE_2D);
     drawIndexedImmediate(slot, materialList, meshPositions[slot], false);
     glPopMatrix();
@@ -241,7 +238,7 @@ void drawMeshImmediate(int32_t slot, int32_t materialList, float x, float y, flo
 
 void drawMeshImmediateLightmapped(int32_t slot, int32_t materialList, float x, float y, float z,
                                   float rotX, float rotY, float rotZ, float scale, int32_t lightmap) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, false);
     drawIndexedImmediate(slot, materialList, meshPositions[slot], true);
     endLightmap();
@@ -252,7 +249,7 @@ void drawMorphLightmapped(int32_t slotA, int32_t slotB, int32_t materialList, fl
                           float z, float rotX, float rotY, float rotZ, float scale, int32_t lightmap,
                           int32_t durationMs, int32_t elapsedMs) {
     morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     beginLightmap(slotA, slotA, lightmap, GL_MODULATE, true);
     pointVertices(morphVertices);
     drawRunsArrays(slotA, materialTable[materialList], false);
@@ -264,7 +261,7 @@ void drawMorph(int32_t slotA, int32_t slotB, int32_t materialList, float x, floa
                float rotX, float rotY, float rotZ, float scale, int32_t, int32_t durationMs,
                int32_t elapsedMs) {
     morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     pointVertices(morphVertices);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slotA]);
@@ -276,7 +273,7 @@ void drawMorphImmediate(int32_t slotA, int32_t slotB, int32_t materialList, floa
                         float z, float rotX, float rotY, float rotZ, float scale, int32_t,
                         int32_t durationMs, int32_t elapsedMs) {
     morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     drawIndexedImmediate(slotA, materialList, morphVertices, false);
     glPopMatrix();
 }
@@ -285,7 +282,7 @@ void drawMorphImmediateLightmapped(int32_t slotA, int32_t slotB, int32_t materia
                                    float y, float z, float rotX, float rotY, float rotZ, float scale,
                                    int32_t lightmap, int32_t durationMs, int32_t elapsedMs) {
     morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     beginLightmap(slotA, slotA, lightmap, GL_MODULATE, false);
     drawIndexedImmediate(slotA, materialList, morphVertices, true);
     endLightmap();
@@ -294,7 +291,7 @@ void drawMorphImmediateLightmapped(int32_t slotA, int32_t slotB, int32_t materia
 
 void drawMeshWholeLightmapAdd(int32_t slot, float x, float y, float z, float rotX, float rotY,
                               float rotZ, float scale, int32_t lightmap) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     beginLightmap(slot, slot, lightmap, GL_ADD, true);
     drawAllButLast(slot);
     endLightmap();
@@ -303,7 +300,7 @@ void drawMeshWholeLightmapAdd(int32_t slot, float x, float y, float z, float rot
 
 void drawMeshWholeLightmap(int32_t slot, float x, float y, float z, float rotX, float rotY,
                            float rotZ, float scale, int32_t lightmap) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
     drawAllButLast(slot);
     endLightmap();
@@ -312,7 +309,7 @@ void drawMeshWholeLightmap(int32_t slot, float x, float y, float z, float rotX, 
 
 void drawMeshWholeLightmapArrays(int32_t slot, float x, float y, float z, float rotX, float rotY,
                                  float rotZ, float scale, int32_t lightmap) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
     pointVertices(meshPositions[slot]);
     drawAllButLast(slot);
@@ -322,7 +319,7 @@ void drawMeshWholeLightmapArrays(int32_t slot, float x, float y, float z, float 
 
 void drawMeshWhole(int32_t slot, float x, float y, float z, float rotX, float rotY, float rotZ,
                    float scale) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     bindTexture(meshFirstTexture[slot] + 1);
     drawAllButLast(slot);
     glPopMatrix();
@@ -330,7 +327,7 @@ void drawMeshWhole(int32_t slot, float x, float y, float z, float rotX, float ro
 
 void drawMeshTwoUnitsImmediate(int32_t slot, float x, float y, float z, float rotX, float rotY,
                                float rotZ, float scale, int32_t) {
-    pushFullTransform(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
     const uint16_t(*triangles)[3] = meshTriangles[slot];
     const float(*positions)[3] = meshPositions[slot];
     const float(*uv)[2] = meshTexCoords[slot];

@@ -34,6 +34,9 @@ inline constexpr int32_t kMorphMaxVertices = 30000;
 // Blended positions of the last morph (x, y, z each).
 extern float morphVertices[kMorphMaxVertices][3];
 
+// Every model is placed the same way: push the modelview, translate,
+// scale uniformly, rotate about x, then y, then z (degrees). The caller pops.
+void pushModelPlacement(float x, float y, float z, float rotX, float rotY, float rotZ, float scale);
 // Flat slot, immediate, runs of list `flatSlot` on one unit; translate only.
 // Leaves the last run's texture bound.
 void drawTriangleMesh(int32_t flatSlot, float x, float y, float z);
