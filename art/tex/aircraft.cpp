@@ -141,7 +141,7 @@ void paintJetEmblems(Image& img) {
     drawText(img, "22", 24, 28, 1, {0.1f, 0.1f, 0.12f});
 }
 
-const Rgb kEnemySkin{0.18f, 0.21f, 0.26f};
+const Rgb kEnemySkin{0.13f, 0.15f, 0.19f};
 
 // USA1: insignia and markings panels - dark grey with a white ring and
 // bars and a few light stencils.
@@ -160,12 +160,14 @@ void paintEnemyInsignia(Image& img) {
 }
 
 // USA2: the enemy aircraft's skin - dark blue-grey with panel lines and
-// a few lighter access panels (all <= 0.3: the lightmap is added on top).
+// a few lighter access panels. Kept near 0.15: where the lightmap (mean
+// 0.65) is added on top, the sum is a mid-to-light grey that still shows
+// the panel lines instead of a white blob.
 void paintEnemySkin(Image& img) {
     const int w = img.width();
     paintEach(img, [&](int x, int y) {
         Rgb c = kEnemySkin * (1 + 0.08f * fbm(float(x) / 16, float(y) / 16, 0x9A08, 2, 4, 4));
-        if (panelLine(x, y, w, 0x9A09)) c = c * 0.55f;
+        if (panelLine(x, y, w, 0x9A09)) c = c * 0.3f;
         else if (rivet(x, y, w)) c = c * 0.8f;
         return c;
     });

@@ -89,7 +89,7 @@ void paintSea(Image& img) {
         // Facing the light on the swell's front slope: compare neighbours.
         const float slope = swell.wrapAt(x + 1, y + 1) - swell.wrapAt(x - 1, y - 1);
         const float chop = fbm(s * 16, t * 16, 0x5EA2, 4, 16, 16);
-        Rgb c = mix(Rgb{0.24f, 0.54f, 0.82f}, Rgb{0.52f, 0.80f, 0.95f}, clamp01(0.5f + 0.6f * sw + 0.2f * chop));
+        Rgb c = mix(Rgb{0.26f, 0.56f, 0.84f}, Rgb{0.62f, 0.86f, 0.98f}, clamp01(0.5f + 0.7f * sw + 0.2f * chop));
         c += Rgb{0.12f, 0.12f, 0.10f} * clamp01(slope * 2.0f);
         // Crest streaks: foam drawn out in thin wind streaks. The noise runs
         // in the frame (-2, 5) x (5, 2), whole multiples of the tile, with

@@ -104,10 +104,10 @@ float continentHeight(float s, float lat) {
 // very dark or very saturated.
 void paintEarth(Image& img) {
     const int w = img.width(), h = img.height();
-    const Rgb deep{0.30f, 0.48f, 0.78f}, shallow{0.42f, 0.66f, 0.84f};
-    const Rgb green{0.52f, 0.70f, 0.38f}, forest{0.40f, 0.60f, 0.33f};
-    const Rgb desert{0.86f, 0.76f, 0.52f}, steppe{0.70f, 0.70f, 0.45f};
-    const Rgb tundra{0.62f, 0.66f, 0.55f}, rock{0.62f, 0.58f, 0.52f}, ice{0.96f, 0.97f, 1.0f};
+    const Rgb deep{0.38f, 0.56f, 0.84f}, shallow{0.50f, 0.72f, 0.88f};
+    const Rgb green{0.60f, 0.76f, 0.45f}, forest{0.48f, 0.67f, 0.40f};
+    const Rgb desert{0.90f, 0.80f, 0.58f}, steppe{0.76f, 0.75f, 0.52f};
+    const Rgb tundra{0.68f, 0.71f, 0.62f}, rock{0.68f, 0.64f, 0.58f}, ice{0.96f, 0.97f, 1.0f};
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
         const float lat = latitudeOf(t);
