@@ -1,6 +1,8 @@
 // Soundtrack generator: song tables, tempo map, determinism, and the
 // properties of the built track.mp3 as a decoder sees it (length, peak,
 // loudness, no dead air, sections that sound different at the scene cuts).
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,6 +214,24 @@ TEST_F(MusicTrack, DecodesToTheSongsLength) {
     pclose(p);
     ASSERT_TRUE(read);
     EXPECT_NEAR(std::atof(line), music::dravonteksSong().length, 0.06);
+}
+
+// The show plays the file through SDL2_mixer: it must load there as MP3
+// music with the full length.
+TEST_F(MusicTrack, LoadsInTheShowsMixer) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    Mix_Music* music = Mix_LoadMUS(DRAV_TRACK_MP3);
+    EXPECT_NE(music, nullptr) << Mix_GetError();
+    if (music) {
+        EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3);
+        EXPECT_NEAR(Mix_MusicDuration(music), music::dravonteksSong().length, 0.06);
+        Mix_FreeMusic(music);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(MusicTrack, PeakStaysUnderMinusHalfDecibel) {

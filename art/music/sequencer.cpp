@@ -92,6 +92,10 @@ int64_t sampleAt(const BarContext& c, int sectionStep) {
     return int64_t(std::llround((c.startSeconds + sectionStep * c.stepSeconds) * sampleRate));
 }
 
+bool sameChord(const ChordSpan* a, const ChordSpan* b) {
+    return a && b && a->root == b->root && a->tones == b->tones;
+}
+
 const ChordSpan& chordAt(const BarContext& c, int sectionStep) {
     const ChordSpan* found = &c.chords->front();
     for (const ChordSpan& s : *c.chords)
@@ -219,39 +223,44 @@ void emitBass(const char* pat, std::vector<NoteEvent>& out, TrackState& st, cons
     }
 }
 
-// Chooses four notes for a chord inside [low, low + 19] that move least
-// from the previous voicing (sum of distances between sorted voices).
+// Chooses four notes for a chord, lowest at or above `low` and none above
+// low + 21, that move least from the previous voicing (sum of distances
+// between sorted voices). Triads double the root or the fifth, ninth
+// chords drop the fifth; adjacent semitones and a muddy low second cost
+// extra.
 std::vector<int> voiceChord(const ChordSpan& chord, int low, const std::vector<int>& previous) {
     std::vector<int> pcs;
     for (int t : chord.tones) pcs.push_back((chord.root + t) % 12);
-    if (pcs.size() == 2) pcs = {pcs[0], pcs[1], pcs[0], pcs[1]};
-    else if (pcs.size() == 3) pcs.push_back(pcs[0]);
-    else if (pcs.size() >= 5) pcs.erase(pcs.begin() + 2);  // drop the fifth of a ninth
-    pcs.resize(4);
+    std::vector<std::vector<int>> sets;
+    if (pcs.size() == 2) sets = {{pcs[0], pcs[1], pcs[0], pcs[1]}};
+    else if (pcs.size() == 3) sets = {{pcs[0], pcs[1], pcs[2], pcs[0]}, {pcs[0], pcs[1], pcs[2], pcs[2]}};
+    else if (pcs.size() == 4) sets = {pcs};
+    else sets = {{pcs[0], pcs[1], pcs[3], pcs[4]}};
     std::vector<int> best;
     double bestCost = 1e9;
-    for (int mask = 0; mask < 16; ++mask) {
-        std::vector<int> v;
-        for (int i = 0; i < 4; ++i) v.push_back(placeAbove(pcs[size_t(i)], low) + ((mask >> i) & 1) * 12);
-        std::sort(v.begin(), v.end());
-        if (std::adjacent_find(v.begin(), v.end()) != v.end()) continue;
-        if (v.back() > low + 19 || v.back() - v.front() > 16) continue;
-        double cost = 0.0;
-        if (previous.size() == 4) {
-            for (int i = 0; i < 4; ++i) cost += std::abs(v[size_t(i)] - previous[size_t(i)]);
-        } else {
-            cost = std::fabs((v.front() + v.back()) * 0.5 - (low + 9));
+    for (size_t si = 0; si < sets.size(); ++si) {
+        const std::vector<int>& set = sets[si];
+        for (int code = 0; code < 81; ++code) {
+            std::vector<int> v;
+            for (int i = 0, c = code; i < 4; ++i, c /= 3) v.push_back(placeAbove(set[size_t(i)], low) + (c % 3) * 12);
+            std::sort(v.begin(), v.end());
+            if (std::adjacent_find(v.begin(), v.end()) != v.end()) continue;
+            if (v.back() > low + 21 || v.back() - v.front() > 17) continue;
+            double cost = 0.0;
+            if (previous.size() == 4) {
+                for (int i = 0; i < 4; ++i) cost += std::abs(v[size_t(i)] - previous[size_t(i)]);
+            } else {
+                cost = std::fabs((v.front() + v.back()) * 0.5 - (low + 10));
+            }
+            for (int i = 0; i < 3; ++i)
+                if (v[size_t(i) + 1] - v[size_t(i)] == 1) cost += 9.0;
+            if (v[1] - v[0] < 3) cost += 3.0;
+            cost += 0.5 * double(si);  // prefer doubling the root
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = v;
+            }
         }
-        // Seconds at the bottom of a voicing sound muddy.
-        if (v[1] - v[0] < 3) cost += 4.0;
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = v;
-        }
-    }
-    if (best.empty()) {
-        for (int pc : pcs) best.push_back(placeAbove(pc, low));
-        std::sort(best.begin(), best.end());
     }
     return best;
 }
@@ -268,8 +277,8 @@ void emitChords(const char* pat, std::vector<NoteEvent>& out, TrackState& st, co
             // change; elsewhere the strike before it already covers it.
             const bool held = i == 0 ? (!st.open.empty() && st.openEndStep == c.firstStep)
                                      : pat[(i - 1) % len] != '.';
-            const bool changed = i == 0 ? st.openChord != &chord
-                                        : &chordAt(c, c.firstStep + i - 1) != &chord;
+            const bool changed = i == 0 ? !sameChord(st.openChord, &chord)
+                                        : !sameChord(&chordAt(c, c.firstStep + i - 1), &chord);
             if (!held || (i > 0 && !changed)) continue;
             extend = !changed;
         } else if (!strike) {
@@ -278,7 +287,7 @@ void emitChords(const char* pat, std::vector<NoteEvent>& out, TrackState& st, co
         // Length: up to the next non-hold step or the next chord change.
         int n = 1;
         while (i + n < c.steps && pat[(i + n) % len] == '-' &&
-               &chordAt(c, c.firstStep + i + n) == &chord)
+               sameChord(&chordAt(c, c.firstStep + i + n), &chord))
             ++n;
         if (extend) {
             continueOpen(out, st, c, n);

@@ -78,7 +78,7 @@ const Instrument instruments[] = {
               .resonance = 0.1f, .keyTrack = 0.4f, .filterEnvOctaves = 0.8f,
               .filterEnv = {1.2f, 3.0f, 0.5f, 2.0f}, .ampEnv = {0.5f, 2.0f, 0.85f, 1.6f}},
      .drum = {}, .baseNote = 52, .gate = 1.0f, .gain = 0.2f, .pan = 0.0f, .reverbSend = 0.4f,
-     .delaySend = 0.04f, .duck = 0.35f, .voices = 12},
+     .delaySend = 0.04f, .duck = 0.35f, .voices = 20},
     // Short brass-like chord stabs.
     {.name = "stab", .kind = PatternKind::chord,
      .tone = {.waveA = W::saw, .unison = 2, .unisonDetune = 12.0f, .stereoWidth = 0.6f,
@@ -86,7 +86,7 @@ const Instrument instruments[] = {
               .filterEnv = {0.003f, 0.3f, 0.15f, 0.15f}, .ampEnv = {0.004f, 0.5f, 0.45f, 0.18f},
               .drive = 0.2f},
      .drum = {}, .baseNote = 55, .gate = 0.55f, .gain = 0.17f, .pan = 0.0f, .reverbSend = 0.2f,
-     .delaySend = 0.12f, .duck = 0.25f, .voices = 12},
+     .delaySend = 0.12f, .duck = 0.25f, .voices = 16},
     // Plucked pulse arpeggio, echoed across the stereo field.
     {.name = "arp", .kind = PatternKind::arp,
      .tone = {.waveA = W::pulse, .waveB = W::saw, .levelB = 0.4f, .detuneB = 7.0f,
@@ -112,7 +112,7 @@ const Instrument instruments[] = {
               .cutoff = 7000.0f, .resonance = 0.0f, .keyTrack = 0.0f,
               .ampEnv = {0.002f, 3.0f, 0.0f, 2.0f}},
      .drum = {}, .baseNote = 74, .gate = 1.0f, .gain = 0.22f, .pan = -0.15f, .reverbSend = 0.45f,
-     .delaySend = 0.35f, .duck = 0.0f, .voices = 10},
+     .delaySend = 0.35f, .duck = 0.0f, .voices = 16},
 };
 
 // ------------------------------------------------------------ patterns
