@@ -59,21 +59,22 @@ void paintHelmet(Image& img, const Box& b) {
     });
 }
 
+// The face sits low in its rectangle: the helmet's brim covers the top.
 void paintFace(Image& img, const Box& b) {
     fillBox(img, b, [](float u, float v, int, int) {
         Rgb c = kSkin * (0.9f + 0.1f * std::cos((u - 0.5f) * 3.0f));
-        if (v > 0.86f) c = c * 0.55f;  // the helmet's shadow
+        if (v > 0.74f) c = c * 0.55f;  // the helmet's shadow
         return c;
     });
     const float x0 = float(b.x0), y0 = float(b.y0), w = float(b.w()), h = float(b.h());
     for (float ex : {0.33f, 0.67f}) {
-        drawRect(img, x0 + w * (ex - 0.09f), y0 + h * 0.74f, x0 + w * (ex + 0.09f), y0 + h * 0.77f, rgb8(90, 60, 40));
-        drawRect(img, x0 + w * (ex - 0.07f), y0 + h * 0.64f, x0 + w * (ex + 0.07f), y0 + h * 0.70f, rgb8(240, 236, 230));
-        drawDisc(img, x0 + w * ex, y0 + h * 0.67f, w * 0.035f, rgb8(50, 60, 70));
+        drawRect(img, x0 + w * (ex - 0.09f), y0 + h * 0.62f, x0 + w * (ex + 0.09f), y0 + h * 0.66f, rgb8(90, 60, 40));
+        drawRect(img, x0 + w * (ex - 0.07f), y0 + h * 0.52f, x0 + w * (ex + 0.07f), y0 + h * 0.58f, rgb8(240, 236, 230));
+        drawDisc(img, x0 + w * ex, y0 + h * 0.55f, w * 0.035f, rgb8(50, 60, 70));
     }
-    drawRect(img, x0 + w * 0.46f, y0 + h * 0.45f, x0 + w * 0.54f, y0 + h * 0.62f, kSkin * 0.82f);
-    drawRect(img, x0 + w * 0.38f, y0 + h * 0.28f, x0 + w * 0.62f, y0 + h * 0.32f, rgb8(150, 80, 70));
-    drawRect(img, x0, y0, x0 + w, y0 + h * 0.1f, kSkin * 0.8f);  // chin shadow
+    drawRect(img, x0 + w * 0.46f, y0 + h * 0.34f, x0 + w * 0.54f, y0 + h * 0.5f, kSkin * 0.82f);
+    drawRect(img, x0 + w * 0.38f, y0 + h * 0.2f, x0 + w * 0.62f, y0 + h * 0.24f, rgb8(150, 80, 70));
+    drawRect(img, x0, y0, x0 + w, y0 + h * 0.08f, kSkin * 0.8f);  // chin shadow
 }
 
 void paintSkinPart(Image& img, const Box& b) {
