@@ -207,19 +207,26 @@ int exportVideo(const ExportRequest& request) {
     rewindShow();
     std::vector<uint8_t> rgba(size_t(kFrameWidth) * kFrameHeight * 4);
     const auto started = std::chrono::steady_clock::now();
+    auto writing = started;
     bool ok = true;
     for (uint64_t k = 0; k < end && ok; ++k) {
         const uint32_t t = frameShowTime(request.rate, k);
         renderShowFrameAt(t);
-        if (k < first) continue;  // replayed so every frame equals a full run's
+        if (k < first) {  // replayed so every frame equals a full run's
+            if (k % 30 == 0)
+                std::fprintf(stderr, "\rexport: replaying up to %.2f s: at %6.2f s ", frameSeconds(request.rate, first),
+                             t / 1000.0);
+            continue;
+        }
+        if (k == first) writing = std::chrono::steady_clock::now();
         readFrameRgba(rgba.data());
         ok = writeAll(encoder.input, rgba.data(), rgba.size());
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
         if ((k - first) % 10 == 0 || k + 1 == end) printProgress(k - first + 1, total, t, elapsed);
     }
     const int status = finishEncoder(encoder);
     stopHeadlessShow();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
     std::fprintf(stderr, "\n");
     if (!ok || status != 0) {
         std::fprintf(stderr, "dravonteks: ffmpeg failed (exit %d)%s; removed the partial output\n", status,
