@@ -206,7 +206,6 @@ void MeshBuilder::beginRun(const std::string& texture, bool head) {
     if (head) {
         const int h = newHidden();
         tris.push_back({h, h, h, TriangleKind::Sacrificial, -1});
-        hiddenUses[size_t(h)] += 3;
     }
 }
 
@@ -256,7 +255,6 @@ int MeshBuilder::vertex(Vec3 p, double s, double t, const UvRect& rect, int band
         tv = ht + std::clamp(tv, 0.0, 1.0) * (1 - 2 * ht);
     }
     verts.push_back({toModel(p), su, tv, VertexKind::Normal});
-    hiddenUses.push_back(0);
     return int(verts.size()) - 1;
 }
 
@@ -278,15 +276,20 @@ void MeshBuilder::quad(int a, int b, int c, int d) {
 
 namespace {
 // A primitive is its own part unless the caller opened one.
+// Nested primitives (a cone's lathe and disc) join the outer one's part.
 struct PrimitivePart {
     PrimitivePart(int& slot, std::vector<bool>& closedFlags, int open, bool closed) : slot(slot) {
-        if (open < 0) {
+        if (open < 0 && slot < 0) {
             closedFlags.push_back(closed);
             slot = int(closedFlags.size()) - 1;
+            owner = true;
         }
     }
-    ~PrimitivePart() { slot = -1; }
+    ~PrimitivePart() {
+        if (owner) slot = -1;
+    }
     int& slot;
+    bool owner = false;
 };
 }  // namespace
 
@@ -471,11 +474,28 @@ void MeshBuilder::lathe(const std::vector<ProfilePoint>& profile, int sides, con
 }
 
 void MeshBuilder::cone(double r, double y0, double y1, int sides, const UvRect& side, const UvRect& cap) {
-    (void)cap;
+    PrimitivePart part(primitivePart, partClosed, openPart, true);
     if (y1 >= y0)
-        lathe({{r, y0}, {0, y1}}, sides, side);
+        lathe({{r, y0}, {0, y1}}, sides, side, 0, false);
     else
-        lathe({{0, y1}, {r, y0}}, sides, side);
+        lathe({{0, y1}, {r, y0}}, sides, side, 0, false);
+    disc(r, y0, y1 < y0, sides, cap);
+}
+
+void MeshBuilder::disc(double r, double y, bool up, int sides, const UvRect& rect) {
+    const int band = bandFor({0, up ? 1.0 : -1.0, 0});
+    const int c = vertex({0, y, 0}, 0.5, 0.5, rect, band);
+    std::vector<int> rim;
+    for (int i = 0; i <= sides; ++i) {
+        const double a = 2 * kPi * i / sides;
+        rim.push_back(vertex({r * std::cos(a), y, -r * std::sin(a)}, 0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a), rect, band));
+    }
+    for (int i = 0; i < sides; ++i) {
+        if (up)
+            triangle(c, rim[size_t(i)], rim[size_t(i) + 1]);
+        else
+            triangle(c, rim[size_t(i) + 1], rim[size_t(i)]);
+    }
 }
 
 void MeshBuilder::loft(const std::vector<std::vector<Vec3>>& sections, const UvRect& rect, bool capStart,
@@ -690,12 +710,10 @@ void MeshBuilder::rod(Vec3 a, Vec3 b, double radius, int sides, const UvRect& re
 
 void MeshBuilder::anchor(Vec3 p) {
     verts.push_back({p, 0.5, 0.5, VertexKind::Anchor});
-    hiddenUses.push_back(0);
 }
 
 int MeshBuilder::newHidden() {
     verts.push_back({{}, 0.5, 0.5, VertexKind::Hidden});
-    hiddenUses.push_back(0);
     return int(verts.size()) - 1;
 }
 
@@ -714,7 +732,6 @@ int MeshBuilder::hiddenVertexAt(Vec3 p) {
 
 void MeshBuilder::zeroTriangle(int h) {
     tris.push_back({h, h, h, TriangleKind::Padding, -1});
-    hiddenUses[size_t(h)] += 3;
 }
 
 Mesh MeshBuilder::finish(const FinishOptions& options) {

@@ -240,7 +240,8 @@ public:
     // maps s around, t along the profile's arc length.
     void lathe(const std::vector<ProfilePoint>& profile, int sides, const UvRect& rect, double phase = 0,
                bool capEnds = true);
-    // A cone/pyramid along y: base radius r at y0, apex at y1.
+    // A cone/pyramid along y: base radius r at y0, apex at y1 (either way
+    // up); the base is capped with a disc mapped into `cap`.
     void cone(double r, double y0, double y1, int sides, const UvRect& side, const UvRect& cap);
     // A loft through cross-sections: section k is a closed loop of points
     // (counter-clockwise seen from the loft's +direction, i.e. looking from
@@ -327,7 +328,8 @@ private:
     Affine currentPose() const;
     Vec3 toModel(Vec3 local) const;
     int newHidden();
-    int paddingVertex();
+    // A flat disc of radius r at height y facing +y (up) or -y.
+    void disc(double r, double y, bool up, int sides, const UvRect& rect);
 
     ModelInfo info;
     const LoadFacts* facts;
@@ -342,7 +344,6 @@ private:
     int primitivePart = -1;
     Vec3 hiddenPoint{};
     bool hiddenPointSet = false;
-    std::vector<int> hiddenUses;  // per vertex: entries in zero-area triangles
     std::vector<int> pinnedHidden;  // hidden vertices with their own position
     std::vector<Mesh::Marker> markers;
     bool boxSet = false;
