@@ -42,6 +42,6 @@ struct Registration {
 };
 
 // When true, a model without a builder fails the build instead of falling back.
-inline constexpr bool kRequireAllBuilders = false;
+inline constexpr bool kRequireAllBuilders = true;
 
 }  // namespace art::mesh
