@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <type_traits>
 #include <xmmintrin.h>
 
@@ -120,23 +121,47 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
     // Flush denormals to zero: decaying filters and reverbs otherwise crawl.
     _mm_setcsr(_mm_getcsr() | 0x8040);
     const size_t n = size_t(std::llround(std::min(seconds, song.length) * sampleRate));
-    Buses buses(n);
     const std::vector<float> duck = kickEnvelope(score.tracks[size_t(Track::kick)], n);
     if (levels) levels->assign(score.timing.size(), {});
-    for (int t = 0; t < trackCount; ++t) {
-        const Instrument& inst = song.instruments[size_t(t)];
-        std::vector<double> energy(score.timing.size(), 0.0);
-        std::vector<double>* meter = levels ? &energy : nullptr;
-        if (inst.kind == PatternKind::drum)
-            renderTrack<DrumVoice>(inst, score.tracks[size_t(t)], duck, buses, n, score.timing, meter);
-        else
-            renderTrack<ToneVoice>(inst, score.tracks[size_t(t)], duck, buses, n, score.timing, meter);
-        for (size_t s = 0; levels && s < energy.size(); ++s) {
-            const int64_t end = s + 1 < score.timing.size() ? score.timing[s + 1].start : int64_t(n);
-            const double count = 2.0 * double(std::max<int64_t>(1, end - score.timing[s].start));
-            (*levels)[s][size_t(t)] = float(10.0 * std::log10(energy[s] / count + 1e-12));
+    auto renderGroup = [&](bool pads, Buses& buses) {
+        for (int t = 0; t < trackCount; ++t) {
+            const Instrument& inst = song.instruments[size_t(t)];
+            // The pads are the costliest track; they share a thread with
+            // the drums, everything else takes the other one.
+            const bool padGroup = inst.kind == PatternKind::drum || Track(t) == Track::pad;
+            if (padGroup != pads) continue;
+            std::vector<double> energy(score.timing.size(), 0.0);
+            std::vector<double>* meter = levels ? &energy : nullptr;
+            if (inst.kind == PatternKind::drum)
+                renderTrack<DrumVoice>(inst, score.tracks[size_t(t)], duck, buses, n, score.timing, meter);
+            else
+                renderTrack<ToneVoice>(inst, score.tracks[size_t(t)], duck, buses, n, score.timing, meter);
+            for (size_t s = 0; levels && s < energy.size(); ++s) {
+                const int64_t end = s + 1 < score.timing.size() ? score.timing[s + 1].start : int64_t(n);
+                const double count = 2.0 * double(std::max<int64_t>(1, end - score.timing[s].start));
+                (*levels)[s][size_t(t)] = float(10.0 * std::log10(energy[s] / count + 1e-12));
+            }
         }
-    }
+    };
+    // Two fixed groups on two threads, summed in a fixed order afterwards:
+    // the result does not depend on scheduling.
+    Buses buses(n), other(n);
+    std::thread worker([&] {
+        _mm_setcsr(_mm_getcsr() | 0x8040);
+        renderGroup(false, other);
+    });
+    renderGroup(true, buses);
+    worker.join();
+    auto add = [](std::vector<float>& a, const std::vector<float>& b) {
+        for (size_t i = 0; i < a.size(); ++i) a[i] += b[i];
+    };
+    add(buses.dryL, other.dryL);
+    add(buses.dryR, other.dryR);
+    add(buses.revL, other.revL);
+    add(buses.revR, other.revR);
+    add(buses.dlyL, other.dlyL);
+    add(buses.dlyR, other.dlyR);
+    other = Buses(0);
 
     // Echo, synced to each section's tempo; it also feeds the reverb.
     StereoDelay delay;

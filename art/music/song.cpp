@@ -40,7 +40,7 @@ const Instrument instruments[] = {
      .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = 0.35f, .reverbSend = 0.1f,
      .delaySend = 0.0f, .duck = 0.2f, .voices = 3},
     {.name = "crash", .kind = PatternKind::drum, .tone = {},
-     .drum = {.kind = D::crash, .tune = 1.3f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
+     .drum = {.kind = D::crash, .tune = 1.3f, .decay = 1.5f, .tone = 0.5f, .snap = 0.5f},
      .baseNote = 0, .gate = 1.0f, .gain = 0.9f, .pan = -0.25f, .reverbSend = 0.25f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
     {.name = "tom", .kind = PatternKind::drum, .tone = {},
