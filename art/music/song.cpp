@@ -275,13 +275,13 @@ const Section sections[] = {
      .arp = "-*4 up*6 updown*3",
      .lead = "-*10 B_i B_VI B_V"},
 
-    // Radar post: driving. 3 bars, 144 bpm.
+    // Radar post: driving but lighter, octave bass and eighth hats.
+    // 3 bars, 144 bpm.
     {.name = "radar", .start = 33.0, .end = 38.0, .beats = 12, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VII VI:2 V:2",
-     .brightFrom = 0.1f, .brightTo = 0.4f, .levelFrom = 0.9f, .levelTo = 0.95f,
-     .kick = "four*3", .snare = "back back fill", .hat = "16*3", .openHat = "off*3",
-     .crash = "one - -",
-     .bass = "drive*3", .pad = "whole*3", .stab = "offbeat*3", .arp = "updown*3",
+     .brightFrom = -0.4f, .brightTo = 0.0f, .levelFrom = 0.75f, .levelTo = 0.8f,
+     .kick = "four*3", .snare = "back back fill", .hat = "8*3", .crash = "one - -",
+     .bass = "octave*3", .pad = "whole*3", .arp = "updown*3",
      .lead = "B_i B_VII B_VI_V"},
 
     // Dogfight: 4 bars and a 2/4 bar, 154.3 bpm; the target explodes on
@@ -290,7 +290,8 @@ const Section sections[] = {
     {.name = "dogfight", .start = 38.0, .end = 45.0, .beats = 18, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VI VII i I:2",
      .brightFrom = 0.2f, .brightTo = 0.6f, .levelFrom = 0.95f, .levelTo = 1.0f,
-     .kick = "rock*3 four one", .snare = "back ghost ghost fill -", .hat = "16*4 -",
+     .kick = "rock*3 four one", .snare = "back ghost ghost fill -", .clap = "back*3 - -",
+     .hat = "16*4 -",
      .openHat = "off*4 -", .crash = "one - - - at3", .impact = "-*4 at3",
      .bass = "gallop*4 stop", .pad = "whole*5", .stab = "offbeat*4 -", .arp = "up*4 -",
      .lead = "B_i B_VI B_VII B_i2 -"},
