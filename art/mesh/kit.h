@@ -11,7 +11,9 @@
 // builder's API; the stored order is reversed, so the file holds every
 // triangle clockwise as seen from outside, i.e. (p1 - p0) x (p1 - p2) points
 // outward. finish() appends zero-area padding up to the model's exact
-// triangle and vertex counts and the final sacrificial triangle.
+// triangle and vertex counts and, for indexed meshes, the final sacrificial
+// triangle. Flat meshes draw every triangle: their builders open runs with
+// beginRun(name, false) and may end on a real triangle.
 //
 // Texture coordinates are given per part as (s, t) of the texture's own
 // image (t = 0 is the image's bottom row), mapped through a UvRect (a
