@@ -31,7 +31,7 @@ const Vec3 kOffset{1.0, 0.48, 1.0};  // local (sole plane y 0) -> raw model spac
 constexpr double kRefHeight = 0.52;   // the anchored reference above the soles
 constexpr double kThigh = 0.22, kShin = 0.22, kAnkleY = 0.06;
 constexpr double kUpperArm = 0.17, kForearm = 0.16;
-constexpr double kStride = 0.2;  // ankle travel either side of the hip
+constexpr double kStride = 0.19;  // ankle travel either side of the hip
 
 const Vec3 kPelvis{0, 0.5, 0};
 Vec3 hipRest(double side) { return {0, 0.5, side * 0.055}; }
@@ -39,8 +39,8 @@ Vec3 shoulderRest(double side) { return {0.005, 0.735, side * 0.135}; }
 
 // The gun in chest space: butt by the right hip, muzzle up by the left
 // shoulder, carried in front of the chest.
-const Vec3 kButt{-0.125, 0.52, -0.09};
-const Vec3 kMuzzle{-0.145, 0.775, 0.15};
+const Vec3 kButt{-0.14, 0.5, -0.1};
+const Vec3 kMuzzle{-0.16, 0.775, 0.155};
 struct GunFrame {
     Vec3 axis, up, side;
 };
@@ -61,11 +61,13 @@ struct Pose {
 };
 
 // The pose of frame k: ankle targets from the gait, the pelvis bobbing
-// (lowest at heel strike), the chest twisting a little against the legs.
+// (lowest at heel strike, where both legs must still reach the floor: hip
+// joint 0.452 above the soles; highest when the legs pass, 0.47), the chest
+// twisting a little against the legs.
 Pose poseFor(int k) {
     const double phase = 2 * kPi * k / 12.0;
     Pose p;
-    const double bob = -0.012 * std::cos(2 * phase) - 0.006;
+    const double bob = 0.461 - 0.009 * std::cos(2 * phase) - kPelvis.y;
     p.pelvis = translate({0, bob, 0});
     p.chest = p.pelvis * rotateAbout(kPelvis, {0, 1, 0}, 3.0 * std::cos(phase)) *
               rotateAbout(kPelvis, {0, 0, 1}, 4.0);  // a slight forward lean (toward -x)
@@ -187,16 +189,17 @@ Mesh buildFrame(int model, int k) {
     b.pushPose(translate(kOffset) * p.chest * translate(kOffset * -1.0));
     b.push(gunSpace);
     b.beginRun("MGUN-1.BMP");  // barrel and bipod legs
-    b.rod({0.2, 0.012, 0}, {0.33, 0.012, 0}, 0.008, 6, whole);
-    b.rod({0.24, 0.0, 0.0}, {0.2, -0.05, 0.02}, 0.003, 4, whole);
+    b.rod({0.21, 0.016, 0}, {0.345, 0.016, 0}, 0.01, 6, whole);
+    b.rod({0.26, 0.0, 0.0}, {0.22, -0.06, 0.025}, 0.004, 4, whole);
+    b.rod({0.26, 0.0, 0.0}, {0.22, -0.06, -0.025}, 0.004, 4, whole);
     b.beginRun("MGUN-2.BMP");  // receiver
-    b.box({0.07, -0.005, -0.016}, {0.21, 0.03, 0.016});
+    b.box({0.07, -0.008, -0.021}, {0.22, 0.04, 0.021});
     b.beginRun("MGUN-M.BMP");  // ammunition box under the receiver
-    b.box({0.12, -0.06, -0.022}, {0.19, -0.005, 0.018});
+    b.box({0.12, -0.075, -0.028}, {0.2, -0.008, 0.024});
     b.beginRun("MGUN-G.BMP");  // stock, grip, handguard and muzzle
-    b.box({0.0, -0.012, -0.012}, {0.075, 0.025, 0.012});
-    b.box({0.085, -0.045, -0.01}, {0.105, -0.005, 0.01});
-    b.rod({0.33, 0.012, 0}, {0.355, 0.012, 0}, 0.011, 6, whole);
+    b.box({0.0, -0.018, -0.016}, {0.075, 0.03, 0.016});
+    b.box({0.085, -0.05, -0.012}, {0.108, -0.008, 0.012});
+    b.rod({0.345, 0.016, 0}, {0.375, 0.016, 0}, 0.013, 6, whole);
     b.pop();
     b.popPose();
 
