@@ -192,8 +192,8 @@ const Pattern arpPatterns[] = {
     {"updown",    "1234543212345432"},
     {"slow",      "1---3---5---3---"},
     {"float",     "1.2.3.5.4.3.2.3."},
-    {"chase",     "1535153515351535"},
-    {"chasestop", "15351535153515.."},
+    {"chase",     "1353135313531353"},
+    {"chasestop", "13531353135313.."},
 };
 
 const Pattern motifs[] = {
@@ -423,7 +423,7 @@ const Section sections[] = {
     {.name = "city", .start = 141.0, .end = 170.0, .beats = 87, .beatsPerBar = 4,
      .key = "A minor",
      .chords = "i i VI VII i ivadd9 V i VI III VII i VI iv V i VI III VII VI VII VII:3",
-     .brightFrom = 0.5f, .brightTo = 1.0f,
+     .brightFrom = 0.5f, .brightTo = 1.0f, .levelFrom = 0.88f, .levelTo = 0.95f,
      .kick = "chase*5 - halfgrv chase*14 fill8",
      .snare = "back back back ghost back - three back*3 ghost back*3 fill back*3 ghost back*2 rollup",
      .clap = "-*7 back*14 -",
@@ -446,18 +446,18 @@ const Section sections[] = {
     // of explosions, one last crash as everything sinks into black.
     {.name = "earthEnd", .start = 170.0, .end = 175.0, .beats = 10, .beatsPerBar = 4,
      .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
-     .brightFrom = 0.8f, .brightTo = 0.2f,
-     .kick = "at8 four one", .snare = "rollhalf roll one",
-     .crash = "at8 one one", .tom = "- taiko -", .impact = "at8 hit hit",
-     .sub = "pedal pedal pedal",
-     .bass = "pedal roots4 pedal", .pad = "whole hold whole", .stab = "at8 quarters hit",
+     .brightFrom = 1.0f, .brightTo = 0.5f,
+     .kick = "at8 four one", .snare = "rollhalf roll one", .hat = "- 16 -",
+     .openHat = "- off -", .crash = "at8 one one", .tom = "- taiko -",
+     .impact = "at8 hit hit", .sub = "pedal pedal pedal",
+     .bass = "pedal octave pedal", .pad = "whole hold whole", .stab = "at8 quarters hit",
      .arp = "- up -", .lead = "C_0 C_1 C_2"},
 
     // Figure and flower: calm, F major, 6 bars at 84.7 bpm; bells, pad and
     // a floating arpeggio.
     {.name = "flower", .start = 175.0, .end = 192.0, .beats = 24, .beatsPerBar = 4,
      .key = "F major", .chords = "Imaj7 iii7 IVmaj7 Vsus4:2 V:2 vi7 IVmaj7",
-     .brightFrom = -1.2f, .brightTo = -0.5f, .levelFrom = 0.5f, .levelTo = 0.5f,
+     .brightFrom = -1.2f, .brightTo = -0.5f, .levelFrom = 0.6f, .levelTo = 0.6f,
      .sub = "pedal*6",
      .pad = "whole hold*5", .arp = "- float*5",
      .bell = "F_1 F_2 F_3 F_4 F_5 F_6"},
@@ -467,7 +467,7 @@ const Section sections[] = {
     // 120 bpm.
     {.name = "endTitle", .start = 192.0, .end = 200.0, .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 Vsus4:2 V:2 Iadd9",
-     .brightFrom = -0.8f, .brightTo = -1.2f, .levelFrom = 0.5f, .levelTo = 0.45f,
+     .brightFrom = -0.8f, .brightTo = -1.2f, .levelFrom = 0.6f, .levelTo = 0.5f,
      .kick = "half half half one",
      .sub = "pedal*4",
      .pad = "whole hold hold hold",
