@@ -126,9 +126,15 @@ Mesh buildFrame(int model, int frame) {
         const double z0 = z < 0 ? -0.375 : 0.045, z1 = z < 0 ? -0.045 : 0.375;
         b.box({-0.055, -0.078, z0}, {0.01, -0.068, z1}, UvRect::whole().sub(0, 0, 1, 0.15));
         for (double zp : {0.22, 0.384}) {
-            // Two segments, so the pod has a ring of vertices at the launch point.
-            b.rod({-0.12, -0.1, z * zp}, {0.0, -0.1, z * zp}, 0.017, 8, whole);
-            b.rod({0.0, -0.1, z * zp}, {0.05, -0.1, z * zp}, 0.017, 8, whole);
+            // A pod along x: plain olive sides, the tube mouths on the end
+            // caps; two segments, so there is a ring of vertices at the
+            // launch point.
+            for (const auto& [x0, x1] : {std::pair{-0.12, 0.0}, std::pair{0.0, 0.05}}) {
+                b.push(translate({x0, -0.1, z * zp}) * rotateZ(-90));
+                b.cylinder(0.017, 0.017, 0.0, x1 - x0, 8, whole.sub(0, 0.0, 1, 0.14), whole.sub(0.05, 0.12, 0.75, 0.88),
+                           true, true, kPi / 8);
+                b.pop();
+            }
             b.box({-0.04, -0.086, z * zp - 0.004}, {0.0, -0.08, z * zp + 0.004});  // pylon
         }
     }
