@@ -143,3 +143,12 @@ int32_t uploadedTextureFor(const char* name) {
         if (held == name) return number;
     return 0;
 }
+
+bool imageInMaterialLists(const char* name) {
+    for (const ModelPlacement& p : modelPlacements) {
+        const MaterialList& list = materialTable[p.materialList];
+        for (int32_t k = 0; k < list.runCount && k < kMaterialMaxRuns; ++k)
+            if (std::strcmp(list.names[k], name) == 0) return true;
+    }
+    return false;
+}

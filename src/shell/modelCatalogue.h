@@ -14,6 +14,7 @@
 //   for (int32_t i = 0; i < kModelFamilyCount; ++i)
 //       modelFamilies[i].frameCount;  // frames of "warship" ...
 //   uploadedTextureFor("GRASS.BMP");  // 2002, 0 when only in an atlas
+//   imageInMaterialLists("T90_1.BMP");
 //
 // The table is checked against the loaded store by the tests (slot counts,
 // texture bases), so a change to the load sequence shows up there.
@@ -69,3 +70,6 @@ const char* fixedTextureName(int32_t textureNumber);
 // atlas has not replaced). 0 when the image is only in an atlas or nowhere.
 // Reads the loaded material lists.
 int32_t uploadedTextureFor(const char* name);
+
+// True when a loaded material list (plain or atlas) names the image.
+bool imageInMaterialLists(const char* name);

@@ -59,6 +59,14 @@ void drawText(Canvas& c, int32_t x, int32_t y, const std::string& text, uint8_t 
             for (int32_t dx = 0; dx < 5; ++dx) c.put(x + int32_t(i) * kLabelGlyphWidth + dx, y + 6, r, g, b);
 }
 
+// Text on a dark strip, readable over any background.
+void drawTextOnDark(Canvas& c, int32_t x, int32_t y, const std::string& text, uint8_t r, uint8_t g, uint8_t b) {
+    const int32_t w = int32_t(text.size()) * kLabelGlyphWidth + 1;
+    for (int32_t dy = -1; dy < kLabelGlyphHeight; ++dy)
+        for (int32_t dx = -1; dx < w; ++dx) c.put(x + dx, y + dy, 30, 30, 30);
+    drawText(c, x, y, text, r, g, b);
+}
+
 const ModelPlacement& placementOf(const FamilyFrame& f) { return *findModelPlacement(f.model, f.storage); }
 
 int32_t triangleCountOf(const ModelPlacement& p) {
@@ -96,7 +104,9 @@ void collectPoints(const ModelPlacement& p, std::vector<Vector3>& out) {
 struct ViewCamera {
     Vector3 eye, centre, up;
     float nearPlane = 0.01f, farPlane = 10.0f;
-    float cellSpan = 1.0f;   // model units across the cell at the centre's depth
+    float cellSpan = 1.0f;   // model units across the cell (at the centre's depth)
+    bool orthographic = false;
+    float halfWidth = 0.0f, halfHeight = 0.0f;   // orthographic extent
 };
 
 Vector3 add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -120,7 +130,10 @@ void viewAxes(SheetView view, Vector3& towardsEye, Vector3& up) {
 }
 
 // Places the camera so that every point fits the cell with a margin, looking
-// at the middle of the points' extent across the view.
+// at the middle of the points' extent across the view. The five views along
+// the axes are orthographic, so sizes compare across the model (a tall
+// model seen from the top would otherwise show its top greatly enlarged);
+// the three-quarter view has the show's kind of perspective.
 ViewCamera frameView(const std::vector<Vector3>& points, SheetView view) {
     Vector3 d, upHint;
     viewAxes(view, d, upHint);
@@ -144,9 +157,10 @@ ViewCamera frameView(const std::vector<Vector3>& points, SheetView view) {
     }
     centre = add(centre, add(scaled(right, 0.5f * (minX + maxX)), scaled(up, 0.5f * (minY + maxY))));
 
+    const float aspect = float(kFrameWidth) / float(kFrameHeight);
     const float tanY = std::tan(kFieldOfViewY * 0.5f * 3.14159265f / 180.0f) * kFrameFill;
-    const float tanX = tanY * float(kFrameWidth) / float(kFrameHeight);
-    float distance = 0.0f, nearest = 0.0f, farthest = 0.0f, radius = 0.0f;
+    const float tanX = tanY * aspect;
+    float distance = 0.0f, nearest = 0.0f, farthest = 0.0f, radius = 0.0f, halfX = 0.0f, halfY = 0.0f;
     for (const Vector3& p : points) {
         const Vector3 q = sub(p, centre);
         const float depth = q.dot(d);
@@ -155,10 +169,28 @@ ViewCamera frameView(const std::vector<Vector3>& points, SheetView view) {
         nearest = std::max(nearest, depth);
         farthest = std::min(farthest, depth);
         radius = std::max(radius, std::sqrt(q.dot(q)));
+        halfX = std::max(halfX, std::fabs(q.dot(right)));
+        halfY = std::max(halfY, std::fabs(q.dot(up)));
     }
     if (radius <= 0.0f) radius = 1.0f;
-    distance = std::max(distance, nearest + 0.05f * radius);
     ViewCamera cam;
+    if (view != SheetView::ThreeQuarter) {
+        halfX = std::max(halfX / kFrameFill, 1e-6f);
+        halfY = std::max(halfY / kFrameFill, 1e-6f);
+        if (halfX < halfY * aspect) halfX = halfY * aspect;
+        else halfY = halfX / aspect;
+        cam.orthographic = true;
+        cam.halfWidth = halfX;
+        cam.halfHeight = halfY;
+        cam.centre = centre;
+        cam.eye = add(centre, scaled(d, nearest + radius));
+        cam.up = up;
+        cam.nearPlane = 0.5f * radius;
+        cam.farPlane = nearest + radius - farthest + 0.5f * radius;
+        cam.cellSpan = 2.0f * halfX;
+        return cam;
+    }
+    distance = std::max(distance, nearest + 0.05f * radius);
     cam.centre = centre;
     cam.eye = add(centre, scaled(d, distance));
     cam.up = up;
@@ -240,7 +272,10 @@ void beginView(const ViewCamera& cam, bool culled) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfViewY, double(kFrameWidth) / kFrameHeight, cam.nearPlane, cam.farPlane);
+    if (cam.orthographic)
+        glOrtho(-cam.halfWidth, cam.halfWidth, -cam.halfHeight, cam.halfHeight, cam.nearPlane, cam.farPlane);
+    else
+        gluPerspective(kFieldOfViewY, double(kFrameWidth) / kFrameHeight, cam.nearPlane, cam.farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(cam.eye.x, cam.eye.y, cam.eye.z, cam.centre.x, cam.centre.y, cam.centre.z, cam.up.x, cam.up.y,
@@ -357,6 +392,7 @@ struct SheetImage {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgb;   // rows bottom-up (texture row t = 0 first)
     std::string source;
+    bool unused = false;   // neither a fixed texture nor named by a loaded material list
 };
 
 // Reads level 0 of an uploaded texture.
@@ -372,7 +408,7 @@ void readTexture(int32_t number, SheetImage& image) {
     image.rgb.assign(size_t(w) * size_t(h) * 3, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (w > 0 && h > 0) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
-    image.source = "#" + std::to_string(number);
+    image.source = "TEX " + std::to_string(number);
 }
 
 bool loadSheetImage(const CatalogueEntry& e, SheetImage& image) {
@@ -386,6 +422,7 @@ bool loadSheetImage(const CatalogueEntry& e, SheetImage& image) {
     image.height = bitmapHeight;
     image.rgb.assign(pixelBuffer, pixelBuffer + size_t(bitmapWidth) * size_t(bitmapHeight) * 3);
     image.source = "RES " + std::to_string(e.resourceId);
+    image.unused = !imageInMaterialLists(e.name);
     return true;
 }
 
@@ -432,13 +469,13 @@ bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::v
         const int32_t height = kMargin + kHeaderHeight + int32_t(page.size()) * (2 * rowHeight + kGap) + kMargin;
         Canvas c(width, height, 40);
         const int32_t first = family.frames[page.front()].model, last = family.frames[page.back()].model;
-        char line[160];
+        char line[320];
         std::snprintf(line, sizeof line, "%s  MODELS %d TO %d  PAGE %d/%d", family.title, first, last,
                       int32_t(pageIndex) + 1, int32_t(pages.size()));
         drawText(c, kMargin, kMargin, line, 255, 255, 255);
         std::snprintf(line, sizeof line,
                       "EACH FRAME: A ROW WITH LIGHTMAP 2057 - YELLOW LABELS - AND A ROW WITHOUT - BLUE.  "
-                      "CELL WIDTHS IN MODEL UNITS.  %s",
+                      "CELL WIDTHS IN MODEL UNITS.  AXIS VIEWS ORTHOGRAPHIC, 3/4 IN PERSPECTIVE.  %s",
                       family.culledClockwise ? "CULLED, CLOCKWISE FRONTS, AS IN THE SHOW" : "NOT CULLED, AS IN THE SHOW");
         drawText(c, kMargin, kMargin + kLabelGlyphHeight + 2, line, 200, 200, 200);
         int32_t top = kMargin + kHeaderHeight;
@@ -481,7 +518,7 @@ bool writeImagesSheet(const std::string& dir, std::string& error) {
             p.image.height = e.height;
         }
         const int32_t cellWidth = std::max(p.image.width + 2, kLabelChars * kLabelGlyphWidth);
-        const int32_t cellHeight = p.image.height + 2 + 2 * kLabelGlyphHeight + 2;
+        const int32_t cellHeight = p.image.height + 2 + 3 * kLabelGlyphHeight + 2;
         if (x + cellWidth > kImagesSheetWidth - kMargin && x > kMargin) {
             x = kMargin;
             y += rowHeight + kGap;
@@ -493,9 +530,10 @@ bool writeImagesSheet(const std::string& dir, std::string& error) {
         rowHeight = std::max(rowHeight, cellHeight);
     }
     Canvas c(kImagesSheetWidth, y + rowHeight + kMargin, kSheetBackground);
-    drawText(c, kMargin, kMargin,
-             "ALL 186 CATALOGUE IMAGES AT THEIR OWN SIZE, T = 0 AT THE BOTTOM.  #N: READ BACK FROM TEXTURE N.  "
-             "RES N: DECODED FROM RESOURCE N (ONLY IN AN ATLAS)",
+    drawTextOnDark(c, kMargin, kMargin,
+             "ALL 186 CATALOGUE IMAGES AT THEIR OWN SIZE, TEXTURE ROW 0 AT THE BOTTOM.  "
+             "TEX N: READ BACK FROM TEXTURE N.  RES N: DECODED FROM RESOURCE N, ONLY IN AN ATLAS.  "
+             "RES N UNUSED: NO LOADED LIST NAMES IT",
              255, 255, 255);
     for (int32_t i = 0; i < kCatalogueSize; ++i) {
         const CatalogueEntry& e = textureCatalogue[i];
@@ -520,10 +558,13 @@ bool writeImagesSheet(const std::string& dir, std::string& error) {
                 c.put(p.x + 1 + tx, p.y + 1 + ty, s[0], s[1], s[2]);
             }
         const int32_t labelTop = p.y + h + 3;
-        drawText(c, p.x, labelTop, e.name, 255, 255, 255);
+        drawTextOnDark(c, p.x, labelTop, e.name, 255, 255, 255);
         char line[48];
         std::snprintf(line, sizeof line, "%s %dX%d", p.ok ? p.image.source.c_str() : "MISSING", w, h);
-        drawText(c, p.x, labelTop + kLabelGlyphHeight, line, p.ok ? 220 : 255, p.ok ? 220 : 60, p.ok ? 120 : 60);
+        const bool warn = !p.ok || p.image.unused;
+        drawTextOnDark(c, p.x, labelTop + kLabelGlyphHeight, line, warn ? 255 : 220, warn ? 110 : 220,
+                       warn ? 110 : 120);
+        if (p.ok && p.image.unused) drawTextOnDark(c, p.x, labelTop + 2 * kLabelGlyphHeight, "UNUSED", 255, 110, 110);
     }
     return savePicture(c, (std::filesystem::path(dir) / "images.png").string(), error);
 }

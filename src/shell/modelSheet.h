@@ -5,16 +5,19 @@
 // DIR/model-<first model on the page>-<family>.png: per frame one row of six
 // views (front, back, left, right, top, three-quarter) textured with the
 // lightmap as the show draws it, and one row without, each view labelled
-// with model, slot, triangle and vertex counts, frame, view and culling.
+// with model, slot, triangle and vertex counts, frame, view, the cell's
+// width in model units and culling. The views along the axes are
+// orthographic (true proportions), the three-quarter view in perspective.
 // All views of a family share one camera per direction, framed on the
 // union of its frames, so poses can be compared cell by cell. Families the
 // show draws with culling are drawn culled with clockwise fronts, so holes
 // and reversed triangles show as missing faces.
 //
 // DIR/images.png: all 186 catalogue images at their own size on grey, each
-// labelled with its name and where it lives: "#2002" is read back from that
-// texture, "RES 116" is decoded from the resource (images that only reach
-// the screen through an atlas).
+// labelled with its name and where it lives: "TEX 2002" is read back from
+// that texture, "RES 116" is decoded from the resource (images that only
+// reach the screen through an atlas); "UNUSED" marks images that no fixed
+// texture and no loaded material list names.
 //
 //   return runModelSheet("sheets");    // headless start, every page
 //
