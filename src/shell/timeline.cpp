@@ -1,5 +1,7 @@
 #include "shell/timeline.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "render/particles.h"
@@ -96,6 +98,11 @@ void runShowFrame() {
     }
     if (showTime > kShowEndTime) requestShowClose();
     previousShowTime = int32_t(showTime);
+#ifndef NDEBUG
+    // Debug builds name every OpenGL error at the frame that raised it.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        std::fprintf(stderr, "OpenGL error 0x%04x at show time %u ms\n", e, showTime);
+#endif
 }
 
 void setSceneProbe(void (*probe)(int32_t window)) { sceneProbe = probe; }
