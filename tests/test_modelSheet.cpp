@@ -156,6 +156,11 @@ TEST_F(ModelCatalogueLoaded, UploadedTexturesHoldTheirImages) {
         ++checked;
     }
     EXPECT_GT(checked, 100);
+    // An image the show never uses has no texture of its own.
+    for (const std::string& name : unusedCatalogueImages()) {
+        EXPECT_EQ(uploadedTextureFor(name.c_str()), 0) << name;
+        EXPECT_FALSE(imageInMaterialLists(name.c_str())) << name;
+    }
 }
 
 using ModelSheetView = AssetTest;

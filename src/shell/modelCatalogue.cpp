@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/materials.h"
+#include "assets/textureCatalogue.h"
 
 namespace {
 
@@ -151,4 +152,14 @@ bool imageInMaterialLists(const char* name) {
             if (std::strcmp(list.names[k], name) == 0) return true;
     }
     return false;
+}
+
+std::vector<std::string> unusedCatalogueImages() {
+    std::vector<std::string> unused;
+    for (const CatalogueEntry& e : textureCatalogue) {
+        bool fixed = false;
+        for (const char* name : kFixedTextures) fixed = fixed || std::strcmp(name, e.name) == 0;
+        if (!fixed && !imageInMaterialLists(e.name)) unused.push_back(e.name);
+    }
+    return unused;
 }

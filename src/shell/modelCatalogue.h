@@ -21,6 +21,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum class MeshStorage { Indexed, Flat };
 enum class MaterialKind { Plain, Atlas, AtlasUnscaled };
@@ -73,3 +75,7 @@ int32_t uploadedTextureFor(const char* name);
 
 // True when a loaded material list (plain or atlas) names the image.
 bool imageInMaterialLists(const char* name);
+
+// Catalogue images that no fixed texture number and no loaded material
+// list uses, in catalogue order: images the show never shows.
+std::vector<std::string> unusedCatalogueImages();

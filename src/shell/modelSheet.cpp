@@ -594,6 +594,12 @@ int runModelSheet(const std::string& dir) {
     if (code == 0) {
         if (writeImagesSheet(dir, error)) {
             std::printf("wrote %s\n", (std::filesystem::path(dir) / "images.png").string().c_str());
+            const std::vector<std::string> unused = unusedCatalogueImages();
+            if (!unused.empty()) {
+                std::printf("images no fixed texture and no loaded material list uses (%zu):", unused.size());
+                for (const std::string& name : unused) std::printf(" %s", name.c_str());
+                std::printf("\n");
+            }
         } else {
             code = 1;
         }
