@@ -61,8 +61,8 @@ struct Building {
 
 struct Layout {
     std::vector<Building> north, south;
-    int cells;          // cells the list may use
-    bool lampPostsMetal;  // lamp posts in cell 13 (model 62 only)
+    int cells = 9;                // cells the list may use
+    bool lampPostsMetal = false;  // lamp posts in cell 13 (model 62 only)
 };
 
 // Two types with clearly different skylines; 61 and 62 reuse them.
@@ -78,6 +78,13 @@ Layout layoutFor(int type) {
                    {0.1, 0.99, 1.6, kOffice, 1.2, 0, kBankSign, false, 1},
                    {0.99, kHalfX, 1.2, kFlats, 1.3, 0, kCellCount, false, 2}};
         l.cells = type == 0 ? 9 : 14;
+        l.lampPostsMetal = type == 3;
+        if (type == 3) {
+            // The never-drawn variant uses every cell of the full list.
+            l.north[1].sign = kCinemaSign;
+            l.north[1].awning = true;
+            l.south[2].sign = kCasinoSign;
+        }
     } else {
         l.north = {{-kHalfX, -1.3, 1.1, kFlats, 1.1, 0, kCellCount, false, 1},
                    {-1.3, -0.2, 0.8, kOld, 1.0, 0, kCinemaSign, true, 2},
