@@ -231,6 +231,26 @@ TEST_F(ModelSheetView, LightmapChangesThePixelsNotTheOutline) {
     EXPECT_NE(lit, plain);
 }
 
+// A one-sided triangle, counter-clockwise seen from the front: a culled
+// draw loses it from the front and keeps it from the back. Families drawn
+// without culling never report see-through pixels.
+TEST_F(ModelSheetView, SeeThroughCountsWhatOnlyAnUnculledDrawFills) {
+    static FlatMesh saved;
+    saved = flatMeshes[2];
+    flatMeshes[2].header[kFlatHeaderTriangleCount] = 1.0f;
+    FlatTriangle& t = flatMeshes[2].triangles[0];
+    const FlatCorner corners[3] = {{-1, -1, 0, 0.5f, 0.5f}, {1, -1, 0, 0.5f, 0.5f}, {0, 1, 0, 0.5f, 0.5f}};
+    for (int32_t k = 0; k < 3; ++k) t.corner[k] = corners[k];
+    const ModelFamily& tree = familyNamed("fir-tree");
+    ASSERT_TRUE(tree.culledClockwise);
+    const int32_t front = seeThroughPixels(tree, 0, SheetView::Front);
+    const int32_t back = seeThroughPixels(tree, 0, SheetView::Back);
+    flatMeshes[2] = saved;
+    EXPECT_GT(front, kFrameWidth * kFrameHeight / 10);
+    EXPECT_EQ(back, 0);
+    EXPECT_EQ(seeThroughPixels(familyNamed("satellite"), 1, SheetView::Front), 0);
+}
+
 TEST_F(ModelSheetView, LeavesTheShowsStateAsItWas) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_FOG);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "assets/materials.h"
@@ -331,9 +332,10 @@ std::vector<Vector3> familyPoints(const ModelFamily& family) {
     return points;
 }
 
-void renderView(const ModelFamily& family, int32_t frame, const ViewCamera& cam, bool lightmap, uint8_t* rgba) {
+void renderView(const ModelFamily& family, int32_t frame, const ViewCamera& cam, bool lightmap, bool culled,
+                uint8_t* rgba) {
     SavedGlState saved;
-    beginView(cam, family.culledClockwise);
+    beginView(cam, culled);
     drawPlacement(family, placementOf(family.frames[frame]), lightmap);
     readFrameRgba(rgba);
 }
@@ -369,8 +371,29 @@ std::string storageText(const ModelPlacement& p) {
     return text;
 }
 
+bool isBackground(const uint8_t* p) {
+    return p[0] == kSheetBackground && p[1] == kSheetBackground && p[2] == kSheetBackground;
+}
+
+// Pixels where the culled picture shows background but the unculled one
+// shows the model: holes, single-sided sheets seen from behind. With
+// `mark` they are painted magenta in the culled picture.
+int32_t countSeeThrough(std::vector<uint8_t>& culled, const std::vector<uint8_t>& unculled, bool mark) {
+    int32_t n = 0;
+    for (size_t i = 0; i + 3 < culled.size(); i += 4)
+        if (isBackground(&culled[i]) && !isBackground(&unculled[i])) {
+            ++n;
+            if (mark) {
+                culled[i] = 255;
+                culled[i + 1] = 0;
+                culled[i + 2] = 255;
+            }
+        }
+    return n;
+}
+
 void drawCellLabels(Canvas& c, const ModelFamily& family, int32_t frame, SheetView view, float cellSpan,
-                    bool lightmap, int32_t left, int32_t top) {
+                    bool lightmap, int32_t seeThrough, int32_t left, int32_t top) {
     const ModelPlacement& p = placementOf(family.frames[frame]);
     char line[96];
     std::snprintf(line, sizeof line, "M%d %s T%d V%d F%d/%d %s  CELL %.3g WIDE", p.model,
@@ -381,6 +404,11 @@ void drawCellLabels(Canvas& c, const ModelFamily& family, int32_t frame, SheetVi
                   family.culledClockwise ? "CULL CW" : "NO CULL");
     drawText(c, left, top + kLabelGlyphHeight, line, lightmap ? 255 : 170, lightmap ? 220 : 210,
              lightmap ? 120 : 255);
+    if (seeThrough > 0) {
+        std::snprintf(line, sizeof line, "SEE-THROUGH %d PX", seeThrough);
+        const int32_t x = left + kSheetCellWidth - int32_t(std::strlen(line)) * kLabelGlyphWidth;
+        drawText(c, x, top + kLabelGlyphHeight, line, 255, 120, 60);
+    }
 }
 
 bool savePicture(const Canvas& c, const std::string& path, std::string& error) {
@@ -452,18 +480,28 @@ std::vector<std::string> modelSheetFileNames() {
 }
 
 void renderModelView(const ModelFamily& family, int32_t frame, SheetView view, bool lightmap, uint8_t* rgba) {
-    renderView(family, frame, frameView(familyPoints(family), view), lightmap, rgba);
+    renderView(family, frame, frameView(familyPoints(family), view), lightmap, family.culledClockwise, rgba);
+}
+
+int32_t seeThroughPixels(const ModelFamily& family, int32_t frame, SheetView view) {
+    if (!family.culledClockwise) return 0;
+    const ViewCamera cam = frameView(familyPoints(family), view);
+    std::vector<uint8_t> culled(size_t(kFrameWidth) * kFrameHeight * 4), unculled(culled.size());
+    renderView(family, frame, cam, false, true, culled.data());
+    renderView(family, frame, cam, false, false, unculled.data());
+    return countSeeThrough(culled, unculled, false);
 }
 
 bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::vector<std::string>& written,
-                       std::string& error) {
+                       std::string& error, SeeThroughReport* worst) {
     const std::vector<Vector3> points = familyPoints(family);
     ViewCamera cams[kSheetViewCount];
     for (int32_t v = 0; v < kSheetViewCount; ++v) cams[v] = frameView(points, SheetView(v));
     const auto pages = familyPages(family);
     const int32_t rowHeight = kCellLabelHeight + kSheetCellHeight + kGap;
     const int32_t width = 2 * kMargin + kSheetViewCount * kSheetCellWidth + (kSheetViewCount - 1) * kGap;
-    std::vector<uint8_t> frameRgba(size_t(kFrameWidth) * kFrameHeight * 4);
+    std::vector<uint8_t> lit(size_t(kFrameWidth) * kFrameHeight * 4), plain(lit.size()), open(lit.size());
+    if (worst) *worst = SeeThroughReport{};
     for (size_t pageIndex = 0; pageIndex < pages.size(); ++pageIndex) {
         const std::vector<int32_t>& page = pages[pageIndex];
         const int32_t height = kMargin + kHeaderHeight + int32_t(page.size()) * (2 * rowHeight + kGap) + kMargin;
@@ -476,20 +514,31 @@ bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::v
         std::snprintf(line, sizeof line,
                       "EACH FRAME: A ROW WITH LIGHTMAP 2057 - YELLOW LABELS - AND A ROW WITHOUT - BLUE.  "
                       "CELL WIDTHS IN MODEL UNITS.  AXIS VIEWS ORTHOGRAPHIC, 3/4 IN PERSPECTIVE.  %s",
-                      family.culledClockwise ? "CULLED, CLOCKWISE FRONTS, AS IN THE SHOW" : "NOT CULLED, AS IN THE SHOW");
+                      family.culledClockwise
+                          ? "CULLED, CLOCKWISE FRONTS, AS IN THE SHOW.  SEE-THROUGH: PIXELS ONLY AN UNCULLED "
+                            "DRAW FILLS - HOLES, ONE-SIDED FACES - MAGENTA IN THE ROW WITHOUT LIGHTMAP"
+                          : "NOT CULLED, AS IN THE SHOW");
         drawText(c, kMargin, kMargin + kLabelGlyphHeight + 2, line, 200, 200, 200);
         int32_t top = kMargin + kHeaderHeight;
         for (const int32_t frame : page) {
-            for (const bool lightmap : {true, false}) {
-                for (int32_t v = 0; v < kSheetViewCount; ++v) {
-                    const int32_t left = kMargin + v * (kSheetCellWidth + kGap);
-                    renderView(family, frame, cams[v], lightmap, frameRgba.data());
-                    drawCellLabels(c, family, frame, SheetView(v), cams[v].cellSpan, lightmap, left, top);
-                    placeHalved(frameRgba, c, left, top + kCellLabelHeight);
+            for (int32_t v = 0; v < kSheetViewCount; ++v) {
+                const bool culled = family.culledClockwise;
+                renderView(family, frame, cams[v], true, culled, lit.data());
+                renderView(family, frame, cams[v], false, culled, plain.data());
+                int32_t seeThrough = 0;
+                if (culled) {
+                    renderView(family, frame, cams[v], false, false, open.data());
+                    seeThrough = countSeeThrough(plain, open, true);
                 }
-                top += rowHeight;
+                if (worst && seeThrough > worst->pixels) *worst = {seeThrough, frame, SheetView(v)};
+                const int32_t left = kMargin + v * (kSheetCellWidth + kGap);
+                drawCellLabels(c, family, frame, SheetView(v), cams[v].cellSpan, true, seeThrough, left, top);
+                placeHalved(lit, c, left, top + kCellLabelHeight);
+                drawCellLabels(c, family, frame, SheetView(v), cams[v].cellSpan, false, seeThrough, left,
+                               top + rowHeight);
+                placeHalved(plain, c, left, top + rowHeight + kCellLabelHeight);
             }
-            top += kGap;
+            top += 2 * rowHeight + kGap;
         }
         const std::string path = (std::filesystem::path(dir) / modelSheetFileName(family, page.front())).string();
         if (!savePicture(c, path, error)) return false;
@@ -585,11 +634,15 @@ int runModelSheet(const std::string& dir) {
     std::vector<std::string> written;
     for (const ModelFamily& family : modelFamilies) {
         const size_t before = written.size();
-        if (!writeFamilySheets(family, dir, written, error)) {
+        SeeThroughReport worst;
+        if (!writeFamilySheets(family, dir, written, error, &worst)) {
             code = 1;
             break;
         }
         for (size_t i = before; i < written.size(); ++i) std::printf("wrote %s\n", written[i].c_str());
+        if (worst.pixels > 0)
+            std::printf("  %s: culled, up to %d see-through pixels of 800 x 600 (model %d, %s view)\n", family.name,
+                        worst.pixels, family.frames[worst.frame].model, kViewNames[int32_t(worst.view)]);
     }
     if (code == 0) {
         if (writeImagesSheet(dir, error)) {

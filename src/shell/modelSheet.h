@@ -11,7 +11,11 @@
 // All views of a family share one camera per direction, framed on the
 // union of its frames, so poses can be compared cell by cell. Families the
 // show draws with culling are drawn culled with clockwise fronts, so holes
-// and reversed triangles show as missing faces.
+// and reversed triangles show as missing faces; each cell of a culled
+// family also counts the pixels only an unculled draw would fill
+// ("SEE-THROUGH n PX", painted magenta in the row without the lightmap,
+// where the show would show whatever lies behind), and the run prints
+// each family's worst view.
 //
 // DIR/images.png: all 186 catalogue images at their own size on grey, each
 // labelled with its name and where it lives: "TEX 2002" is read back from
@@ -55,9 +59,23 @@ std::vector<std::string> modelSheetFileNames();
 void renderModelView(const ModelFamily& family, int32_t frame, SheetView view, bool lightmap,
                      uint8_t* rgba);
 
-// Writes the family's pages into dir; appends the paths written.
+// Pixels of frame `frame` seen from `view` that only an unculled draw
+// fills (holes, reversed or one-sided faces); 0 for families the show
+// draws without culling.
+int32_t seeThroughPixels(const ModelFamily& family, int32_t frame, SheetView view);
+
+// The frame and view with the most see-through pixels of a family.
+struct SeeThroughReport {
+    int32_t pixels = 0;
+    int32_t frame = 0;
+    SheetView view = SheetView::Front;
+};
+
+// Writes the family's pages into dir; appends the paths written. Reports
+// the worst see-through view through `worst` when given.
 bool writeFamilySheets(const ModelFamily& family, const std::string& dir,
-                       std::vector<std::string>& written, std::string& error);
+                       std::vector<std::string>& written, std::string& error,
+                       SeeThroughReport* worst = nullptr);
 
 // Writes dir/images.png.
 bool writeImagesSheet(const std::string& dir, std::string& error);
