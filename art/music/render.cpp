@@ -119,7 +119,9 @@ void applyGain(std::vector<float>& l, std::vector<float>& r, float g) {
 Mix renderSong(const Song& song, const Score& score, double seconds,
                std::vector<std::array<float, trackCount>>* levels) {
     // Flush denormals to zero: decaying filters and reverbs otherwise crawl.
-    _mm_setcsr(_mm_getcsr() | 0x8040);
+    // The caller's floating-point mode is restored on return.
+    const unsigned callerCsr = _mm_getcsr();
+    _mm_setcsr(callerCsr | 0x8040);
     const size_t n = size_t(std::llround(std::min(seconds, song.length) * sampleRate));
     const std::vector<float> duck = kickEnvelope(score.tracks[size_t(Track::kick)], n);
     if (levels) levels->assign(score.timing.size(), {});
@@ -224,6 +226,7 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
     mix.loudness = integratedLoudness(mix.left, mix.right, 0, n);
     for (size_t i = 0; i < n; ++i)
         mix.peak = std::max(mix.peak, std::max(std::fabs(mix.left[i]), std::fabs(mix.right[i])));
+    _mm_setcsr(callerCsr);
     return mix;
 }
 
