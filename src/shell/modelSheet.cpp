@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32_t kLightmapTexture = 2057;
-constexpr float kFieldOfViewY = 20.0f;   // narrow, so views come out nearly flat
+constexpr float kFieldOfViewY = 20.0f;   // narrow: the three-quarter view is only mildly foreshortened
 constexpr float kFrameFill = 0.9f;       // share of the cell the model may fill
 constexpr int32_t kMargin = 8;
 constexpr int32_t kGap = 6;
