@@ -140,6 +140,89 @@ TEST(MusicSong, KeysAndRomanNumeralChords) {
     EXPECT_FALSE(music::parseChord("Vmaj13", scale, semis));
 }
 
+// A one-section song on the real instruments, with small pattern tables,
+// for checking how the sequencer reads the tables.
+struct MiniSong {
+    std::vector<music::Section> sections;
+    std::vector<music::Pattern> drums{{"k", "X...x..."}, {"bad", "X..y"}};
+    std::vector<music::Pattern> bass{{"roots", "R...O...5...L..."}};
+    std::vector<music::Pattern> chords{{"whole", "x---------------"}, {"hold", "----------------"}};
+    std::vector<music::Pattern> arps{{"up", "1234"}};
+    std::vector<music::Pattern> motifs{{"m", "1:4 3:4 r:4 5':4"}, {"bad", "1:4 q:4"}};
+
+    explicit MiniSong(const music::Section& s) : sections{s} {}
+    music::Score score() const {
+        music::Song song = music::dravonteksSong();
+        song.sections = sections;
+        song.drumPatterns = drums;
+        song.bassPatterns = bass;
+        song.chordPatterns = chords;
+        song.arpPatterns = arps;
+        song.motifs = motifs;
+        return music::buildScore(song);
+    }
+};
+
+// Four bars of 4/4 at 120 bpm in D minor.
+music::Section miniSection() {
+    return music::Section{.name = "mini", .start = 0.0, .end = 8.0, .beats = 16, .beatsPerBar = 4,
+                          .key = "D minor", .chords = "i i VI VI", .brightFrom = 0.0f, .brightTo = 0.0f};
+}
+
+TEST(MusicSequencer, HeldChordsTieAcrossBarsAndRestrikeOnAChange) {
+    music::Section s = miniSection();
+    s.pad = "whole hold hold hold";
+    const music::Score score = MiniSong(s).score();
+    ASSERT_TRUE(score.errors.empty()) << score.errors.front();
+    const auto& pad = score.tracks[size_t(music::Track::pad)];
+    ASSERT_EQ(pad.size(), 8u);  // two strikes of four notes
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(pad[i].start, 0);
+        EXPECT_EQ(pad[i].length, 4 * sampleRate);  // i held through bar 2
+        EXPECT_EQ(pad[i + 4].start, 4 * sampleRate);
+    }
+    // The Bb chord (VI) is voiced close to the D minor chord before it.
+    int moved = 0;
+    for (size_t i = 0; i < 4; ++i) moved += std::abs(int(pad[i + 4].pitch - pad[i].pitch));
+    EXPECT_LE(moved, 4);
+}
+
+TEST(MusicSequencer, BassAndMotifsFollowChordAndKey) {
+    music::Section s = miniSection();
+    s.bass = "roots - - -";
+    s.lead = "m - - -";
+    const music::Score score = MiniSong(s).score();
+    ASSERT_TRUE(score.errors.empty()) << score.errors.front();
+    std::vector<float> bass, lead;
+    for (const auto& e : score.tracks[size_t(music::Track::bass)]) bass.push_back(e.pitch);
+    for (const auto& e : score.tracks[size_t(music::Track::lead)]) lead.push_back(e.pitch);
+    // D2, D3, A2 and the A below: root, octave, fifth, fifth below.
+    EXPECT_EQ(bass, (std::vector<float>{38, 50, 45, 33}));
+    // D4, F4, (rest), A5: degrees 1, 3 and 5 an octave up.
+    EXPECT_EQ(lead, (std::vector<float>{62, 65, 81}));
+    EXPECT_EQ(score.tracks[size_t(music::Track::lead)][2].start, 3 * sampleRate / 2);
+}
+
+TEST(MusicSequencer, BrokenTablesAreReported) {
+    struct Case { const char* what; void (*edit)(music::Section&); };
+    const Case cases[] = {
+        {"unknown pattern", [](music::Section& s) { s.kick = "k k nope k"; }},
+        {"too few bars", [](music::Section& s) { s.kick = "k k k"; }},
+        {"bad character", [](music::Section& s) { s.kick = "bad - - -"; }},
+        {"bad chord", [](music::Section& s) { s.chords = "i i VIII VI"; }},
+        {"chords too short", [](music::Section& s) { s.chords = "i i VI"; }},
+        {"bad key", [](music::Section& s) { s.key = "D locrian"; }},
+        {"bad motif", [](music::Section& s) { s.lead = "bad - - -"; }},
+        {"gap before the section", [](music::Section& s) { s.start = 0.5; }},
+    };
+    for (const Case& c : cases) {
+        music::Section s = miniSection();
+        c.edit(s);
+        EXPECT_FALSE(MiniSong(s).score().errors.empty()) << c.what;
+    }
+    EXPECT_TRUE(MiniSong(miniSection()).score().errors.empty());
+}
+
 TEST(MusicRender, SameSongRendersToTheSamePcm) {
     const music::Song& song = music::dravonteksSong();
     const auto a = music::toPcm16(music::renderSong(song, songScore(), 16.0));

@@ -210,7 +210,7 @@ void emitBass(const char* pat, std::vector<NoteEvent>& out, TrackState& st, cons
         case '5': note = root + 7; break;
         case 'L': note = root - 5; break;
         case '3': note = root + tone(1, 7); break;
-        case '7': note = root + (chord.tones.size() > 3 ? chord.tones[3] % 12 + 0 : 10); break;
+        case '7': note = root + (chord.tones.size() > 3 ? chord.tones[3] % 12 : 10); break;
         default:
             error = std::string("bass pattern character '") + ch + "'";
             return;
@@ -391,6 +391,17 @@ void emitMotif(const char* text, std::vector<NoteEvent>& out, TrackState& st, co
     }
 }
 
+// Characters a pattern of each kind may hold (motifs are parsed as words).
+const char* patternAlphabet(PatternKind kind) {
+    switch (kind) {
+    case PatternKind::drum: return "Xxog123.-";
+    case PatternKind::bass: return "RO5L37.-";
+    case PatternKind::chord: return "Xx.-";
+    case PatternKind::arp: return "123456789.-";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 bool parseKey(const char* text, int& root, std::array<int, 7>& scale) {
@@ -542,6 +553,12 @@ Score buildScore(const Song& song) {
                 const Pattern* pat = findPattern(table, names[size_t(b)]);
                 if (!pat || !*pat->steps) {
                     fail(std::string(inst.name) + " pattern '" + names[size_t(b)] + "' not found");
+                    continue;
+                }
+                const char* alphabet = patternAlphabet(inst.kind);
+                if (alphabet && std::strspn(pat->steps, alphabet) != std::strlen(pat->steps)) {
+                    fail(std::string(inst.name) + " pattern '" + pat->name + "' has a character outside \"" +
+                         alphabet + "\"");
                     continue;
                 }
                 c.firstStep = b * stepsPerBar;
