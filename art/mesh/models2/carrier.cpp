@@ -248,7 +248,7 @@ Mesh buildFrame(int model, int frame) {
     // Run 14: small fittings - close-in weapons on the deck edges.
     b.beginRun("p2.BMP");
     for (const Vec3& p : {Vec3{0.5, kDeckY, -0.19}, Vec3{0.5, kDeckY, 0.19}, Vec3{-1.05, kDeckY, -0.17},
-                          Vec3{-1.05, kDeckY, 0.18}, Vec3{0.3, 0.245, -0.14}}) {
+                          Vec3{-1.05, kDeckY, 0.186}, Vec3{0.3, 0.245, -0.14}}) {
         b.push(translate(p));
         b.cylinder(0.012, 0.01, 0.0, 0.016, 8, whole, whole);
         b.lathe({{0.011, 0.016}, {0.008, 0.028}, {0.0, 0.032}}, 8, whole, 0, false);
