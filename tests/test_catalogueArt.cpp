@@ -50,7 +50,9 @@ TEST_F(ShippedTerrain, HeightsSlopesAndTheLowCentre) {
             if (a < 63) steepest = std::max(steepest, std::fabs(terrainHeight[a + 1][b] - h) / 0.25f);
             if (b < 63) steepest = std::max(steepest, std::fabs(terrainHeight[a][b + 1] - h) / 0.25f);
             const float x = 0.25f * float(a) - 8, z = 0.25f * float(b) - 8;
-            if (std::hypot(x, z) <= 1.0f) EXPECT_LT(h, 0.3f) << "hill near the centre at " << a << "," << b;
+            if (std::hypot(x, z) <= 1.0f) {
+                EXPECT_LT(h, 0.3f) << "hill near the centre at " << a << "," << b;
+            }
         }
     EXPECT_GT(lowest, -1.6f);
     EXPECT_LT(highest, 1.4f);
