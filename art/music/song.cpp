@@ -216,6 +216,14 @@ const Pattern motifs[] = {
     {"B_V2",   "2':8 #7:8"},
     {"B_VI_V", "6:4 5:4 2:4 #7,:4"},
     {"B_VIs",  "6:4 5:4"},
+    // A broad hymn for the carrier, long notes over the same progression.
+    {"H_i",    "1':12 7:2 1':2"},
+    {"H_VI",   "3':8 2':4 1':4"},
+    {"H_III",  "5:12 4:2 3:2"},
+    {"H_VII",  "4:8 2:4 7,:4"},
+    {"H_i2",   "5:6 1':2 2':8"},
+    {"H_iv",   "3':8 1':8"},
+    {"H_V",    "2':8 #7:8"},
     // The march (G minor): dotted calls.
     {"M_i",    "1:3 1:1 1:4 3:4 5:4"},
     {"M_VI",   "6:3 5:1 3:4 1:8"},
@@ -379,7 +387,8 @@ const Section sections[] = {
      .arp = "up up", .lead = "B_iv B_VII2"},
 
     // Carrier: broad and heroic in G minor, 13 bars at 156 bpm, half-time
-    // for four bars, then full; the explosion at the end.
+    // for four bars, then full; a hymn in long notes before theme B
+    // returns; the explosion at the end.
     {.name = "carrier", .start = 111.0, .end = 131.0, .beats = 52, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V",
      .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.85f, .levelTo = 1.0f,
@@ -394,7 +403,7 @@ const Section sections[] = {
      .pad = "whole*13",
      .stab = "-*4 offbeat*8 eighths",
      .arp = "updown*13",
-     .lead = "B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V B_i B_VI B_III B_VII B_V2"},
+     .lead = "H_i H_VI H_III H_VII H_i2 H_VI H_iv H_V B_i B_VI B_III B_VII B_V2"},
 
     // Helicopter formation: a breakdown in the haze, two bars and a 2/4
     // bar at 150 bpm; no kick until the airfield.
