@@ -121,14 +121,19 @@ void wall(Collector& out, Cell cell, double xa, double za, double xb, double zb,
         const double bx = xa + (xb - xa) * fb, bz = za + (zb - za) * fb;
         double y = y0;
         bool first = ground;
+        int level = 0;
         while (y < y1 - 1e-6) {
-            const double t0 = first ? 0.0 : 0.125;
-            const double h = std::min(y1 - y, (1.0 - t0) * kTile);
+            // The ground tile shows the ground floor; the tiles above take five
+            // storeys from a window that moves up and down the picture, so tall
+            // facades do not repeat one pattern.
+            const double t0 = first ? 0.0 : 0.125 * (1 + (level + i) % 3);
+            const double h = std::min(y1 - y, first ? kTile : 0.5);
             const UvRect rect{s0, t0, s0 + span, t0 + h / kTile};
             const double yt = y + h;
             out.add(cell, [=](MeshBuilder& b) {
                 panel4(b, {ax, y, az}, {bx, y, bz}, {bx, yt, bz}, {ax, yt, az}, rect, outward);
             });
+            ++level;
             y = yt;
             first = false;
         }
@@ -237,9 +242,8 @@ void building(Collector& out, const Building& k, bool north, const Layout& l) {
     }
     // A blade sign over the sidewalk, readable along the street.
     if (k.sign < kCellCount && k.sign < l.cells) {
-        const double x = (k.x0 + k.x1) / 2 + 0.2;
         const double z0 = north ? face : face - 0.16, z1 = north ? face + 0.16 : face;
-        block(out, k.sign, {x - 0.008, 0.18, z0}, {x + 0.008, 0.42, z1});
+        for (double x : {k.x0 + 0.12, k.x1 - 0.12}) block(out, k.sign, {x - 0.008, 0.18, z0}, {x + 0.008, 0.42, z1});
     }
     // A striped awning over the shopfront.
     if (k.awning && l.cells > kAwning) {
