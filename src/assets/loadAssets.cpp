@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "assets/fixedTextures.h"
 #include "assets/loadingScreen.h"
 #include "assets/materials.h"
 #include "assets/meshLoaders.h"
@@ -26,16 +27,6 @@ enum class Materials { Plain, Atlas, AtlasUnscaled };
 bool uploadNamed(const char* name, uint32_t textureNumber) {
     if (!decodeCatalogueImage(name)) return false;
     uploadTexture(textureNumber);
-    return true;
-}
-
-// A range of consecutive numbers from images "<prefix><i>.BMP", i = 0...
-bool uploadNumberedSeries(const char* prefix, int32_t count, uint32_t firstNumber) {
-    for (int32_t i = 0; i < count; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%s%d.BMP", prefix, i);
-        if (!uploadNamed(name, firstNumber + uint32_t(i))) return false;
-    }
     return true;
 }
 
@@ -110,19 +101,20 @@ bool anchorSoldierFrame(int32_t model, int32_t slot) {
     return true;
 }
 
-// Steps 2 to 4: the fixed texture numbers 1999..2061.
-bool loadLoadingPicture() {
-    return uploadNamed("LOADING.BMP", 2000) && uploadNamed("PATRON.BMP", 1999);
+// Uploads the fixed textures first .. last in number order.
+bool uploadFixedRange(int32_t first, int32_t last) {
+    for (int32_t n = first; n <= last; ++n)
+        if (!uploadNamed(fixedTextureName(n), uint32_t(n))) return false;
+    return true;
 }
 
+// Steps 2 to 4: the fixed texture numbers 1999..2061.
+bool loadLoadingPicture() { return uploadFixedRange(2000, 2000) && uploadFixedRange(1999, 1999); }
+
 bool loadSkyAndSpaceTextures() {
-    static const char* const kNames[] = {"CLOUDS.BMP", "GRASS.BMP", "SEA.BMP",  "COSMOS.BMP",
-                                         "EARTH.BMP",  "E_CLOUDS.BMP", "PP1.BMP", "LENS1.BMP",
-                                         "LENS2.BMP",  "FLAG.BMP"};
-    for (uint32_t i = 0; i < 10; ++i)
-        if (!uploadNamed(kNames[i], 2001 + i)) return false;
+    if (!uploadFixedRange(2001, 2010)) return false;
     // The terrain is read from the same pixels that become texture 2011.
-    if (!decodeCatalogueImage("LANDSHAFT.BMP")) return false;
+    if (!decodeCatalogueImage(fixedTextureName(2011))) return false;
     if (bitmapWidth != terrainPictureSize || bitmapHeight != terrainPictureSize) {
         reportResourceError("is %d x %d pixels; the terrain needs %d x %d", bitmapWidth,
                             bitmapHeight, terrainPictureSize, terrainPictureSize);
@@ -134,16 +126,7 @@ bool loadSkyAndSpaceTextures() {
 }
 
 bool loadEffectTextures() {
-    if (!uploadNumberedSeries("EXP", 20, 2012)) return false;
-    static const char* const kNames[] = {"PP2.BMP", "BOCHKA.BMP", "PP3.BMP", "PP4.BMP", "TONNEL.BMP"};
-    for (uint32_t i = 0; i < 5; ++i)
-        if (!uploadNamed(kNames[i], 2032 + i)) return false;
-    if (!uploadNumberedSeries("EXPL", 16, 2037)) return false;
-    static const char* const kLater[] = {"FLOOR.BMP",    "FORBOX.BMP",     "AERODROM.BMP",
-                                         "SUN.BMP",      "LIGHTMAP.BMP",   "LIGHTMAP_V.BMP",
-                                         "LIGHTMAP2.BMP", "END.BMP"};
-    for (uint32_t i = 0; i < 8; ++i)
-        if (!uploadNamed(kLater[i], 2053 + i)) return false;
+    if (!uploadFixedRange(2012, 2060)) return false;
     uploadFrameTexture(2061);
     return true;
 }

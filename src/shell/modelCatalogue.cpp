@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "assets/fixedTextures.h"
 #include "assets/materials.h"
 #include "assets/textureCatalogue.h"
 
@@ -15,25 +16,7 @@ constexpr MaterialKind P = MaterialKind::Plain;
 constexpr MaterialKind A = MaterialKind::Atlas;
 constexpr MaterialKind U = MaterialKind::AtlasUnscaled;
 
-// The fixed texture numbers, in number order from 1999.
-const char* const kFixedTextures[] = {
-    "PATRON.BMP",   "LOADING.BMP",  "CLOUDS.BMP",   "GRASS.BMP",    "SEA.BMP",
-    "COSMOS.BMP",   "EARTH.BMP",    "E_CLOUDS.BMP", "PP1.BMP",      "LENS1.BMP",
-    "LENS2.BMP",    "FLAG.BMP",     "LANDSHAFT.BMP",
-    "EXP0.BMP",     "EXP1.BMP",     "EXP2.BMP",     "EXP3.BMP",     "EXP4.BMP",
-    "EXP5.BMP",     "EXP6.BMP",     "EXP7.BMP",     "EXP8.BMP",     "EXP9.BMP",
-    "EXP10.BMP",    "EXP11.BMP",    "EXP12.BMP",    "EXP13.BMP",    "EXP14.BMP",
-    "EXP15.BMP",    "EXP16.BMP",    "EXP17.BMP",    "EXP18.BMP",    "EXP19.BMP",
-    "PP2.BMP",      "BOCHKA.BMP",   "PP3.BMP",      "PP4.BMP",      "TONNEL.BMP",
-    "EXPL0.BMP",    "EXPL1.BMP",    "EXPL2.BMP",    "EXPL3.BMP",    "EXPL4.BMP",
-    "EXPL5.BMP",    "EXPL6.BMP",    "EXPL7.BMP",    "EXPL8.BMP",    "EXPL9.BMP",
-    "EXPL10.BMP",   "EXPL11.BMP",   "EXPL12.BMP",   "EXPL13.BMP",   "EXPL14.BMP",
-    "EXPL15.BMP",   "FLOOR.BMP",    "FORBOX.BMP",   "AERODROM.BMP", "SUN.BMP",
-    "LIGHTMAP.BMP", "LIGHTMAP_V.BMP", "LIGHTMAP2.BMP", "END.BMP",
-};
-constexpr int32_t kFirstFixedTexture = 1999;
-constexpr int32_t kFixedTextureCount = int32_t(sizeof kFixedTextures / sizeof kFixedTextures[0]);
-static_assert(kFixedTextureCount == 62, "fixed textures run from 1999 to 2060");
+
 
 }  // namespace
 
@@ -118,16 +101,11 @@ const ModelPlacement* findModelPlacement(int32_t model, MeshStorage storage) {
     return nullptr;
 }
 
-const char* fixedTextureName(int32_t textureNumber) {
-    const int32_t i = textureNumber - kFirstFixedTexture;
-    return i >= 0 && i < kFixedTextureCount ? kFixedTextures[i] : nullptr;
-}
-
 int32_t uploadedTextureFor(const char* name) {
     // Replay the uploads in load order: the last one into a number wins, and
     // an atlas replaces whatever a plain list put under its number.
     std::map<int32_t, std::string> holds;
-    for (int32_t i = 0; i < kFixedTextureCount; ++i) holds[kFirstFixedTexture + i] = kFixedTextures[i];
+    for (int32_t n = 1999; fixedTextureName(n); ++n) holds[n] = fixedTextureName(n);
     for (const ModelPlacement& p : modelPlacements) {
         if (!p.uploads) continue;
         if (p.materials != MaterialKind::Plain) {
@@ -158,7 +136,7 @@ std::vector<std::string> unusedCatalogueImages() {
     std::vector<std::string> unused;
     for (const CatalogueEntry& e : textureCatalogue) {
         bool fixed = false;
-        for (const char* name : kFixedTextures) fixed = fixed || std::strcmp(name, e.name) == 0;
+        for (int32_t n = 1999; fixedTextureName(n); ++n) fixed = fixed || std::strcmp(fixedTextureName(n), e.name) == 0;
         if (!fixed && !imageInMaterialLists(e.name)) unused.push_back(e.name);
     }
     return unused;

@@ -20,6 +20,8 @@
 // texture bases), so a change to the load sequence shows up there.
 #pragma once
 
+#include "assets/fixedTextures.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,7 +67,6 @@ inline constexpr int32_t kModelFamilyCount = 21;
 extern const ModelFamily modelFamilies[kModelFamilyCount];
 
 // The image uploaded under a fixed texture number 1999..2060, or nullptr.
-const char* fixedTextureName(int32_t textureNumber);
 
 // The texture number that holds the catalogue image `name` after loading:
 // a fixed number, or a texture of a plain material list (one that a later
