@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing the show needs, skipping what is there.
 set -euo pipefail
+if [ "$(id -u)" != 0 ]; then exec sudo bash "$0" "$@"; fi
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libegl-dev
           libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev libgtest-dev
           libmp3lame-dev ffmpeg)
