@@ -24,4 +24,12 @@ void panel(MeshBuilder& b, std::vector<Vec3> pts, std::vector<std::array<double,
 // (s, t) = (0,0), (1,0), (1,1), (0,1) at its corners.
 void panel4(MeshBuilder& b, Vec3 a, Vec3 c, Vec3 d, Vec3 e, const UvRect& rect, Vec3 outward);
 
+// A flat convex polygon facing `outward` whose texture is projected along
+// its dominant axis: (s, t) = (p - origin) / unit on the two other axes, so
+// neighbouring faces share a texel scale instead of each stretching the
+// whole picture.
+void planarFace(MeshBuilder& b, const std::vector<Vec3>& pts, const UvRect& rect, Vec3 origin, double unit, Vec3 outward);
+// A closed box whose faces are projected like planarFace (origin at lo).
+void planarBox(MeshBuilder& b, Vec3 lo, Vec3 hi, const UvRect& rect, double unit);
+
 }  // namespace art::mesh

@@ -8,6 +8,7 @@
 // muzzle flashes appear at model (0.25, 0.035, 0.125), where the gun ends.
 // y is centred; anchors pin the box to y -0.05..+0.05 so the tracks stand
 // on the ground. Unscaled atlas (cells: tracks, hull, turret, skirts, gun).
+#include "mesh/models2/parts.h"
 #include "mesh/registry.h"
 
 namespace art::mesh {
@@ -39,11 +40,33 @@ Mesh buildTank() {
     // Cell 1: the hull, a lower tub between the tracks and a wide deck with
     // a sloped glacis and a short rear plate.
     b.beginRun("ABR_2.BMP");
-    b.box({0.008, -0.042, 0.086}, {0.196, -0.012, 0.164});
-    b.extrude({{0.0, -0.016}, {0.186, -0.016}, {0.208, -0.004}, {0.18, 0.012}, {0.006, 0.012}, {0.0, 0.0}}, 0.057, 0.193,
-              whole, whole);
-    // Engine deck grille and stowage boxes at the rear.
-    b.box({0.012, 0.012, 0.09}, {0.05, 0.016, 0.16});
+    // Textures are projected at one scale (0.21 units across the picture)
+    // so the camouflage is not stretched along the long, low faces.
+    const double unit = 0.21;
+    planarBox(b, {0.008, -0.042, 0.086}, {0.196, -0.012, 0.164}, whole, unit);
+    {
+        const std::vector<std::array<double, 2>> side = {{0.0, -0.016}, {0.186, -0.016}, {0.208, -0.004},
+                                                         {0.18, 0.012}, {0.006, 0.012}, {0.0, 0.0}};
+        const double z0 = 0.057, z1 = 0.193;
+        const Vec3 origin{0, -0.016, z0};
+        b.beginPart(true);
+        std::vector<Vec3> left, right;
+        for (const auto& q : side) {
+            left.push_back({q[0], q[1], z0});
+            right.push_back({q[0], q[1], z1});
+        }
+        planarFace(b, left, whole, origin, unit, {0, 0, -1});
+        planarFace(b, right, whole, origin, unit, {0, 0, 1});
+        for (size_t i = 0; i < side.size(); ++i) {
+            const size_t j = (i + 1) % side.size();
+            const Vec3 e{side[j][0] - side[i][0], side[j][1] - side[i][1], 0};
+            const Vec3 out{e.y, -e.x, 0};  // the outline runs counter-clockwise seen from +z
+            planarFace(b, {left[i], left[j], right[j], right[i]}, whole, origin, unit, out);
+        }
+        b.endPart();
+    }
+    // Engine deck grille at the rear.
+    planarBox(b, {0.012, 0.012, 0.09}, {0.05, 0.016, 0.16}, whole, unit);
 
     // Cell 2: the turret, a flat wedge with a bustle, and the commander's
     // cupola and sights.
@@ -57,13 +80,14 @@ Mesh buildTank() {
             for (const auto& p : plan) pts.push_back({0.085 + p[0] * k, y, kAxisZ + p[1] * k});
             return pts;
         };
-        b.loft({ring(0.012, 1.0), ring(0.03, 1.0), ring(0.044, 0.88)}, whole);
+        b.loft({ring(0.012, 1.0), ring(0.03, 1.0), ring(0.044, 0.88)}, whole.sub(0, 0.3, 1, 0.7));
         b.box({0.045, 0.044, 0.138}, {0.07, 0.05, 0.158});  // cupola
         b.box({0.06, 0.044, 0.095}, {0.075, 0.049, 0.108});  // gunner's sight
     }
 
     // Cell 3: the side skirts over the upper run of the tracks.
     b.beginRun("ABR_5.BMP");
+    // The skirts' picture is a strip: bolt row along the top, dust below.
     b.box({0.012, -0.032, 0.0515}, {0.192, -0.006, 0.0555});
     b.box({0.012, -0.032, 0.1945}, {0.192, -0.006, 0.1985});
 
