@@ -42,15 +42,15 @@ const std::vector<DeckStation> kForeDeck = {{0.55, -0.2, 0.2}, {0.75, -0.17, 0.1
                                             {1.02, -0.08, 0.08}, {1.1, -0.02, 0.02}};
 
 // Hull side panels between stations i and i+1 from y0 to y1 on both sides,
-// the texture tiled every ~0.2 units along x.
-void hullSides(MeshBuilder& b, size_t from, size_t to, double y0, double y1, bool lower) {
+// the texture tiled every ~`tile` units along x.
+void hullSides(MeshBuilder& b, size_t from, size_t to, double y0, double y1, bool lower, double tile) {
     for (size_t i = from; i < to; ++i) {
         const Station& p = kHull[i];
         const Station& q = kHull[i + 1];
         auto half = [&](const Station& s, double y) {
             return lower ? s.low * (0.85 + 0.15 * y / kWaterband) : s.low + (s.high - s.low) * (y - y0) / (y1 - y0);
         };
-        const int tiles = std::max(1, int(std::round((q.x - p.x) / 0.2)));
+        const int tiles = std::max(1, int(std::round((q.x - p.x) / tile)));
         for (int k = 0; k < tiles; ++k) {
             const double a = double(k) / tiles, c = double(k + 1) / tiles;
             const double xa = p.x + (q.x - p.x) * a, xc = p.x + (q.x - p.x) * c;
@@ -144,10 +144,10 @@ Mesh buildFrame(int model, int frame) {
 
     // Run 0: hull sides above the waterband, midships.
     b.beginRun("KIEV_1.BMP");
-    hullSides(b, 0, bowFrom, kWaterband, kDeckUnder, false);
+    hullSides(b, 0, bowFrom, kWaterband, kDeckUnder, false, 0.09);
     // Run 1: the dark waterband and the flat bottom.
     b.beginRun("KIEV_2.BMP");
-    hullSides(b, 0, kHull.size() - 1, 0.0, kWaterband, true);
+    hullSides(b, 0, kHull.size() - 1, 0.0, kWaterband, true, 0.2);
     for (size_t i = 0; i + 1 < kHull.size(); ++i) {
         const Station& p = kHull[i];
         const Station& q = kHull[i + 1];
@@ -308,7 +308,7 @@ Mesh buildFrame(int model, int frame) {
 
     // Run 19: bow and stern hull (and the transom).
     b.beginRun("KIEV_1.BMP");
-    hullSides(b, bowFrom, kHull.size() - 1, kWaterband, kDeckUnder, false);
+    hullSides(b, bowFrom, kHull.size() - 1, kWaterband, kDeckUnder, false, 0.09);
     {
         const Station& s = kHull.front();
         panel4(b, {s.x, kWaterband, -s.low}, {s.x, kWaterband, s.low}, {s.x, kDeckUnder, s.high}, {s.x, kDeckUnder, -s.high},
