@@ -498,7 +498,7 @@ const Song song{
     .reverbRoom = 0.82f,
     .reverbDamp = 0.45f,
     .targetLoudness = -14.0f,
-    .ceiling = -1.5f,
+    .ceiling = -1.8f,
 };
 
 }  // namespace
