@@ -348,36 +348,35 @@ TEST_F(MusicTrack, NoSilenceLongerThanTwoSecondsInsideThePiece) {
     EXPECT_LE(longest, 2.0) << "silent until " << longestAt << " s";
 }
 
-// Neighbouring sections differ in level or spectral balance: the three
-// band loudnesses (under 250 Hz, 250-2500 Hz, above 2500 Hz) of the two
-// seconds before and after each cut are compared.
+// Neighbouring sections differ in level or spectral balance: the octave
+// band levels (63 Hz to 8 kHz) of the two seconds before and after each
+// cut are compared, and at least one band moves by 1.5 dB.
 TEST_F(MusicTrack, SectionsChangeAtTheSceneCuts) {
+    constexpr float centres[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
     auto bands = [&](double from, double to) {
-        const size_t a = at(from), b = at(to);
-        const float c1 = 1.0f - std::exp(-2.0f * music::pi * 250.0f / sampleRate);
-        const float c2 = 1.0f - std::exp(-2.0f * music::pi * 2500.0f / sampleRate);
-        std::array<double, 3> energy{};
-        for (int ch = 0; ch < 2; ++ch) {
-            const std::vector<float>& x = ch == 0 ? left() : right();
-            float l1 = 0.0f, l2 = 0.0f;
-            for (size_t i = a; i < b; ++i) {
-                l1 += c1 * (x[i] - l1);
-                l2 += c2 * (x[i] - l2);
-                energy[0] += double(l1) * l1;
-                energy[1] += double(l2 - l1) * (l2 - l1);
-                energy[2] += double(x[i] - l2) * (x[i] - l2);
+        std::array<double, std::size(centres)> level{};
+        for (size_t b = 0; b < std::size(centres); ++b) {
+            double energy = 0.0;
+            for (int ch = 0; ch < 2; ++ch) {
+                const std::vector<float>& x = ch == 0 ? left() : right();
+                music::Svf band;
+                band.setup(centres[b], 0.666f);  // Q of about 1.4: one octave
+                for (size_t i = at(from); i < at(to); ++i) {
+                    band.process(x[i]);
+                    energy += double(band.band) * band.band;
+                }
             }
+            level[b] = 10.0 * std::log10(energy / double(at(to) - at(from)) + 1e-20);
         }
-        for (double& e : energy) e = 10.0 * std::log10(e / double(b - a) + 1e-20);
-        return energy;
+        return level;
     };
     for (size_t i = 1; i < std::size(sceneCuts); ++i) {
         const double cut = sceneCuts[i];
         const auto before = bands(cut - 2.0, cut - 0.1);
         const auto after = bands(cut + 0.1, cut + 2.0);
         double change = 0.0;
-        for (int k = 0; k < 3; ++k) change = std::max(change, std::fabs(after[size_t(k)] - before[size_t(k)]));
-        EXPECT_GE(change, 1.0) << "no audible change at the cut at " << cut << " s";
+        for (size_t k = 0; k < before.size(); ++k) change = std::max(change, std::fabs(after[k] - before[k]));
+        EXPECT_GE(change, 1.5) << "no audible change at the cut at " << cut << " s";
     }
 }
 

@@ -25,7 +25,7 @@ const Instrument instruments[] = {
      .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
     {.name = "snare", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::snare, .tune = 1.0f, .decay = 1.0f, .tone = 0.55f, .snap = 0.6f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.85f, .pan = 0.05f, .reverbSend = 0.22f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.7f, .pan = 0.05f, .reverbSend = 0.22f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 6},
     {.name = "clap", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::clap, .tune = 1.0f, .decay = 1.0f, .tone = 0.4f, .snap = 0.5f},
@@ -366,13 +366,14 @@ const Section sections[] = {
      .bass = "drive*8 gallop", .pad = "whole*9", .stab = "offbeat*9", .arp = "up*9",
      .lead = "B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V B_V2"},
 
-    // Lighthouse strike: 2 bars at 160 bpm, the blast on the second bar.
+    // Lighthouse strike: 2 bars at 160 bpm, a half-time bar while the
+    // helicopter closes in, the blast on the second bar.
     {.name = "seaStrike", .start = 105.0, .end = 108.0, .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI",
      .brightFrom = 0.6f, .brightTo = 0.8f,
-     .kick = "four rock", .snare = "back fill", .clap = "back back", .hat = "16 16",
-     .openHat = "off off", .crash = "one one", .impact = "- hit",
-     .bass = "gallop gallop", .pad = "whole whole", .stab = "offbeat offbeat",
+     .kick = "halfgrv four", .snare = "three fill", .clap = "- back", .hat = "8 16",
+     .openHat = "- off", .crash = "one one", .impact = "- hit",
+     .bass = "sync gallop", .pad = "whole whole", .stab = "- offbeat",
      .arp = "updown updown", .lead = "B_i B_VI"},
 
     // Building strike: 2 bars at 160 bpm; the missile strikes on the

@@ -308,7 +308,7 @@ void DrumVoice::start(const DrumSettings& settings, float vel, float lengthSecon
     const float tune = s.tune * std::exp2(pitchOffset / 12.0f);
     switch (s.kind) {
     case DrumKind::snare:
-        f1.setup(1200.0f + 2500.0f * s.tone, 0.1f);
+        f1.setup(900.0f + 1600.0f * s.tone, 0.1f);
         f2.setup(9000.0f, 0.0f);
         break;
     case DrumKind::clap:
@@ -381,7 +381,8 @@ float DrumVoice::renderSnare(float t, bool clap) {
     f2.process(f1.high);
     const float wires = f2.low * std::exp(-t * 13.0f / s.decay) * (0.6f + 0.8f * s.snap);
     const float attack = std::min(1.0f, t * 1500.0f);
-    return attack * ((0.55f * b1 + 0.35f * b2) * bodyEnv + wires * 1.1f);
+    // Body and wires about equal in level: a snare, not a burst of hiss.
+    return attack * ((0.8f * b1 + 0.45f * b2) * bodyEnv + wires * 0.75f);
 }
 
 float DrumVoice::renderHat(float t, float decaySeconds) {
