@@ -88,63 +88,87 @@ void paintCosmos(Image& img) {
 
 // Height of the invented continents at (s, latitude); periodic in s. The
 // sample point is warped by a second noise so coastlines wander like real
-// ones instead of following the noise lattice.
+// ones instead of following the noise lattice. The finest octave is still
+// several texels wide: the globe is seen up to twenty screen pixels per
+// texel, and detail below a texel only shows as stair-steps there.
 float continentHeight(float s, float lat) {
     const float y = lat / kPi * 4;  // 4 noise units from pole to pole
-    const float wx = 0.35f * fbm(s * 4, y + 2.2f, 0xEA2C, 3, 4, 0);
-    const float wy = 0.35f * fbm(s * 4 + 5.1f, y, 0xEA2D, 3, 4, 0);
-    const float base = fbm((s + wx / 5) * 5, y + wy + 7.3f, 0xEA27, 6, 5, 0, 0.55f);
+    const float wx = 0.30f * fbm(s * 3, y * 0.8f + 2.2f, 0xEA2C, 3, 3, 0);
+    const float wy = 0.30f * fbm(s * 3 + 5.1f, y * 0.8f, 0xEA2D, 3, 3, 0);
+    const float base = fbm((s + wx / 4) * 5, y + wy + 7.3f, 0xEA27, 4, 5, 0, 0.5f);
     const float large = gradientNoise(s * 2, y * 0.5f + 3.1f, 0xEA28, 2, 0);
-    const float ranges = ridged(s * 7, y * 1.4f + 1.0f, 0xEA2E, 3, 7, 0);
-    return base * 0.75f + large * 0.45f - 0.12f + 0.12f * ranges * smoothstep(-0.05f, 0.2f, base);
+    const float ranges = ridged(s * 6, y * 1.2f + 1.0f, 0xEA2E, 2, 6, 0);
+    return base * 0.8f + large * 0.5f - 0.10f + 0.10f * ranges * smoothstep(0.0f, 0.2f, base);
+}
+
+// Colour of the globe at (s, t) for a height e: oceans shading from deep
+// blue to a lighter continental shelf, coasts blended over a narrow band of
+// height (anti-aliased by the supersampling in paintEarth), land by climate.
+Rgb earthColour(float s, float t, float e, float shade) {
+    // Land carries little blue: the fog and the cloud layer's haze add it.
+    const Rgb deep{0.30f, 0.48f, 0.82f}, shelf{0.42f, 0.68f, 0.86f};
+    const Rgb green{0.54f, 0.76f, 0.28f}, forest{0.38f, 0.62f, 0.24f};
+    const Rgb desert{0.90f, 0.76f, 0.42f}, steppe{0.74f, 0.72f, 0.36f};
+    const Rgb tundra{0.64f, 0.70f, 0.50f}, rock{0.66f, 0.60f, 0.48f}, ice{0.96f, 0.97f, 1.0f};
+    const float lat = latitudeOf(t);
+    const float alat = std::fabs(lat) / (kPi / 2);  // 0 equator .. 1 pole
+    const float wet = fbm(s * 6, lat * 2 + 1.7f, 0xEA29, 3, 6, 0);
+    // Ocean: lighter over the shelf near the coasts, a faint current pattern.
+    const float current = 0.5f + 0.5f * fbm(s * 3, lat * 1.5f + 4.0f, 0xEA2F, 2, 3, 0);
+    Rgb sea = mix(shelf, deep, smoothstep(-0.01f, -0.14f, e));
+    sea = sea * (0.96f + 0.08f * current);
+    // Land: deserts along the subtropics, forests near the equator and in the
+    // mid latitudes, steppe and tundra toward the poles, rock on high ground.
+    const float dry = smoothstep(0.12f, 0.0f, std::fabs(alat - 0.3f) - 0.08f) * smoothstep(0.25f, -0.1f, wet);
+    Rgb land = mix(green, forest, smoothstep(-0.2f, 0.4f, wet));
+    land = mix(land, steppe, smoothstep(0.35f, 0.6f, alat) * 0.6f);
+    land = mix(land, desert, clamp01(dry * 1.4f));
+    land = mix(land, tundra, smoothstep(0.62f, 0.78f, alat));
+    land = mix(land, rock, smoothstep(0.25f, 0.5f, e) * 0.6f);
+    land = land * shade;
+    Rgb c = mix(sea, land, smoothstep(-0.004f, 0.004f, e));
+    // Ice caps with a ragged edge, over land and sea alike.
+    const float capEdge = 0.80f + 0.05f * fbm(s * 8, alat * 3, 0xEA2A, 2, 8, 0);
+    return mix(c, ice, smoothstep(capEdge, capEdge + 0.06f, alat));
 }
 
 // A bright planet: the cloud layer's blend squares the colour, and the same
 // image multiplies the grass as a drifting light pattern, so no area is
-// very dark or very saturated.
+// very dark or very saturated. Painted at four samples per texel in each
+// direction and box-filtered, so the coasts are anti-aliased and read as
+// smooth curves under bilinear magnification.
 void paintEarth(Image& img) {
-    const int w = img.width(), h = img.height();
-    const Rgb deep{0.38f, 0.56f, 0.84f}, shallow{0.50f, 0.72f, 0.88f};
-    const Rgb green{0.60f, 0.76f, 0.45f}, forest{0.48f, 0.67f, 0.40f};
-    const Rgb desert{0.90f, 0.80f, 0.58f}, steppe{0.76f, 0.75f, 0.52f};
-    const Rgb tundra{0.68f, 0.71f, 0.62f}, rock{0.68f, 0.64f, 0.58f}, ice{0.96f, 0.97f, 1.0f};
-    paintEach(img, [&](int x, int y) {
+    constexpr int kSuper = 3;
+    const int w = img.width() * kSuper, h = img.height() * kSuper;
+    // Rows below t = 1/3 are never mapped (the sphere's v starts there):
+    // they get the south pole's ice without the noise work.
+    const int firstRow = (h / 3 / kSuper - 2) * kSuper;
+    // Heights on the fine grid first: the relief shading reads neighbours.
+    Field height(w, h);
+    paintEach(height, [&](int x, int y) {
+        if (y < firstRow) return 0.0f;
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        const float lat = latitudeOf(t);
-        const float alat = std::fabs(lat) / (kPi / 2);  // 0 equator .. 1 pole
-        const float e = continentHeight(s, lat);
-        const float wet = fbm(s * 9, lat * 3 + 1.7f, 0xEA29, 4, 9, 0);
-        Rgb c;
-        if (e < 0) {
-            c = mix(shallow, deep, smoothstep(0.0f, 0.12f, -e));
-        } else {
-            // Deserts along the subtropics, forests near the equator and in
-            // the mid latitudes, tundra toward the poles, rock on high ground.
-            const float dry = smoothstep(0.12f, 0.0f, std::fabs(alat - 0.3f) - 0.08f) * smoothstep(0.25f, -0.1f, wet);
-            c = mix(green, forest, smoothstep(-0.2f, 0.4f, wet));
-            c = mix(c, steppe, smoothstep(0.35f, 0.6f, alat) * 0.6f);
-            c = mix(c, desert, clamp01(dry * 1.4f));
-            c = mix(c, tundra, smoothstep(0.62f, 0.78f, alat));
-            c = mix(c, rock, smoothstep(0.3f, 0.55f, e) * 0.7f);
-            c = mix(c, shallow * 1.1f, smoothstep(0.03f, 0.0f, e) * 0.5f);  // soft coasts
-            // Relief: light from the north-west on the height field.
-            const float ds = 1.0f / float(w);
-            const float dx = continentHeight(s + ds, lat) - continentHeight(s - ds, lat);
-            const float dt = continentHeight(s, latitudeOf(t + ds)) - continentHeight(s, latitudeOf(t - ds));
-            c *= clamp01(1 + 2.5f * (dt - dx));
-        }
-        // Ice caps with a ragged edge, over land and sea alike.
-        const float capEdge = 0.80f + 0.06f * fbm(s * 12, alat * 4, 0xEA2A, 3, 12, 0);
-        c = mix(c, ice, smoothstep(capEdge, capEdge + 0.05f, alat));
-        const float grain = 0.04f * fbm(s * 40, t * 40, 0xEA2B, 2, 40, 0);
-        return clamp01(c * (1 + grain));
+        return continentHeight(s, latitudeOf(t));
     });
+    Image fine(w, h);
+    paintEach(fine, [&](int x, int y) {
+        if (y < firstRow) return Rgb{0.96f, 0.97f, 1.0f};
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float e = height.at(x, y);
+        // Relief: light from the north-west, over a two-texel baseline.
+        const float dx = height.wrapAt(x + 2 * kSuper, y) - height.wrapAt(x - 2 * kSuper, y);
+        const float dt = height.clampAt(x, y + 2 * kSuper) - height.clampAt(x, y - 2 * kSuper);
+        const float shade = std::clamp(1 + 1.6f * (dt - dx), 0.8f, 1.12f);
+        return clamp01(earthColour(s, t, e, shade));
+    });
+    img = downsample(fine, kSuper);
 }
 
 // ---------------------------------------------------------------- E_CLOUDS
 
 // Cloud cover at (s, t) in 0..1, periodic in s: latitude bands, swirled by
 // a few cyclones, about 40 % cover; the north polar cap is solid white.
+// The structure stays a few texels wide (see continentHeight).
 float cloudCover(float s, float t) {
     const float lat = latitudeOf(t);
     const float alat = std::fabs(lat) / (kPi / 2);
@@ -166,29 +190,36 @@ float cloudCover(float s, float t) {
     // Stretched east-west like real weather bands.
     // Domain warp: the cloud field is sampled through a second noise field,
     // which curls the features into streamers (periodic in s throughout).
-    const float qx = fbm(px * 4, py * 8, 0xC1D3, 4, 4, 0);
-    const float qy = fbm(px * 4 + 3.7f, py * 8 + 1.3f, 0xC1D4, 4, 4, 0);
-    const float n = fbm(px * 6 + 1.3f * qx, py * 16 + 2.6f * qy, 0xC1D0, 6, 6, 0, 0.55f);
+    const float qx = fbm(px * 4, py * 8, 0xC1D3, 3, 4, 0);
+    const float qy = fbm(px * 4 + 3.7f, py * 8 + 1.3f, 0xC1D4, 3, 4, 0);
+    const float n = fbm(px * 6 + 1.3f * qx, py * 14 + 2.6f * qy, 0xC1D0, 4, 6, 0, 0.5f);
     const float bands = 0.25f * std::exp(-std::pow((alat - 0.05f) / 0.08f, 2.0f)) +
                         0.25f * std::exp(-std::pow((alat - 0.55f) / 0.12f, 2.0f)) - 0.1f;
-    float cover = smoothstep(-0.05f, 0.45f, n + bands);
+    float cover = smoothstep(0.0f, 0.5f, n + bands);
     const float cap = smoothstep(0.895f, 0.925f, t);  // the north polar cap
     return std::fmax(cover, cap);
 }
 
-// Black where clear, white (0.5..1.0) where cloudy. The exploding Earth
-// colours its stars with the texel at (0.778, 0.967), which the cap covers.
+// Clear sky is not black but a thin blue haze: the layer is blended
+// src * src + dst * dst, so black texels would square (darken) the planet
+// and, at the limb where the cloud sphere overhangs the planet, the space
+// behind it, which showed as a dark ring. The haze's square adds back about
+// what the squaring takes from the fogged background, so the overhang reads
+// as a faint blue atmosphere and the planet keeps its colour. Clouds ramp
+// softly from the haze to white; the exploding Earth colours its stars with
+// the texel at (0.778, 0.967), which the white polar cap covers.
 void paintEarthClouds(Image& img) {
     const int w = img.width(), h = img.height();
+    const Rgb haze{0.13f, 0.22f, 0.44f}, cloud{1.0f, 1.0f, 1.0f};
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
         const float cover = cloudCover(s, t);
-        const float detail = 0.5f + 0.5f * fbm(s * 24, t * 24, 0xC1D1, 3, 24, 0);
+        const float detail = 0.5f + 0.5f * fbm(s * 16, t * 16, 0xC1D1, 2, 16, 0);
         const float cap = smoothstep(0.895f, 0.925f, t);
-        // Soft edges, then 0.5..1.0 inside the cloud.
-        const float inside = lerp(0.5f, 1.0f, clamp01(0.2f + 0.8f * detail * cover));
-        const float value = std::fmax(inside * smoothstep(0.0f, 0.6f, cover), cap);
-        return Rgb{value, value, value};
+        // Thin edges, dense cores: brightness follows the cover with a little
+        // texture inside the cloud.
+        const float k = clamp01(cover * (0.75f + 0.35f * detail));
+        return mix(mix(haze, cloud * 0.95f, smoothstep(0.0f, 0.9f, k)), cloud, cap);
     });
 }
 
