@@ -105,13 +105,16 @@ void paintSea(Image& img) {
 // ---------------------------------------------------------------- LIGHTMAP
 
 // Multiplied over nearly everything: soft low-frequency cloud shadows,
-// neutral grey, mean about 0.65, range 0.35..1.0, tiling.
+// neutral grey, mean about 0.65, range 0.42..0.92, tiling. Most meshes map
+// every face onto a whole 0..1 texture square and the lightmap rides on the
+// same coordinates, so each face carries the whole tile: only broad shapes
+// read as shadows there, finer ones turned walls and decks blotchy.
 void paintLightmap(Image& img) {
     const int w = img.width(), h = img.height();
     Field f(w, h);
     paintEach(f, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        return fbm(s * 3, t * 3, 0x11A9, 4, 3, 3, 0.5f);
+        return fbm(s * 2, t * 2, 0x11A9, 2, 2, 2, 0.4f);
     });
     // Normalise to the wanted mean and range whatever the noise happened to
     // do: rank the values so the histogram is fixed, then shape it.
@@ -125,8 +128,8 @@ void paintLightmap(Image& img) {
     const float mean = float(sum / double(f.data().size()));
     paintEach(img, [&](int x, int y) {
         const float v = f.at(x, y);
-        // Map mean -> 0.65, extremes -> 0.35 and 1.0.
-        const float k = v < mean ? 0.65f - 0.30f * (mean - v) / (mean - lo) : 0.65f + 0.35f * (v - mean) / (hi - mean);
+        // Map mean -> 0.65, extremes -> 0.42 and 0.92.
+        const float k = v < mean ? 0.65f - 0.23f * (mean - v) / (mean - lo) : 0.65f + 0.27f * (v - mean) / (hi - mean);
         return Rgb{k, k, k * 0.98f + 0.01f};
     });
 }

@@ -74,7 +74,9 @@ Mesh buildPose(int model, double fold) {
     b.cylinder(0.022, 0.016, -0.002, kDishBase - kBodyZ + 0.002, 6, foil, foil, false, true);
     b.pop();
 
-    // Run 1: solar cells on the +z face of every panel.
+    // Run 1: solar cells on both faces of every panel. Most shots look at
+    // the satellite from the side away from the Earth, and a wing showing
+    // its plain back read as a grey board, not as a solar array.
     b.beginRun("S1.BMP");
     for (double side : {-1.0, 1.0}) {
         b.pushPose(wingPose(side, fold));
@@ -82,11 +84,12 @@ Mesh buildPose(int model, double fold) {
             double x0 = side * panelX0(i), x1 = side * panelX1(i);
             if (side < 0) std::swap(x0, x1);
             b.quadFace({x0, -kPanelH, kPanelT}, {x1, -kPanelH, kPanelT}, {x1, kPanelH, kPanelT}, {x0, kPanelH, kPanelT});
+            b.quadFace({x1, -kPanelH, -kPanelT}, {x0, -kPanelH, -kPanelT}, {x0, kPanelH, -kPanelT}, {x1, kPanelH, -kPanelT});
         }
         b.popPose();
     }
 
-    // Run 2: white parts - panel backs and edges, radiators, yokes, dish back.
+    // Run 2: white parts - panel edges, radiators, yokes, dish back.
     b.setCompactCaps(true);
     b.beginRun("S4.BMP");
     for (double side : {-1.0, 1.0}) {
@@ -94,7 +97,6 @@ Mesh buildPose(int model, double fold) {
         for (int i = 0; i < kPanels; ++i) {
             double x0 = side * panelX0(i), x1 = side * panelX1(i);
             if (side < 0) std::swap(x0, x1);
-            b.quadFace({x1, -kPanelH, -kPanelT}, {x0, -kPanelH, -kPanelT}, {x0, kPanelH, -kPanelT}, {x1, kPanelH, -kPanelT});
             // Top and bottom edges; the short side edges are never seen edge-on.
             const UvRect edge = UvRect::whole().sub(0, 0.45, 1, 0.55);
             b.quadFace({x0, kPanelH, -kPanelT}, {x0, kPanelH, kPanelT}, {x1, kPanelH, kPanelT}, {x1, kPanelH, -kPanelT}, edge);
