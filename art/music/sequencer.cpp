@@ -15,7 +15,7 @@ namespace {
 // by index.
 constexpr const char* Section::*trackLines[trackCount] = {
     &Section::kick, &Section::snare, &Section::clap, &Section::hat, &Section::openHat,
-    &Section::crash, &Section::tom, &Section::fx, &Section::impact, &Section::sub,
+    &Section::crash, &Section::tom, &Section::fx, &Section::swell, &Section::impact, &Section::sub,
     &Section::bass, &Section::pad, &Section::stab, &Section::arp, &Section::lead,
     &Section::bell};
 
@@ -88,14 +88,17 @@ struct BarContext {
     double startSeconds, stepSeconds;
 };
 
+// Sample at which a sixteenth of the section starts.
 int64_t sampleAt(const BarContext& c, int sectionStep) {
     return int64_t(std::llround((c.startSeconds + sectionStep * c.stepSeconds) * sampleRate));
 }
 
+// Same root and tones (two bars of "i" are one harmony).
 bool sameChord(const ChordSpan* a, const ChordSpan* b) {
     return a && b && a->root == b->root && a->tones == b->tones;
 }
 
+// The chord sounding at a sixteenth of the section.
 const ChordSpan& chordAt(const BarContext& c, int sectionStep) {
     const ChordSpan* found = &c.chords->front();
     for (const ChordSpan& s : *c.chords)
@@ -103,6 +106,7 @@ const ChordSpan& chordAt(const BarContext& c, int sectionStep) {
     return *found;
 }
 
+// Dynamics and filter opening, ramped linearly across the section.
 float levelAt(const BarContext& c, int sectionStep) {
     const float u = float(sectionStep) / float(std::max(1, c.totalSteps));
     return c.section->levelFrom + (c.section->levelTo - c.section->levelFrom) * u;
@@ -117,7 +121,7 @@ float brightnessAt(const BarContext& c, int sectionStep) {
 // which a leading '-' in the next bar extends, and the last chord voicing.
 struct TrackState {
     std::vector<size_t> open;  // indices into the track's events
-    int openEndStep = -1;      // absolute step (section-relative + base) they end at
+    int openEndStep = -1;      // section step at which they end
     std::vector<int> voicing;
     const ChordSpan* openChord = nullptr;  // harmony under the open chord notes
 };
@@ -129,6 +133,8 @@ int heldLength(const char* pat, size_t len, int i, int steps) {
     return n;
 }
 
+// Appends one note: written length shortened by the instrument's gate,
+// velocity scaled by the section's dynamics.
 void pushNote(std::vector<NoteEvent>& out, const BarContext& c, int step, int lengthSteps,
               float pitch, float vel) {
     const int64_t s0 = sampleAt(c, step);
@@ -157,6 +163,7 @@ bool continueOpen(std::vector<NoteEvent>& out, TrackState& st, const BarContext&
     return true;
 }
 
+// Velocity of a drum pattern character; 0 for rests and holds.
 float drumVelocity(char ch) {
     switch (ch) {
     case 'X': return 1.0f;
@@ -168,6 +175,7 @@ float drumVelocity(char ch) {
     }
 }
 
+// The emitters below turn one bar of one pattern into notes.
 void emitDrums(const char* pat, std::vector<NoteEvent>& out, TrackState& st, const BarContext& c) {
     const size_t len = std::strlen(pat);
     for (int i = 0; i < c.steps; ++i) {
@@ -188,6 +196,8 @@ void emitDrums(const char* pat, std::vector<NoteEvent>& out, TrackState& st, con
     }
 }
 
+// Bass letters name chord tones relative to the chord root placed at or
+// just above the register floor.
 void emitBass(const char* pat, std::vector<NoteEvent>& out, TrackState& st, const BarContext& c,
               std::string& error) {
     const size_t len = std::strlen(pat);
@@ -265,6 +275,8 @@ std::vector<int> voiceChord(const ChordSpan& chord, int low, const std::vector<i
     return best;
 }
 
+// Chord strikes voiced by voiceChord; '-' ties across the bar line while
+// the harmony stays and restrikes where it changes.
 void emitChords(const char* pat, std::vector<NoteEvent>& out, TrackState& st, const BarContext& c) {
     const size_t len = std::strlen(pat);
     for (int i = 0; i < c.steps; ++i) {
@@ -307,6 +319,8 @@ void emitChords(const char* pat, std::vector<NoteEvent>& out, TrackState& st, co
     }
 }
 
+// Arpeggio indices count chord tones upwards from the root nearest above
+// the register floor.
 void emitArp(const char* pat, std::vector<NoteEvent>& out, TrackState& st, const BarContext& c) {
     const size_t len = std::strlen(pat);
     for (int i = 0; i < c.steps; ++i) {
@@ -358,6 +372,8 @@ bool parseMotifToken(const std::string& tok, const std::array<int, 7>& scale, bo
     return true;
 }
 
+// Motif degrees count from the key's root placed between a fourth below
+// and a tritone above the register's baseNote.
 void emitMotif(const char* text, std::vector<NoteEvent>& out, TrackState& st, const BarContext& c,
                std::string& error) {
     const int melodyRoot = placeAbove(c.keyRoot, c.inst->baseNote - 5);

@@ -39,7 +39,7 @@
 namespace music {
 
 enum class Track : uint8_t {
-    kick, snare, clap, hat, openHat, crash, tom, fx, impact,
+    kick, snare, clap, hat, openHat, crash, tom, fx, swell, impact,
     sub, bass, pad, stab, arp, lead, bell,
     count
 };
@@ -85,6 +85,7 @@ struct Section {
     const char* crash = nullptr;
     const char* tom = nullptr;
     const char* fx = nullptr;
+    const char* swell = nullptr;
     const char* impact = nullptr;
     const char* sub = nullptr;
     const char* bass = nullptr;
