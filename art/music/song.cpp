@@ -132,6 +132,7 @@ const Pattern drumPatterns[] = {
     {"chase",    "X.....X...X..x.."},
     {"march",    "X.......X......."},
     {"fill8",    "x.x.x.x.X.X.X.X."},
+    {"fourstop", "X...x...X......."},
     // single hits at a sixteenth of the bar (impacts, crashes)
     {"at3",      "...X------------"},
     {"at5",      ".....X----------"},
@@ -144,6 +145,7 @@ const Pattern drumPatterns[] = {
     {"ghost",    "....X..g.g..X..g"},
     {"build8",   "o.o.o.o.x.x.x.x."},
     {"rollup",   "ggggooooxxxxXXXX"},
+    {"rollstop", "ggggooooxxxX...."},
     {"roll",     "xoxoxoxoxoxoxoxo"},
     {"rollhalf", "ggooxxXXX......."},
     {"fill",     "....X...X.xxXXXX"},
@@ -151,6 +153,7 @@ const Pattern drumPatterns[] = {
     {"marchsn",  "X.ooX.o.X.ooXoXo"},
     // hats
     {"8",        "x.o.x.o.x.o.x.o."},
+    {"8stop",    "x.o.x.o.x.o....."},
     {"off",      "..x...x...x...x."},
     {"16",       "xgogxgogxgogxgog"},
     {"16stop",   "xgogxgogxgogxg.."},
@@ -169,6 +172,7 @@ const Pattern drumPatterns[] = {
 const Pattern bassPatterns[] = {
     {"pedal",     "R---------------"},
     {"eighths",   "R.R.R.R.R.R.R.R."},
+    {"eighstop",  "R.R.R.R.R.R....."},
     {"gallop",    "R.RRR.RRR.RRR.RR"},
     {"drive",     "R.RR.RR.R.RR.RO."},
     {"octave",    "R.O.R.O.R.O.R.O."},
@@ -194,6 +198,7 @@ const Pattern chordPatterns[] = {
 
 const Pattern arpPatterns[] = {
     {"up",        "1234123412341234"},
+    {"upstop",    "123412341234...."},
     {"updown",    "1234543212345432"},
     {"slow",      "1---3---5---3---"},
     {"float",     "1.2.3.5.4.3.2.3."},
@@ -271,21 +276,22 @@ const Section sections[] = {
      .bell = "A1 A2 A3 A4"},
 
     // Warship: a pulse that builds to the hit at bar 11 (28.38 s) when the
-    // second aircraft explodes. 13 bars, 156 bpm, half-time feel.
+    // second aircraft explodes; the band drops out for the last beat before
+    // it, leaving the riser. 13 bars, 156 bpm, half-time feel.
     {.name = "warship", .start = 13.0, .end = 33.0, .beats = 52, .beatsPerBar = 4,
      .key = "D minor", .chords = "i i VI VI III III VII VII iv V i VI V",
      .brightFrom = -1.2f, .brightTo = 0.3f, .levelFrom = 0.6f, .levelTo = 1.0f,
-     .kick = "one one half*6 four four halfgrv*3",
-     .snare = "-*8 build8 rollup three three fill",
-     .hat = "- - ticks ticks 8*6 16*3",
+     .kick = "one one half*6 four fourstop halfgrv*3",
+     .snare = "-*8 build8 rollstop three three fill",
+     .hat = "- - ticks ticks 8*5 8stop 16*3",
      .openHat = "-*4 off*4 - - off*3",
      .crash = "- - - - one - - - one - one - -",
-     .fx = "-*9 rise - - rise2", .swell = "-*9 rise2 - - -",
+     .fx = "-*9 rise - - rise2",
      .impact = "-*10 hit - -",
-     .bass = "eighths*8 gallop gallop sync*3",
+     .bass = "eighths*9 eighstop sync*3",
      .pad = "whole hold*9 whole hold hold",
      .stab = "-*10 hit offbeat offbeat",
-     .arp = "-*4 up*6 updown*3",
+     .arp = "-*4 up*5 upstop updown*3",
      .lead = "-*10 B_i B_VI B_V"},
 
     // Radar post: driving but lighter, octave bass and eighth hats.
