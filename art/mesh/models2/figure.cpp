@@ -379,7 +379,7 @@ Mesh buildFigure(int model, const FigurePose& p, bool helmet) {
         b.beginRun("GREY_R~3.BMP");
         withPose(p.chest, [&] { ring(b, {0, 0, 0}, 0.13, 0.12, 0.53, 0.575, 12); });
         b.beginRun("UKAZATEL.BMP");
-        withPose(p.head, [&] { b.box({0.1, 0.79, -0.07}, {0.145, 0.83, -0.02}); });
+        withPose(p.head, [&] { b.box({0.128, 0.755, -0.06}, {0.158, 0.785, -0.025}); });  // on the right side
     } else {
         for (double x : {-0.40, 0.40})
             for (double y : {-0.84, 0.84})
