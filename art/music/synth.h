@@ -6,13 +6,14 @@
 // state-variable filter that stays stable while its cutoff moves, a seeded
 // noise source, and the two instrument voices the sequencer plays:
 //
-//   music::ToneVoice v;                       // oscillators -> filter -> amp
-//   v.start(settings, 57.0f, 0.9f, 0.5f, seed);  // A3, velocity, brightness
-//   v.release();                              // after the note's length
-//   float l, r; v.render(l, r);               // once per sample until !v.active()
+//   music::ToneVoice v;                          // oscillators -> filter -> amp
+//   v.start(settings, 57.0f, 0.9f, 0.5f, seed, 0.0f);  // A3, velocity, brightness
+//   v.release();                                 // after the note's length
+//   float l, r; v.render(l, r);                  // once per sample until !v.active()
 //
-//   music::DrumVoice d;                       // kick, snare, hats, crash ...
-//   d.start(drumSettings, 1.0f, lengthSeconds, seed);
+//   music::DrumVoice d;                          // kick, snare, hats, crash ...
+//   d.start(drumSettings, 1.0f, lengthSeconds, seed, 0.0f);
+//   float x = d.render();                        // mono, until !d.active()
 //
 // The effects that the mixer shares between tracks (stereo delay, reverb)
 // and the master's lookahead limiter live here too. Everything is
