@@ -57,6 +57,7 @@ struct Building {
     Cell sign = kCellCount;  // a blade sign projecting over the sidewalk
     bool awning = false;
     int roofKit = 0;  // 0 none, 1 water tank, 2 antennas and boxes
+    Cell roofSign = kCellCount;  // a lit billboard on the roof facing the street
 };
 
 struct Layout {
@@ -77,6 +78,8 @@ Layout layoutFor(int type) {
                    {-0.8, 0.1, 0.9, kOld, 1.0, 0, kShopSign, false, 0},
                    {0.1, 0.99, 1.6, kOffice, 1.2, 0, kBankSign, false, 1},
                    {0.99, kHalfX, 1.2, kFlats, 1.3, 0, kCellCount, false, 2}};
+        l.north[2].roofSign = kShopSign;
+        l.south[1].roofSign = kBankSign;
         l.cells = type == 0 ? 9 : 14;
         l.lampPostsMetal = type == 3;
         if (type == 3) {
@@ -94,6 +97,8 @@ Layout layoutFor(int type) {
                    {-1.1, 0.4, 1.9, kGlass, 1.4, 1.2, kCellCount, false, 1},
                    {0.4, 1.2, 1.5, kFlats, 1.2, 0, kCasinoSign, false, 2},
                    {1.2, kHalfX, 0.85, kOld, 1.0, 0, kShopSign, true, 0}};
+        l.north[0].roofSign = kCinemaSign;
+        l.south[3].roofSign = kCasinoSign;
         l.cells = 13;
     }
     return l;
@@ -239,6 +244,18 @@ void building(Collector& out, const Building& k, bool north, const Layout& l) {
             b.rod({rx0 + 0.1, roofY + 0.08, rz}, {rx0 + 0.1, roofY + 0.45, rz}, 0.006, 4, UvRect::whole().sub(0, 0, 0.3, 1));
             b.rod({rx0 + 0.03, roofY + 0.3, rz}, {rx0 + 0.17, roofY + 0.3, rz}, 0.004, 4, UvRect::whole().sub(0, 0, 0.3, 1));
         });
+    }
+    // A lit billboard on the (lower) roof, facing the street.
+    if (k.roofSign < l.cells) {
+        const double cx = (k.x0 + k.x1) / 2, z = face + dir * 0.12, baseY = lowTop;
+        out.add(k.roofSign, [=](MeshBuilder& b) {
+            b.push(translate({cx, baseY, z}));
+            b.box({-0.17, 0.08, -0.006}, {0.17, 0.42, 0.006});
+            b.pop();
+        });
+        for (double lx : {-0.12, 0.12})
+            block(out, kRoofs, {cx + lx - 0.01, baseY, z - 0.01}, {cx + lx + 0.01, baseY + 0.08, z + 0.01},
+                  UvRect::whole().sub(0, 0, 0.3, 1));
     }
     // A blade sign over the sidewalk, readable along the street.
     if (k.sign < kCellCount && k.sign < l.cells) {
