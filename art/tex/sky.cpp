@@ -22,7 +22,8 @@ constexpr float kPi = 3.14159265f;
 // it in most scenes.
 void paintSkyDome(Image& img) {
     const int w = img.width(), h = img.height();
-    const Ramp sky{{0.00f, {0.70f, 0.76f, 0.84f}}, {0.60f, {0.70f, 0.76f, 0.84f}},
+    const Ramp sky{{0.00f, {0.04f, 0.08f, 0.22f}}, {0.60f, {0.04f, 0.08f, 0.22f}}, {0.64f, {0.14f, 0.24f, 0.52f}},
+                   {0.655f, {0.45f, 0.55f, 0.78f}},
                    {0.667f, {0.86f, 0.90f, 0.95f}}, {0.70f, {0.78f, 0.86f, 0.96f}},
                    {0.76f, {0.50f, 0.68f, 0.94f}},  {0.86f, {0.30f, 0.52f, 0.90f}},
                    {1.00f, {0.24f, 0.44f, 0.86f}}};
@@ -61,8 +62,35 @@ void paintSkyDome(Image& img) {
 
 // ---------------------------------------------------------------- SEA
 
-// Bright cyan-blue water with long swells (20-60 texels) and white crest
-// streaks; periodic in both axes because the sea grid scrolls it.
+// The lighthouse's patch maps only texels 0..28 of both axes of this image
+// (seven quads of 4 texels), rising to an island ring of about 12 texels
+// radius around texel (16, 16) and sinking under the sea at its middle and
+// its rim. That disc is painted as the rock the tower stands on. In the open
+// sea the same texels pass as a shoal: they are drawn squared there, which
+// turns the rock's grey-green into a darker, less blue patch of water.
+constexpr float kIslandX = 16, kIslandY = 16, kIslandR = 12.5f;
+
+// Rock, sparse grass and a light rim of wet sand and surf for the island at
+// pixel (x, y) (s, t its texture coordinates); k is 1 inside, 0 outside.
+Rgb islandColour(int x, int y, float s, float t, float k) {
+    const float n = fbm(s * 24, t * 24, 0x5EA5, 3, 24, 24);
+    const float grass = smoothstep(0.05f, 0.3f, fbm(s * 12 + 3, t * 12, 0x5EA6, 2, 12, 12)) * smoothstep(0.45f, 0.8f, k);
+    Rgb c = mix(Rgb{0.46f, 0.44f, 0.40f}, Rgb{0.66f, 0.63f, 0.57f}, clamp01(0.5f + 0.8f * n));
+    c = mix(c, Rgb{0.42f, 0.56f, 0.30f}, grass * 0.8f);
+    const float crack = smoothstep(0.80f, 0.95f, ridged(s * 16, t * 16, 0x5EA7, 2, 16, 16));
+    c *= 1 - 0.25f * crack;
+    // The ring's outer and inner shores: sand, then surf.
+    const float shore = smoothstep(0.35f, 0.0f, k) * smoothstep(0.0f, 0.15f, k);
+    c = mix(c, Rgb{0.80f, 0.76f, 0.62f}, shore * 0.6f);
+    (void)x;
+    (void)y;
+    return c;
+}
+
+// Water: mid blue-cyan with long soft swells (10-50 texels, i.e. 0.4-2 units
+// of the sea grid) and gentle crest highlights. Nothing finer than a few
+// texels: the sea is drawn without mipmaps and far texels would sparkle.
+// Periodic in both axes because the sea grid scrolls it.
 void paintSea(Image& img) {
     const int w = img.width(), h = img.height();
     // Swell: a few directional waves with whole wave numbers per tile, so
@@ -71,13 +99,13 @@ void paintSea(Image& img) {
         int kx, ky;
         float amp, phase;
     };
-    static const Wave waves[] = {{5, 2, 0.55f, 0.0f}, {7, -3, 0.18f, 1.3f}, {4, 5, 0.15f, 2.1f},
-                                 {11, 1, 0.15f, 0.7f}, {9, -6, 0.10f, 4.0f}};
+    static const Wave waves[] = {{5, 2, 0.45f, 0.0f}, {7, -3, 0.22f, 1.3f}, {4, 5, 0.18f, 2.1f},
+                                 {11, 1, 0.12f, 0.7f}, {9, -6, 0.10f, 4.0f}, {15, 8, 0.06f, 2.7f}};
     Field swell(w, h);
     paintEach(swell, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        const float bx = 0.05f * fbm(s * 3, t * 3, 0x5EA0, 3, 3, 3);
-        const float by = 0.05f * fbm(s * 3 + 9, t * 3, 0x5EA1, 3, 3, 3);
+        const float bx = 0.06f * fbm(s * 3, t * 3, 0x5EA0, 3, 3, 3);
+        const float by = 0.06f * fbm(s * 3 + 9, t * 3, 0x5EA1, 3, 3, 3);
         float v = 0;
         for (const Wave& wv : waves)
             v += wv.amp * std::sin(2 * kPi * (float(wv.kx) * (s + bx) + float(wv.ky) * (t + by)) + wv.phase);
@@ -87,17 +115,17 @@ void paintSea(Image& img) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
         const float sw = swell.at(x, y);
         // Facing the light on the swell's front slope: compare neighbours.
-        const float slope = swell.wrapAt(x + 1, y + 1) - swell.wrapAt(x - 1, y - 1);
-        const float chop = fbm(s * 16, t * 16, 0x5EA2, 4, 16, 16);
-        Rgb c = mix(Rgb{0.26f, 0.56f, 0.84f}, Rgb{0.62f, 0.86f, 0.98f}, clamp01(0.5f + 0.7f * sw + 0.2f * chop));
-        c += Rgb{0.12f, 0.12f, 0.10f} * clamp01(slope * 2.0f);
-        // Crest streaks: foam drawn out in thin wind streaks. The noise runs
-        // in the frame (-2, 5) x (5, 2), whole multiples of the tile, with
-        // matching periods, so it still tiles.
-        const float along = -2 * s + 5 * t, across = 5 * s + 2 * t;
-        const float streak = fbm(along * 2, across * 10, 0x5EA3, 3, 2, 10);
-        const float foam = smoothstep(0.5f, 0.95f, sw + 0.25f * chop) * smoothstep(0.05f, 0.55f, streak);
-        c = mix(c, Rgb{0.90f, 0.96f, 1.0f}, foam * 0.8f);
+        const float slope = swell.wrapAt(x + 2, y + 2) - swell.wrapAt(x - 2, y - 2);
+        const float chop = fbm(s * 8, t * 8, 0x5EA2, 2, 8, 8);
+        Rgb c = mix(Rgb{0.34f, 0.60f, 0.84f}, Rgb{0.56f, 0.82f, 0.96f}, clamp01(0.5f + 0.6f * sw + 0.25f * chop));
+        c += Rgb{0.10f, 0.10f, 0.08f} * clamp01(slope * 1.5f);
+        // Soft foam on the highest crests, broken up by the chop.
+        const float foam = smoothstep(0.55f, 0.95f, sw + 0.3f * chop);
+        c = mix(c, Rgb{0.86f, 0.94f, 1.0f}, foam * 0.45f);
+        // The island the lighthouse stands on (see kIslandR).
+        const float d = std::hypot(float(x) + 0.5f - kIslandX, float(y) + 0.5f - kIslandY);
+        const float k = smoothstep(kIslandR + 1.5f, kIslandR - 2.5f, d);
+        if (k > 0) c = mix(c, islandColour(x, y, s, t, k), smoothstep(0.0f, 0.3f, k));
         return clamp01(c);
     });
 }
