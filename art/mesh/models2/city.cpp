@@ -228,7 +228,7 @@ void building(Collector& out, const Building& k, bool north, const Layout& l) {
             b.setCompactCaps(true);
             b.push(translate({rx0 + 0.08, roofY, rz}));
             b.cylinder(0.07, 0.07, 0.06, 0.2, 8, UvRect::whole(), UvRect::whole(), true, false);
-            b.lathe({{0.075, 0.2}, {0.0, 0.26}}, 8, UvRect::whole(), 0, false);
+            b.lathe({{0.075, 0.2}, {0.0, 0.26}}, 8, UvRect::whole(), 0, true);
             for (int i = 0; i < 4; ++i) {
                 const double a = kPi / 4 + i * kPi / 2;
                 b.box({0.05 * std::cos(a) - 0.006, 0, 0.05 * std::sin(a) - 0.006},
