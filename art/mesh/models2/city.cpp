@@ -184,6 +184,17 @@ void street(Collector& out) {
     }
 }
 
+// A pedestrian crossing at x: light stripes along the traffic, painted a
+// hair above the road with the sidewalk's kerb-stone texels.
+void crossing(Collector& out, double x) {
+    const UvRect paint = UvRect::whole().sub(0.1, 0.01, 0.9, 0.08);
+    for (double z = kRoadZ0 + 0.03; z + 0.035 < kRoadZ1 - 0.02; z += 0.07)
+        out.add(kWalk, [=](MeshBuilder& b) {
+            panel4(b, {x - 0.09, 0.0015, z}, {x + 0.09, 0.0015, z}, {x + 0.09, 0.0015, z + 0.035},
+                   {x - 0.09, 0.0015, z + 0.035}, paint, {0, 1, 0});
+        });
+}
+
 // A closed box in one cell, every face mapping `rect`.
 void block(Collector& out, Cell cell, Vec3 lo, Vec3 hi, UvRect rect = UvRect::whole()) {
     out.add(cell, [=](MeshBuilder& b) { b.box(lo, hi, rect); });
@@ -294,6 +305,7 @@ Mesh buildBlock(int model, int type) {
     const Layout l = layoutFor(type);
     Collector out;
     street(out);
+    crossing(out, type % 2 == 0 ? -0.6 : 0.75);
     for (const Building& k : l.north) building(out, k, true, l);
     for (const Building& k : l.south) building(out, k, false, l);
     lampPosts(out, l);
