@@ -86,20 +86,32 @@ const Rgb kNavyGrey{0.72f, 0.75f, 0.79f};
 const Rgb kDeckGrey{0.50f, 0.52f, 0.55f};
 const Rgb kDarkGlass{0.06f, 0.08f, 0.12f};
 
-// c0: superstructure plating with doors and portholes, four shade bands.
+// c0: superstructure plating, four shade bands of 8 rows. Each band is one
+// wall tile: a plate seam at its left edge, a weathertight door with a
+// faint frame, a pair of portholes with rims, a drip rail along the top
+// and a little grime along the foot, all at low contrast so a row of tiles
+// reads as plating rather than as stripes.
 void paintSuperstructure(Image& img) {
     img = shadeBands(img.width(), img.height(), 4, [](Image& band) {
         const int w = band.width(), h = band.height();
         paintEach(band, [&](int x, int y) {
-            Rgb c = kNavyGrey * mottle(x, y, w, 0xC0, 0.04f);
-            if (x % 16 == 15) c *= 0.8f;  // plate seams
+            Rgb c = kNavyGrey * mottle(x, y, w, 0xC0, 0.025f);
+            if (x == 0) c *= 0.86f;                // plate seam
+            if (x == 1) c *= 1.04f;                // its lit lip
+            if (y == h - 1) c *= 1.06f;            // drip rail
+            if (y == h - 2) c *= 0.9f;             // its shadow
+            if (y == 0) c *= 0.92f;                // grime at the foot
             return c;
         });
-        // A door (outline and handle) and two portholes per band.
-        drawFrame(band, 3, 0, 9, float(h) - 1, 1, kNavyGrey * 0.55f);
-        plot(band, 7, h / 2, kNavyGrey * 0.4f, 1);
-        drawDisc(band, 21.0f, std::round(float(h) * 0.6f), 1.1f, kDarkGlass);
-        drawDisc(band, 27.0f, std::round(float(h) * 0.6f), 1.1f, kDarkGlass);
+        // Door: only a faint frame and a handle; every tile has one, and
+        // a darker panel turned a row of tiles into a barcode.
+        drawFrame(band, 4, 0, 10, float(h) - 2, 1, kNavyGrey * 0.9f);
+        plot(band, 8, h / 2 - 1, kNavyGrey * 0.55f, 1);
+        // Portholes: dark glass with a light rim, slightly above mid-height.
+        for (float px : {19.5f, 26.5f}) {
+            drawDisc(band, px, float(h) * 0.58f, 1.9f, kNavyGrey * 1.08f);
+            drawDisc(band, px, float(h) * 0.58f, 1.2f, kDarkGlass);
+        }
     });
 }
 
@@ -121,26 +133,48 @@ void paintDeck(Image& img) {
 }
 
 // c11: hull sides - naval grey upper 70 %, black boot-top, dark red
-// antifouling below (t = 0 side), hull number and anchor hawse.
+// antifouling below (t = 0 side), hull number and anchor hawse. The hull
+// maps about three times more texels per unit height than per unit length,
+// so the details are taller than wide in texels and no line is thinner than
+// two rows (finer rows shimmer when the side is seen from afar).
 void paintHull(Image& img) {
     const int w = img.width(), h = img.height();
+    const float portT = 0.82f;  // the porthole row, under the deck edge
     paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        if (t < 0.24f) return Rgb{0.50f, 0.13f, 0.10f} * mottle(x, y, w, 0xC12, 0.08f);
-        if (t < 0.30f) return Rgb{0.07f, 0.07f, 0.08f};
-        Rgb c = kNavyGrey * mottle(x, y, w, 0xC13, 0.04f);
-        if (x % 32 == 0) c *= 0.88f;                                 // plate butts
-        if (y % 24 == 0) c *= 0.9f;                                  // strakes
-        // Rust weeping from the scuppers.
-        const float streak = smoothstep(0.55f, 0.9f, fbm(float(x) * 0.9f, float(y) * 0.04f, 0xC14, 2));
-        c = mix(c, Rgb{0.48f, 0.34f, 0.26f}, streak * 0.35f * smoothstep(0.95f, 0.5f, t));
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        if (t < 0.24f) {
+            Rgb c = Rgb{0.50f, 0.13f, 0.10f} * mottle(x, y, w, 0xC12, 0.06f);
+            return t > 0.21f ? c * 0.85f : c;  // scum line under the boot-top
+        }
+        if (t < 0.30f) return Rgb{0.08f, 0.08f, 0.09f} * mottle(x, y, w, 0xC19, 0.1f);
+        Rgb c = kNavyGrey * mottle(x, y, w, 0xC13, 0.03f);
+        // Strakes: a soft two-row weld seam every 20 rows, the plate butts
+        // staggered from strake to strake.
+        const int strake = (y - 38) / 20;
+        if ((y - 38) % 20 < 2) c *= 0.93f;
+        if ((x + (strake & 1) * 16) % 32 == 0) c *= 0.94f;
+        // A wash of grime just above the boot-top and faint rust streaks
+        // running down from the portholes.
+        c *= 1 - 0.10f * smoothstep(0.40f, 0.30f, t);
+        const float streak = smoothstep(0.6f, 0.9f, fbm(s * 40, t * 1.2f, 0xC14, 2, 40, 0));
+        c = mix(c, Rgb{0.52f, 0.40f, 0.32f}, streak * 0.18f * smoothstep(portT, 0.45f, t) * smoothstep(0.3f, 0.5f, t));
+        // Deck edge: a darker gunwale band at the very top and a rub strake.
+        if (t > 0.955f) c *= 0.78f;
+        else if (t > 0.90f && t < 0.92f) c *= 1.07f;
         return c;
     });
-    drawText(img, "71", 18, 0.56f * float(h), 4, {0.97f, 0.97f, 0.95f});
-    // Anchor hawse: a dark oval pocket near the top with a rust trail.
-    drawRect(img, 102, 0.34f * float(h), 104, 0.80f * float(h), {0.45f, 0.30f, 0.22f}, 0.35f);
+    // Portholes every 8 texels along the row, clear of the number and hawse.
+    for (int x = 4; x < w; x += 8) {
+        if ((x > 12 && x < 46) || (x > 94 && x < 112)) continue;
+        const float y0 = portT * float(h);
+        drawRect(img, float(x) - 1.0f, y0 - 2.5f, float(x) + 2.0f, y0 + 2.5f, kNavyGrey * 1.08f);
+        drawRect(img, float(x) - 0.5f, y0 - 2.0f, float(x) + 1.5f, y0 + 2.0f, kDarkGlass);
+    }
+    drawText(img, "71", 18, 0.50f * float(h), 4, {0.97f, 0.97f, 0.95f});
+    // Anchor hawse: a dark pocket near the top with a rust trail.
+    drawRect(img, 102, 0.36f * float(h), 104, 0.80f * float(h), {0.50f, 0.36f, 0.28f}, 0.3f);
     drawDisc(img, 103, 0.84f * float(h), 4.5f, {0.12f, 0.12f, 0.13f});
-    drawRing(img, 103, 0.84f * float(h), 4.5f, 6, kNavyGrey * 0.6f);
+    drawRing(img, 103, 0.84f * float(h), 4.5f, 6, kNavyGrey * 0.7f);
 }
 
 // c12: gun turrets - grey with hatch lines and a darker roof band on top.

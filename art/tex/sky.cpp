@@ -70,20 +70,18 @@ void paintSkyDome(Image& img) {
 // turns the rock's grey-green into a darker, less blue patch of water.
 constexpr float kIslandX = 16, kIslandY = 16, kIslandR = 12.5f;
 
-// Rock, sparse grass and a light rim of wet sand and surf for the island at
-// pixel (x, y) (s, t its texture coordinates); k is 1 inside, 0 outside.
-Rgb islandColour(int x, int y, float s, float t, float k) {
-    const float n = fbm(s * 24, t * 24, 0x5EA5, 3, 24, 24);
-    const float grass = smoothstep(0.05f, 0.3f, fbm(s * 12 + 3, t * 12, 0x5EA6, 2, 12, 12)) * smoothstep(0.45f, 0.8f, k);
-    Rgb c = mix(Rgb{0.46f, 0.44f, 0.40f}, Rgb{0.66f, 0.63f, 0.57f}, clamp01(0.5f + 0.8f * n));
-    c = mix(c, Rgb{0.42f, 0.56f, 0.30f}, grass * 0.8f);
-    const float crack = smoothstep(0.80f, 0.95f, ridged(s * 16, t * 16, 0x5EA7, 2, 16, 16));
-    c *= 1 - 0.25f * crack;
-    // The ring's outer and inner shores: sand, then surf.
-    const float shore = smoothstep(0.35f, 0.0f, k) * smoothstep(0.0f, 0.15f, k);
-    c = mix(c, Rgb{0.80f, 0.76f, 0.62f}, shore * 0.6f);
-    (void)x;
-    (void)y;
+// Rock, grass and a dark wet rim with surf for the island at pixel
+// (x, y) (s, t its texture coordinates); k is 1 inside, 0 outside.
+Rgb islandColour(float s, float t, float k) {
+    const float n = fbm(s * 48, t * 48, 0x5EA5, 3, 48, 48);
+    const float grass = smoothstep(0.0f, 0.35f, fbm(s * 24 + 3, t * 24, 0x5EA6, 2, 24, 24)) * smoothstep(0.5f, 0.85f, k);
+    Rgb c = mix(Rgb{0.34f, 0.32f, 0.29f}, Rgb{0.66f, 0.63f, 0.57f}, clamp01(0.5f + 1.1f * n));
+    c = mix(c, Rgb{0.36f, 0.54f, 0.24f}, grass * 0.85f);
+    const float crack = smoothstep(0.75f, 0.95f, ridged(s * 32, t * 32, 0x5EA7, 2, 32, 32));
+    c *= 1 - 0.35f * crack;
+    // Toward the shores: dark wet rock, then a line of surf at the water.
+    c = mix(c, Rgb{0.24f, 0.26f, 0.27f}, smoothstep(0.45f, 0.15f, k) * 0.8f);
+    c = mix(c, Rgb{0.86f, 0.92f, 0.95f}, smoothstep(0.16f, 0.04f, k) * smoothstep(0.0f, 0.05f, k) * 0.7f);
     return c;
 }
 
@@ -117,7 +115,11 @@ void paintSea(Image& img) {
         // Facing the light on the swell's front slope: compare neighbours.
         const float slope = swell.wrapAt(x + 2, y + 2) - swell.wrapAt(x - 2, y - 2);
         const float chop = fbm(s * 8, t * 8, 0x5EA2, 2, 8, 8);
-        Rgb c = mix(Rgb{0.34f, 0.60f, 0.84f}, Rgb{0.56f, 0.82f, 0.96f}, clamp01(0.5f + 0.6f * sw + 0.25f * chop));
+        // Wavelets: short crests a few texels apart (a hand's breadth of
+        // the grid), which is what makes the water read as water close up.
+        const float ripple = ridged(s * 40, t * 24, 0x5EA8, 2, 40, 24) - 0.5f;
+        Rgb c = mix(Rgb{0.22f, 0.48f, 0.78f}, Rgb{0.60f, 0.86f, 0.98f},
+                    clamp01(0.5f + 0.6f * sw + 0.25f * chop + 0.45f * ripple));
         c += Rgb{0.10f, 0.10f, 0.08f} * clamp01(slope * 1.5f);
         // Soft foam on the highest crests, broken up by the chop.
         const float foam = smoothstep(0.55f, 0.95f, sw + 0.3f * chop);
@@ -125,7 +127,7 @@ void paintSea(Image& img) {
         // The island the lighthouse stands on (see kIslandR).
         const float d = std::hypot(float(x) + 0.5f - kIslandX, float(y) + 0.5f - kIslandY);
         const float k = smoothstep(kIslandR + 1.5f, kIslandR - 2.5f, d);
-        if (k > 0) c = mix(c, islandColour(x, y, s, t, k), smoothstep(0.0f, 0.3f, k));
+        if (k > 0) c = mix(c, islandColour(s, t, k), smoothstep(0.0f, 0.3f, k));
         return clamp01(c);
     });
 }
@@ -133,7 +135,7 @@ void paintSea(Image& img) {
 // ---------------------------------------------------------------- LIGHTMAP
 
 // Multiplied over nearly everything: soft low-frequency cloud shadows,
-// neutral grey, mean about 0.65, range 0.42..0.92, tiling. Most meshes map
+// neutral grey, mean about 0.65, range 0.48..0.86, tiling. Most meshes map
 // every face onto a whole 0..1 texture square and the lightmap rides on the
 // same coordinates, so each face carries the whole tile: only broad shapes
 // read as shadows there, finer ones turned walls and decks blotchy.
@@ -156,8 +158,8 @@ void paintLightmap(Image& img) {
     const float mean = float(sum / double(f.data().size()));
     paintEach(img, [&](int x, int y) {
         const float v = f.at(x, y);
-        // Map mean -> 0.65, extremes -> 0.42 and 0.92.
-        const float k = v < mean ? 0.65f - 0.23f * (mean - v) / (mean - lo) : 0.65f + 0.27f * (v - mean) / (hi - mean);
+        // Map mean -> 0.65, extremes -> 0.48 and 0.86.
+        const float k = v < mean ? 0.65f - 0.17f * (mean - v) / (mean - lo) : 0.65f + 0.21f * (v - mean) / (hi - mean);
         return Rgb{k, k, k * 0.98f + 0.01f};
     });
 }
