@@ -16,12 +16,15 @@
 #include <string>
 
 #include "assets/loadAssets.h"
+#include "assets/meshStore.h"
 #include "glTestEnv.h"
 #include "math/random.h"
 #include "platform/gl.h"
 
 inline uint32_t randStateAfterAssets = 0;
 inline GLenum glErrorAfterAssets = GL_NO_ERROR;
+// Flat slot 1's first texture as loading left it (scenes change it later).
+inline int32_t spaceSphereTextureAfterAssets = 0;
 
 inline bool ensureAssetsLoaded() {
     static bool tried = false;
@@ -35,6 +38,7 @@ inline bool ensureAssetsLoaded() {
         std::string error;
         loaded = loadAssets(error);
         randStateAfterAssets = showRandState();
+        spaceSphereTextureAfterAssets = flatFirstTexture(1);
         glErrorAfterAssets = glGetError();
         if (!loaded) ADD_FAILURE() << "loadAssets: " << error;
     }

@@ -1,6 +1,7 @@
 // The program as a user runs it: options, exit codes, and a frame written
 // headless as a real 800 x 600 PNG.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +11,16 @@
 
 namespace {
 
+// The program under test: as CTest names it, else beside the test binary's
+// folder (build/tests/dravtests -> build/dravonteks).
 std::string binary() {
-    const char* path = std::getenv("DRAV_BINARY");
-    return path ? path : "./dravonteks";
+    if (const char* path = std::getenv("DRAV_BINARY")) return path;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "./dravonteks";
+    std::string dir(self, size_t(n));
+    dir = dir.substr(0, dir.rfind('/'));
+    return dir.substr(0, dir.rfind('/')) + "/dravonteks";
 }
 
 // Runs the program with args (from directory cwd when given) and returns

@@ -216,7 +216,7 @@ TEST_F(SceneryLists, AllThirtyOneListsExistAndTheGeneratorEndsAtAFixedState) {
     EXPECT_EQ(count, 31);
     // Pinned: every random draw of loading happens in the show's order.
     EXPECT_EQ(randStateAfterAssets, 754131352u);
-    EXPECT_EQ(flatFirstTexture(1), 2004) << "list 1 leaves the earth texture on the sphere";
+    EXPECT_EQ(spaceSphereTextureAfterAssets, 2004) << "list 1 leaves the earth texture on the sphere";
 }
 
 TEST_F(SceneryLists, SpaceListLeavesOneMatrixPerCall) {
