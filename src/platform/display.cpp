@@ -105,6 +105,8 @@ bool openHeadless(std::string& error, bool* pixelFormatFailed) {
 }
 
 bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
+    // The show plays on when another window takes the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
