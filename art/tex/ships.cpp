@@ -70,11 +70,14 @@ void paintGoldFoil(Image& img) {
                     {0.9f, {1.0f, 0.93f, 0.62f}},  {1.0f, {1.0f, 1.0f, 0.85f}}};
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
-        const VoronoiSample v = voronoi(s * 9, t * 9, 0x5F01, 9, 9, 0.95f);
+        // Smaller facets with a narrower spread of brightness than a cork
+        // board: the foil is one sheet catching the light a little
+        // differently at every crinkle.
+        const VoronoiSample v = voronoi(s * 14, t * 14, 0x5F01, 14, 14, 0.95f);
         const float facet = float(v.id & 0xFF) / 255.0f;
-        const float crease = 1 - smoothstep(0.0f, 0.08f, v.f2 - v.f1);
-        const float wrinkle = ridged(s * 14, t * 14, 0x5F02, 3, 14, 14);
-        float k = 0.25f + 0.6f * facet + 0.25f * (wrinkle - 0.5f);
+        const float crease = 1 - smoothstep(0.0f, 0.07f, v.f2 - v.f1);
+        const float wrinkle = ridged(s * 20, t * 20, 0x5F02, 3, 20, 20);
+        float k = 0.38f + 0.38f * facet + 0.3f * (wrinkle - 0.5f);
         k = lerp(k, (v.id & 0x100) ? 0.95f : 0.15f, crease * 0.7f);
         return gold.at(clamp01(k));
     });
