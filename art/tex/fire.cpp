@@ -16,10 +16,12 @@ namespace art::tex {
 namespace {
 
 
-// Black-body-like ramp from cold smoke to white heat.
+// Black-body-like ramp from cold smoke to white heat. The cool end leans
+// to orange rather than crimson: added onto a blue sky, deep red turns
+// magenta, orange stays fire-coloured.
 const Ramp& fireRamp() {
-    static const Ramp ramp{{0.00f, {0.00f, 0.00f, 0.00f}},  {0.18f, {0.30f, 0.04f, 0.01f}},
-                           {0.38f, {0.75f, 0.18f, 0.02f}},  {0.58f, {1.00f, 0.50f, 0.08f}},
+    static const Ramp ramp{{0.00f, {0.00f, 0.00f, 0.00f}},  {0.18f, {0.28f, 0.09f, 0.0f}},
+                           {0.38f, {0.74f, 0.30f, 0.02f}},  {0.58f, {1.00f, 0.56f, 0.08f}},
                            {0.78f, {1.00f, 0.82f, 0.35f}},  {1.00f, {1.00f, 1.00f, 0.92f}}};
     return ramp;
 }
@@ -68,7 +70,7 @@ void paintFireball(Image& img, float p, const FireballStyle& st) {
         // Late frames: dim red-brown smoke where the fire has gone.
         const float smoke = body * holes * smoothstep(0.35f, 0.8f, p) * st.smokeTint *
                             (0.6f + 0.4f * billow) * (1 - p);
-        c = c * glow + Rgb{0.30f, 0.14f, 0.07f} * smoke;
+        c = c * glow + Rgb{0.26f, 0.15f, 0.06f} * smoke;
         // Envelope: nothing beyond 0.88 of the inscribed circle.
         return c * smoothstep(0.88f, 0.66f, r);
     });
