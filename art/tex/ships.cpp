@@ -121,10 +121,22 @@ void paintSuperstructure(Image& img) {
 // c10: main and helicopter deck - darker non-skid plates, seams, and a
 // white landing circle in the top-right quadrant (s, t 0.5..1).
 void paintDeck(Image& img) {
+    // The main deck maps the left half across the beam and the whole height
+    // along 0.05 units of length, so rows are about four times denser than
+    // columns on the ship: seams along the ship run every 16 rows, plates
+    // across it every 16 columns, and the dots stand two rows tall.
     const int w = img.width();
     paintEach(img, [&](int x, int y) {
-        Rgb c = kDeckGrey * (mottle(x, y, w, 0xC10, 0.05f) + 0.05f * (hash01(x, y, 0xC11) - 0.5f));
-        if (x % 16 == 0 || y % 16 == 0) c *= 0.78f;
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
+        Rgb c = kDeckGrey * (mottle(x, y, w, 0xC10, 0.04f) + 0.025f * (hash01(x, y, 0xC11) - 0.5f));
+        // Broad, faint stains (fuel, salt) so long decks are not uniform.
+        c *= 1 - 0.07f * smoothstep(0.2f, 0.7f, fbm(s * 3, t * 6, 0xC1A, 2, 3, 6));
+        if (x % 16 == 0 || y % 16 == 0) c *= 0.84f;
+        if (x < 32) {
+            if (x % 8 == 4 && y % 16 >= 7 && y % 16 <= 8) c *= 0.7f;  // tie-down points
+            if (x == 15 || x == 16) c = mix(c, Rgb{0.82f, 0.82f, 0.78f}, 0.35f);  // centre line
+            if (x <= 1 || x >= 30) c *= 0.8f;  // waterways at the deck edges
+        }
         return c;
     });
     const float cx = 0.75f * float(w), cy = 0.75f * float(w), r = 0.18f * float(w);
@@ -239,9 +251,13 @@ void paintFunnel(Image& img) {
     const int h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
-        if (t > 0.78f) return Rgb{0.06f, 0.06f, 0.07f};
-        Rgb c = kNavyGrey * mottle(x, y, img.width(), 0xC17, 0.05f);
-        if (t > 0.72f) c *= 0.6f;  // soot above the band's lip
+        // A narrow black cap band: with the dark opening on top, a wider
+        // band turned the funnels into black domes when seen from above.
+        if (t > 0.89f) return Rgb{0.08f, 0.08f, 0.09f};
+        Rgb c = kNavyGrey * mottle(x, y, img.width(), 0xC17, 0.04f);
+        c *= 1 - 0.35f * smoothstep(0.74f, 0.89f, t);  // soot under the band
+        if (y == 8 || y == 9) c *= 1.08f;           // a welded ring
+        if (x % 4 == 0 && t > 0.35f && t < 0.6f) c *= 0.85f;  // intake louvres
         return c;
     });
 }
