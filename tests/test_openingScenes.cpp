@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vector>
+
 #include "assetFixture.h"
 #include "assets/meshStore.h"
+#include "math/random.h"
+#include "render/effects.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/scenes.h"
+#include "shell/headlessShow.h"
 #include "shell/showClock.h"
 
 namespace {
@@ -162,6 +167,29 @@ TEST_F(OpeningScenes, BothScenesDrawTheirWholeWindowsWithoutOpenGLErrors) {
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     EXPECT_EQ(depth, 1) << "every push of a frame is popped";
+}
+
+// Offline replays run one after another in one process: the opening must
+// not inherit a later scene's particles, clear colour or lightmap scroll.
+TEST_F(OpeningScenes, AReplayAfterALaterSceneDrawsTheSameOpeningFrame) {
+    const uint32_t generator = showRandState();
+    auto satelliteFrame = [] {
+        rewindShow();
+        frame(sceneSatelliteOrbit, 5000, 4980);
+        std::vector<unsigned char> pixels(800 * 600 * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<unsigned char> clean = satelliteFrame();
+    frame(sceneWarshipAtSea, 14000, 13980);  // smoke and exhaust ahead of 5000 ms
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    editTextureMatrix(0.3f, 0.3f);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glClearColor(0.2f, 0.3f, 0.15f, 1.0f);
+    const std::vector<unsigned char> replayed = satelliteFrame();
+    setShowRandState(generator);
+    EXPECT_TRUE(clean == replayed);
 }
 
 }  // namespace

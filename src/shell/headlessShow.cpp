@@ -1,11 +1,16 @@
 #include "shell/headlessShow.h"
 
 #include <chrono>
+#include <initializer_list>
 
 #include "assets/loadAssets.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/clock.h"
+#include "platform/gl.h"
+#include "render/compositeModels.h"
+#include "render/effects.h"
+#include "render/particles.h"
 #include "shell/showClock.h"
 #include "shell/showLoop.h"
 #include "shell/timeline.h"
@@ -33,6 +38,16 @@ void rewindShow() {
     echoFrameParity = 0;
     camera = Camera{};
     workPoint = Vector3{};
+    // The first window has no scene reset: particles and flames left by an
+    // earlier replay would show in it. The opening scenes also rely on the
+    // clear colour being black and on unit 1's lightmap not yet scrolled.
+    resetParticlePools();
+    flameTime = flameOffsetX = flameZ0 = flameZ1 = 0.0f;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    for (GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
+        glActiveTextureARB(unit);
+        editTextureMatrix();
+    }
 }
 
 void renderShowFrameAt(uint32_t t) {

@@ -3,7 +3,8 @@
 // Every tool that renders frames offline (capture, gallery, export, bench)
 // starts here: load once, then replay any span of the show at a fixed step.
 // A replay restores the state the show had right after loading (generator,
-// clocks, camera), so the same request always renders the same pixels.
+// clocks, camera, particle pools, afterburner flames, clear colour), so the
+// same request always renders the same pixels.
 //
 //   std::string error;
 //   if (!startHeadlessShow(error)) ...;
@@ -17,7 +18,8 @@
 // load time in milliseconds through loadMs when given.
 bool startHeadlessShow(std::string& error, double* loadMs = nullptr);
 
-// Puts the show back to its state right after loading.
+// Puts the show back to its state right after loading (other OpenGL state
+// stays as the last replay left it).
 void rewindShow();
 
 // Draws the frame at show time t on the virtual clock.
