@@ -60,15 +60,15 @@ void Camera::lookAt(Vector3 eye, Vector3 target, Vector3 upHint) {
     const float rightLength = std::sqrt(newRight.dot(newRight));
     // A degenerate frame would fill the matrix with NaN; keep the old axes.
     if (backLength != 0.0f && rightLength != 0.0f) {
-        back = scaled(newBack, 1.0f / backLength);
-        right = scaled(newRight, 1.0f / rightLength);
+        back = {newBack.x / backLength, newBack.y / backLength, newBack.z / backLength};
+        right = {newRight.x / rightLength, newRight.y / rightLength, newRight.z / rightLength};
         up = back.cross(right);
     }
     apply();
 }
 
 void Camera::move(float dRight, float dUp, float dBack) {
-    position = added(position, added(scaled(right, dRight), added(scaled(up, dUp), scaled(back, dBack))));
+    position = added(position, added(added(scaled(right, dRight), scaled(up, dUp)), scaled(back, dBack)));
     apply();
 }
 
