@@ -122,6 +122,28 @@ std::vector<int> simulateTriangleOrder(const Bytes& table, int triangleCount) {
     return slots;
 }
 
+namespace {
+
+// The loaders' bounding box (running maximum from 0, minimum from 5000) and
+// the centring of every flagged axis on it.
+void boxAndCentre(Decoded& d, const LoadFacts& facts) {
+    float mx[3] = {0, 0, 0}, mn[3] = {5000, 5000, 5000};
+    for (const auto& p : d.positions)
+        for (int k = 0; k < 3; ++k) {
+            if (p[size_t(k)] > mx[k]) mx[k] = p[size_t(k)];
+            if (p[size_t(k)] < mn[k]) mn[k] = p[size_t(k)];
+        }
+    for (int k = 0; k < 3; ++k) {
+        d.boxMin[size_t(k)] = mn[k];
+        d.boxMax[size_t(k)] = mx[k];
+        if (!facts.centre[k]) continue;
+        const float centre = mn[k] + (mx[k] - mn[k]) * 0.5f;
+        for (auto& p : d.positions) p[size_t(k)] -= centre;
+    }
+}
+
+}  // namespace
+
 bool decodeIndexed(const Bytes& bytes, const LoadFacts& facts, int bits, Decoded* out) {
     if (bytes.size() < 4) return false;
     const int t = int(getU16(bytes, 0)), v = int(getU16(bytes, 2));
@@ -149,19 +171,7 @@ bool decodeIndexed(const Bytes& bytes, const LoadFacts& facts, int bits, Decoded
     }
     for (int i = 0; i < t; ++i, at += 6)
         d.indices.push_back({int(getU16(bytes, at)), int(getU16(bytes, at + 2)), int(getU16(bytes, at + 4))});
-    float mx[3] = {0, 0, 0}, mn[3] = {5000, 5000, 5000};
-    for (const auto& p : d.positions)
-        for (int k = 0; k < 3; ++k) {
-            if (p[size_t(k)] > mx[k]) mx[k] = p[size_t(k)];
-            if (p[size_t(k)] < mn[k]) mn[k] = p[size_t(k)];
-        }
-    for (int k = 0; k < 3; ++k) {
-        d.boxMin[size_t(k)] = mn[k];
-        d.boxMax[size_t(k)] = mx[k];
-        if (!facts.centre[k]) continue;
-        const float centre = mn[k] + (mx[k] - mn[k]) * 0.5f;
-        for (auto& p : d.positions) p[size_t(k)] -= centre;
-    }
+    boxAndCentre(d, facts);
     *out = std::move(d);
     return true;
 }
@@ -193,19 +203,7 @@ bool decodeFlat(const Bytes& bytes, const LoadFacts& facts, Decoded* out) {
             d.uvs.push_back(vt[size_t(c)]);
         }
     }
-    float mx[3] = {0, 0, 0}, mn[3] = {5000, 5000, 5000};
-    for (const auto& p : d.positions)
-        for (int k = 0; k < 3; ++k) {
-            if (p[size_t(k)] > mx[k]) mx[k] = p[size_t(k)];
-            if (p[size_t(k)] < mn[k]) mn[k] = p[size_t(k)];
-        }
-    for (int k = 0; k < 3; ++k) {
-        d.boxMin[size_t(k)] = mn[k];
-        d.boxMax[size_t(k)] = mx[k];
-        if (!facts.centre[k]) continue;
-        const float centre = mn[k] + (mx[k] - mn[k]) * 0.5f;
-        for (auto& p : d.positions) p[size_t(k)] -= centre;
-    }
+    boxAndCentre(d, facts);
     *out = std::move(d);
     return true;
 }

@@ -61,17 +61,8 @@ std::string galleryFileName(uint32_t t) {
 
 int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, uint32_t step) {
     const std::vector<uint32_t> times = requested.empty() ? defaultGalleryTimes() : requested;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "dravonteks: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
-        return 1;
-    }
+    if (!startHeadlessShowInto(dir)) return 1;
     std::string error;
-    if (!startHeadlessShow(error)) {
-        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
-    }
     const int32_t columns = int32_t(times.size()) < kSheetColumns ? int32_t(times.size()) : kSheetColumns;
     const int32_t rows = (int32_t(times.size()) + columns - 1) / columns;
     const int32_t sheetWidth = columns * (kThumbWidth + 4) + 4;

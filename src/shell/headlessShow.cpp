@@ -1,6 +1,8 @@
 #include "shell/headlessShow.h"
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 #include "assets/loadAssets.h"
@@ -28,6 +30,21 @@ bool startHeadlessShow(std::string& error, double* loadMs) {
     randStateAfterLoad = showRandState();
     useVirtualClock(0);
     showStartTick = 0;
+    return true;
+}
+
+bool startHeadlessShowInto(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "dravonteks: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    std::string error;
+    if (!startHeadlessShow(error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -18,6 +18,10 @@
 // load time in milliseconds through loadMs when given.
 bool startHeadlessShow(std::string& error, double* loadMs = nullptr);
 
+// For tools that write into a folder: creates `dir`, then starts the
+// headless show; prints the reason and returns false when either fails.
+bool startHeadlessShowInto(const std::string& dir);
+
 // Puts the show back to its state right after loading (other OpenGL state
 // stays as the last replay left it).
 void rewindShow();

@@ -619,17 +619,8 @@ bool writeImagesSheet(const std::string& dir, std::string& error) {
 }
 
 int runModelSheet(const std::string& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "dravonteks: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
-        return 1;
-    }
+    if (!startHeadlessShowInto(dir)) return 1;
     std::string error;
-    if (!startHeadlessShow(error)) {
-        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
-    }
     int code = 0;
     std::vector<std::string> written;
     for (const ModelFamily& family : modelFamilies) {
