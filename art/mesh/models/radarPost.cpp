@@ -101,7 +101,14 @@ void antennaReflector(MeshBuilder& b) {
     }
     b.gridFacing(front, UvRect::whole(), {0, 0, 1});
     b.gridFacing(back, UvRect::whole().sub(0, 0, 1, 0.5), {0, 0, -1});
-    // Edges close the thin reflector.
+    // Rims close the thin reflector along its top and bottom edges and at
+    // both ends, so it reads solid from every side under culling.
+    for (int j = 0; j <= rows; j += rows) {
+        const Vec3 out{0, j == 0 ? -1.0 : 1.0, 0};
+        for (int i = 0; i < cols; ++i)
+            b.faceFacing({front[j][i], front[j][i + 1], back[j][i + 1], back[j][i]}, {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}},
+                         out, UvRect::whole().sub(0, 0, 1, 0.1));
+    }
     for (double x : {-0.18, 0.18}) {
         const double z = 0.02;
         b.faceFacing({{x, 0.33, z - 0.003}, {x, 0.33, z + 0.003}, {x, 0.45, z + 0.003}, {x, 0.45, z - 0.003}},
@@ -156,7 +163,8 @@ Mesh buildFrame(int model, int k) {
     b.cylinder(0.022, 0.02, kBlockRoof, 0.3, 8, UvRect::whole(), UvRect::whole(), false, false);
     b.pushPose(turn);
     b.cylinder(0.05, 0.05, 0.3, 0.33, 12, UvRect::whole().sub(0, 0, 1, 0.3), UvRect::whole().sub(0, 0, 1, 0.3));
-    b.rod({0, 0.33, 0.0}, {0, 0.385, 0.1}, 0.004, 4, UvRect::whole(), false);
+    // The arm runs on into the horn so its open end is buried there.
+    b.rod({0, 0.33, 0.0}, {0, 0.3877, 0.105}, 0.004, 4, UvRect::whole(), false);
     b.popPose();
     const Vec3 poles[4] = {{0.81, 0, -0.01}, {-0.81, 0, -0.01}, {0, 0, 0.8}, {0, 0, -0.83}};
     for (const Vec3& p : poles) {
