@@ -56,21 +56,23 @@ Mesh buildPose(int model, double raise) {
             b.expectPoint("tyre bottom", {side * kTyreX, 0, z});
         }
 
-    // Run 1: wheel hubs, both faces.
+    // Run 1: wheel hubs, both faces: flush with the tyre lips and with as
+    // many sides, so hub and tyre close each other edge to edge.
     b.beginRun("1.BMP");
     for (double side : {-1.0, 1.0})
         for (double z : kAxles) {
             b.push(wheelFrame(side, z));
-            b.cylinder(0.037, 0.037, -kTyreW / 2 + 0.003, kTyreW / 2 - 0.003, 12, UvRect::whole().sub(0, 0, 1, 0.1),
-                       UvRect::whole());
+            b.cylinder(0.036, 0.036, -kTyreW / 2, kTyreW / 2, 16, UvRect::whole().sub(0, 0, 1, 0.1), UvRect::whole());
             b.pop();
         }
 
-    // Run 2: cab glass - windscreens and side windows on both pods.
+    // Run 2: cab glass - windscreens and side windows on both pods. The
+    // windscreen is the pod's sloped front face itself (edge to edge with the
+    // front, roof and sides), so the pod is closed and never seen into.
     b.beginRun("2.BMP");
     for (double side : {-1.0, 1.0}) {
-        const double xi = side * 0.068, xo = side * 0.158;
-        b.faceFacing({{xi, 0.24, -0.782}, {xo, 0.24, -0.782}, {xo, 0.34, -0.747}, {xi, 0.34, -0.747}},
+        const double xi = side * 0.066, xo = side * 0.16;
+        b.faceFacing({{xi, 0.24, -0.78}, {xo, 0.24, -0.78}, {xo, 0.34, -0.745}, {xi, 0.34, -0.745}},
                      {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, {0, 0.4, -1});
         b.faceFacing({{side * 0.1605, 0.24, -0.74}, {side * 0.1605, 0.24, -0.6}, {side * 0.1605, 0.31, -0.6},
                       {side * 0.1605, 0.31, -0.73}},
@@ -161,11 +163,12 @@ Mesh buildPose(int model, double raise) {
     b.pop();
     b.popPose();
 
-    // Run 8: base plate and nozzle.
+    // Run 8: base plate and nozzle (as many sides as the body, so the seam
+    // between them has no gaps).
     b.beginRun("8.BMP");
     b.pushPose(pose);
     b.push(mframe);
-    b.lathe({{0.0, -0.045}, {0.03, -0.045}, {0.036, -0.04}, {0.024, 0.0}, {kMissileR, 0.0}, {kMissileR, 0.02}}, 16,
+    b.lathe({{0.0, -0.045}, {0.03, -0.045}, {0.036, -0.04}, {0.024, 0.0}, {kMissileR, 0.0}, {kMissileR, 0.02}}, 24,
             UvRect::whole(), 0, false);
     b.pop();
     b.popPose();
