@@ -86,6 +86,29 @@ std::vector<std::vector<Vec3>> plate(Vec3 rootLE, Vec3 rootTE, Vec3 tipLE, Vec3 
     return rows;
 }
 
+// The root face closing a thin surface whose two skins meet at the leading
+// and trailing edges: the root rows of both skins, facing `outward`.
+void rootCap(MeshBuilder& b, const std::vector<Vec3>& upper, const std::vector<Vec3>& lower, Vec3 outward,
+             const UvRect& rect) {
+    std::vector<Vec3> pts(upper.begin(), upper.end());
+    for (size_t i = lower.size() - 2; i >= 1; --i) pts.push_back(lower[i]);
+    std::vector<std::array<double, 2>> st;
+    const double x0 = upper.front().x, x1 = upper.back().x;
+    for (size_t i = 0; i < pts.size(); ++i) st.push_back({(pts[i].x - x0) / (x1 - x0), i < upper.size() ? 1.0 : 0.0});
+    b.faceFacing(pts, st, outward, rect);
+}
+
+// Angles of the fuselage rim, in the order the body arcs use them, so the
+// tail plate meets every arc vertex.
+std::vector<double> rimAngles() {
+    std::vector<double> a;
+    for (int i = 0; i < 4; ++i) a.push_back(-38 + 76.0 * i / 4);
+    for (int i = 0; i < 6; ++i) a.push_back(38 + 104.0 * i / 6);
+    for (int i = 0; i < 4; ++i) a.push_back(142 + 76.0 * i / 4);
+    for (int i = 0; i < 6; ++i) a.push_back(218 + 104.0 * i / 6);
+    return a;
+}
+
 Mesh buildJet() {
     MeshBuilder b(22);
     b.setKeyLight({-0.3, 0.9, 0.3});
@@ -115,7 +138,8 @@ Mesh buildJet() {
     }
     // Fins: canted 18 degrees outward; the inner faces here, the outer faces
     // carry the emblem (run 4).
-    auto finRoot = [](double side) { return Vec3{0.085, kAxisY + 0.014, side * 0.024}; };
+    // The fin root sits a little inside the fuselage skin so no gap shows.
+    auto finRoot = [](double side) { return Vec3{0.085, kAxisY + 0.010, side * 0.024}; };
     auto finDir = [](double side) { return normalized(Vec3{0, std::cos(radians(18)), side * std::sin(radians(18))}); };
     auto finNormal = [&](double side) { return normalized(cross(Vec3{1, 0, 0}, finDir(side))) * -side; };
     auto fin = [&](double side, double sign) {
@@ -145,6 +169,21 @@ Mesh buildJet() {
         b.box({0.02, wingY(0.11) - 0.012, side * 0.11 - 0.0015}, {0.06, wingY(0.11) - 0.001, side * 0.11 + 0.0015},
               UvRect::whole().sub(0.3, 0.3, 0.5, 0.7));
     }
+    // Root faces of wings, tailplanes and fins: where a root runs out of the
+    // fuselage (wing fronts, tail ends) it would otherwise be open.
+    for (double side : {-1.0, 1.0}) {
+        const UvRect capRect = UvRect::whole().sub(0.3, 0.3, 0.5, 0.7);
+        b.usePart(wing[sideIndex(side)]);
+        rootCap(b, wingSurface(side, 1)[0], wingSurface(side, -1)[0], {0, 0, -side}, capRect);
+        b.usePart(tail[sideIndex(side)]);
+        const Vec3 tr0{0.128, kAxisY - 0.002, side * 0.03}, tr1{0.2, kAxisY - 0.002, side * 0.03};
+        const Vec3 tt0{0.17, kAxisY - 0.005, side * 0.105}, tt1{0.198, kAxisY - 0.005, side * 0.105};
+        rootCap(b, plate(tr0, tr1, tt0, tt1, {0, 1, 0}, 0.004, 1)[0], plate(tr0, tr1, tt0, tt1, {0, 1, 0}, 0.004, -1)[0],
+                {0, 0, -side}, capRect);
+        b.usePart(finPart[sideIndex(side)]);
+        rootCap(b, fin(side, 1)[0], fin(side, -1)[0], finDir(side) * -1, capRect);
+        b.endPart();
+    }
 
     // Run 2: fuselage sides and the intakes under the wing roots.
     b.beginRun("PLANE_3.BMP");
@@ -157,8 +196,8 @@ Mesh buildJet() {
         const Section& s = kBody[std::size(kBody) - 1];
         std::vector<Vec3> ring;
         std::vector<std::array<double, 2>> st;
-        for (int i = 0; i < 16; ++i) {
-            const Vec3 p = bodyPoint(s, 360.0 * i / 16);
+        for (double a : rimAngles()) {
+            const Vec3 p = bodyPoint(s, a);
             ring.push_back(p);
             st.push_back({0.5 + 0.5 * (p.z / s.w), 0.5 + 0.5 * (p.y - kAxisY) / s.top});
         }
