@@ -39,15 +39,18 @@ Mesh buildLighthouse() {
     {
         std::vector<ProfilePoint> dome{{0.0235, 0.2}, {0.02, 0.222}, {0.012, 0.241}, {0.0, 0.25}};
         b.lathe(dome, 12, UvRect::whole(), 0, true);
-        b.lathe({{0.0025, 0.248}, {0.0015, 0.3}, {0.0, 0.3}}, 4, UvRect::whole(), 0, false);
+        // The rod's open foot is buried well inside the dome.
+        b.lathe({{0.0025, 0.244}, {0.0015, 0.3}, {0.0, 0.3}}, 4, UvRect::whole(), 0, false);
         b.expectPoint("rod top", {kAxisX, 0.3, 0});
     }
 
-    // Run 3: gallery deck and railing (double-sided ring).
+    // Run 3: gallery deck and railing: a ring two raw units thick (outer
+    // face, capping rim, inner face), standing on the deck.
     b.beginRun("MAIAK-5.BMP");
     b.cylinder(0.047, 0.047, 0.1, 0.12, 16, UvRect::whole().sub(0, 0, 1, 0.3), UvRect::whole().sub(0, 0, 1, 0.3));
     b.lathe({{0.046, 0.12}, {0.046, 0.137}}, 16, UvRect::whole().sub(0, 0.3, 1, 1), 0, false);
-    b.lathe({{0.0455, 0.137}, {0.0455, 0.12}}, 16, UvRect::whole().sub(0, 0.3, 1, 1), 0, false);
+    b.lathe({{0.046, 0.137}, {0.044, 0.137}}, 16, UvRect::whole().sub(0, 0.3, 1, 0.4), 0, false);
+    b.lathe({{0.044, 0.137}, {0.044, 0.12}}, 16, UvRect::whole().sub(0, 0.3, 1, 1), 0, false);
 
     // Run 4: the rock (bottom quarter of MAIAK-1), a lumpy cone.
     b.beginRun("MAIAK-1.BMP");
