@@ -247,10 +247,17 @@ void paintLattice(Image& img) {
 }
 
 // c4: funnels - grey with a black top band (t near 1).
+// The right quarter (s 0.75..1, below the cap band) is the funnel-top
+// grate the warship maps onto its caps: soot-dark with lighter bars across
+// t, which the cap's lathe turns into rings; the sides use s 0..0.75.
 void paintFunnel(Image& img) {
-    const int h = img.height();
+    const int h = img.height(), w = img.width();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
+        if (x >= w * 3 / 4 && t < 0.86f) {
+            const Rgb soot = Rgb{0.16f, 0.15f, 0.145f} * mottle(x, y, w, 0xC4C, 0.10f);
+            return y % 3 == 1 ? soot * 2.6f : soot;
+        }
         // A narrow black cap band: with the dark opening on top, a wider
         // band turned the funnels into black domes when seen from above.
         if (t > 0.89f) return Rgb{0.08f, 0.08f, 0.09f};
@@ -262,7 +269,7 @@ void paintFunnel(Image& img) {
     });
 }
 
-// c7: dark glass, funnel caps and openings - one highlight texel.
+// c7: dark glass and openings - one highlight texel.
 void paintDarkGlass(Image& img) {
     flat(img, kDarkGlass);
     plot(img, 5, 5, {0.45f, 0.50f, 0.58f}, 1);

@@ -10,6 +10,8 @@
 // masts at z +0.105 and -0.225 (the poles are thin there), flags from y
 // 0.073 to 0.100 trailing aft, searchlights at (0, 0.01, 0.12) facing
 // forward and (0, -0.005, -0.25) facing aft.
+#include <algorithm>
+
 #include "mesh/registry.h"
 
 namespace art::mesh {
@@ -56,17 +58,6 @@ Vec3 hullPoint(double u, int j, double side) {
     return {side * kBeam * kLevelWidth[j] * plan(u), y, z};
 }
 
-// Half beam of the deck edge at z (inverse of the station map, by search).
-double deckHalfBeam(double z) {
-    double lo = 0, hi = 1;
-    for (int i = 0; i < 40; ++i) {
-        const double mid = (lo + hi) / 2;
-        if (hullPoint(mid, kLevels - 1, 1).z < z) lo = mid;
-        else hi = mid;
-    }
-    return hullPoint(lo, kLevels - 1, 1).x;
-}
-
 // Station parameters of the hull, denser at the bow.
 std::vector<double> stations() {
     std::vector<double> u;
@@ -78,9 +69,61 @@ std::vector<double> stations() {
     return u;
 }
 
+// The starboard deck edge at z: on the hull's top chords between stations
+// (exactly the station points at stations), so deck and hull sides share
+// their edge vertices.
+Vec3 deckEdge(const std::vector<double>& u, double z) {
+    Vec3 prev = hullPoint(u[0], kLevels - 1, 1);
+    if (z <= prev.z) return prev;
+    for (size_t i = 1; i < u.size(); ++i) {
+        const Vec3 p = hullPoint(u[i], kLevels - 1, 1);
+        if (z == p.z) return p;
+        if (z < p.z) return lerp(prev, p, (z - prev.z) / (p.z - prev.z));
+        prev = p;
+    }
+    return prev;
+}
+
+// Tile borders of a deck from z0 to z1 (tiles `tile` long from z0),
+// including both ends.
+std::vector<double> tileCuts(double z0, double z1, double tile) {
+    std::vector<double> cuts{z0};
+    for (double z = z0 + tile; z < z1 - 1e-6; z += tile) cuts.push_back(z);
+    cuts.push_back(z1);
+    return cuts;
+}
+
+// A deck from z0 to z1 in strips cut at every hull station and every tile
+// border (each tile maps t 0..1 of `rect`). The hull sides take the same
+// tile borders into their top edge (see hullSides), so the deck's edge
+// vertices are theirs and no crack opens when the file rounds positions.
+void deck(MeshBuilder& b, const std::vector<double>& u, double z0, double z1, double tile, const UvRect& rect) {
+    std::vector<double> cuts = tileCuts(z0, z1, tile);
+    for (double st : u) {
+        const double z = hullPoint(st, kLevels - 1, 1).z;
+        if (z > z0 + 1e-6 && z < z1 - 1e-6) cuts.push_back(z);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double za = cuts[i], zb = cuts[i + 1];
+        if (zb - za < 1e-7) continue;
+        const double k = std::floor((za - z0) / tile + 1e-6);
+        const double ta = (za - z0) / tile - k, tb = std::min(1.0, (zb - z0) / tile - k);
+        const Vec3 a = deckEdge(u, za), c = deckEdge(u, zb);
+        const Vec3 ap{-a.x, a.y, a.z}, cp{-c.x, c.y, c.z};
+        if (c.x < 1e-9)
+            b.faceFacing({ap, a, c}, {{{0, ta}}, {{1, ta}}, {{0.5, tb}}}, {0, 1, 0}, rect);
+        else
+            b.faceFacing({ap, a, c, cp}, {{{0, ta}}, {{1, ta}}, {{1, tb}}, {{0, tb}}}, {0, 1, 0}, rect);
+    }
+}
+
 // Hull sides between station indices [i0, i1) split into segments of `per`
 // stations, each mapping `rect` with s increasing to the viewer's right.
-void hullSides(MeshBuilder& b, const std::vector<double>& u, size_t i0, size_t i1, size_t per, const UvRect& rect) {
+// The top band's upper edge is also cut at `deckCuts` (z of the deck's tile
+// borders), fanned from its lower corner.
+void hullSides(MeshBuilder& b, const std::vector<double>& u, size_t i0, size_t i1, size_t per, const UvRect& rect,
+               const std::vector<double>& deckCuts) {
     for (double side : {-1.0, 1.0}) {
         for (size_t a = i0; a < i1; a += per) {
             const size_t e = std::min(i1, a + per);
@@ -94,10 +137,32 @@ void hullSides(MeshBuilder& b, const std::vector<double>& u, size_t i0, size_t i
                     const Vec3 p00 = hullPoint(u[i], j, side), p10 = hullPoint(u[i + 1], j, side);
                     const Vec3 p11 = hullPoint(u[i + 1], j + 1, side), p01 = hullPoint(u[i], j + 1, side);
                     if (length(p00 - p10) < 1e-9 && length(p01 - p11) < 1e-9) continue;
-                    std::vector<Vec3> pts{p00, p10, p11, p01};
-                    std::vector<std::array<double, 2>> st{
-                        {sOf(i), kLevelT[j]}, {sOf(i + 1), kLevelT[j]}, {sOf(i + 1), kLevelT[j + 1]}, {sOf(i), kLevelT[j + 1]}};
-                    b.faceFacing(pts, st, {side, 0, 0}, rect);
+                    const std::array<double, 2> s00{sOf(i), kLevelT[j]}, s10{sOf(i + 1), kLevelT[j]};
+                    const std::array<double, 2> s11{sOf(i + 1), kLevelT[j + 1]}, s01{sOf(i), kLevelT[j + 1]};
+                    std::vector<double> cuts;
+                    if (j + 2 == kLevels)
+                        for (double z : deckCuts)
+                            if (z > p01.z + 1e-6 && z < p11.z - 1e-6) cuts.push_back(z);
+                    if (cuts.empty()) {
+                        b.faceFacing({p00, p10, p11, p01}, {s00, s10, s11, s01}, {side, 0, 0}, rect);
+                        continue;
+                    }
+                    // Top edge from p11 back to p01 through the cuts, fanned from p00.
+                    std::sort(cuts.begin(), cuts.end(), std::greater<double>());
+                    std::vector<Vec3> edge{p11};
+                    std::vector<std::array<double, 2>> est{s11};
+                    for (double z : cuts) {
+                        Vec3 c = deckEdge(u, z);
+                        c.x *= side;
+                        const double f = (z - p01.z) / (p11.z - p01.z);
+                        edge.push_back(c);
+                        est.push_back({s01[0] + (s11[0] - s01[0]) * f, kLevelT[j + 1]});
+                    }
+                    edge.push_back(p01);
+                    est.push_back(s01);
+                    b.faceFacing({p00, p10, p11}, {s00, s10, s11}, {side, 0, 0}, rect);
+                    for (size_t k = 0; k + 1 < edge.size(); ++k)
+                        b.faceFacing({p00, edge[k], edge[k + 1]}, {s00, est[k], est[k + 1]}, {side, 0, 0}, rect);
                 }
         }
     }
@@ -125,10 +190,18 @@ void windowBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
         b.quadFace({x0, lo.y, hi.z}, {x1, lo.y, hi.z}, {x1, hi.y, hi.z}, {x0, hi.y, hi.z});
         b.quadFace({x1, lo.y, lo.z}, {x0, lo.y, lo.z}, {x0, hi.y, lo.z}, {x1, hi.y, lo.z});
     }
-    // Roof uses the plain upper strip of the image.
+    // Roof and floor use the plain upper strip of the image, cut at the
+    // wall tiles so their edges share every wall vertex (no cracks once the
+    // pose turns the ship and the file rounds the coordinates).
     const UvRect plain = UvRect::whole().sub(0, 0.85, 1, 1);
-    b.quadFace({lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, plain);
-    b.quadFace({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, plain);
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k) {
+            const double x0 = lo.x + (hi.x - lo.x) * i / nx, x1 = lo.x + (hi.x - lo.x) * (i + 1) / nx;
+            const double z0 = lo.z + (hi.z - lo.z) * k / nz, z1 = lo.z + (hi.z - lo.z) * (k + 1) / nz;
+            const UvRect cell = plain.sub(double(i) / nx, double(k) / nz, double(i + 1) / nx, double(k + 1) / nz);
+            b.quadFace({x0, hi.y, z1}, {x1, hi.y, z1}, {x1, hi.y, z0}, {x0, hi.y, z0}, cell);
+            b.quadFace({x0, lo.y, z0}, {x1, lo.y, z0}, {x1, lo.y, z1}, {x0, lo.y, z1}, cell);
+        }
     b.endPart();
 }
 
@@ -160,9 +233,15 @@ Mesh buildPose(int model, int k) {
         if (hullPoint(u[i], 2, 1).z <= 0.22) iBow = i;
     }
 
+    // The decks' tile borders, which the hull's top edge shares.
+    const double heloFront = -0.335, mainTile = 0.05, heloTile = (heloFront - kStern) / 3;
+    const double stemTop = hullPoint(1, kLevels - 1, 1).z;
+    std::vector<double> deckCuts = tileCuts(heloFront, stemTop, mainTile);
+    for (double z : tileCuts(kStern, heloFront, heloTile)) deckCuts.push_back(z);
+
     // Run 0: hull sides amidships, plain grey part of c11 above the boot-top.
     b.beginRun("c11.BMP");
-    hullSides(b, u, iAft, iBow, 3, UvRect::whole().sub(0.47, 0, 0.74, 1));
+    hullSides(b, u, iAft, iBow, 3, UvRect::whole().sub(0.47, 0, 0.74, 1), deckCuts);
     // Flat bottom between the keel lines.
     for (size_t i = 0; i + 1 < u.size(); ++i) {
         const Vec3 a = hullPoint(u[i], 0, -1), c = hullPoint(u[i + 1], 0, -1);
@@ -174,26 +253,9 @@ Mesh buildPose(int model, int k) {
             b.faceFacing({a, bb, d, c}, {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, {0, -1, 0}, red);
     }
 
-    // Run 1: main deck from the helicopter deck to the bow.
+    // Run 1: main deck from the helicopter deck to the bow, tiles 0.05 long.
     b.beginRun("c10.BMP");
-    const double heloFront = -0.335;
-    {
-        const UvRect plates = UvRect::whole().sub(0, 0, 0.5, 1);
-        double z = heloFront;
-        const double step = 0.05;
-        while (z < stemZ(kDeck) - 1e-6) {
-            const double z1 = std::min(stemZ(kDeck), z + step);
-            const int sub = 3;
-            for (int s = 0; s < sub; ++s) {
-                const double za = z + (z1 - z) * s / sub, zb = z + (z1 - z) * (s + 1) / sub;
-                const double wa = deckHalfBeam(za), wb = deckHalfBeam(zb);
-                const double ta = double(s) / sub, tb = double(s + 1) / sub;
-                b.faceFacing({{-wa, deckY(za), za}, {wa, deckY(za), za}, {wb, deckY(zb), zb}, {-wb, deckY(zb), zb}},
-                       {{{0, ta}}, {{1, ta}}, {{1, tb}}, {{0, tb}}}, {0, 1, 0}, plates);
-            }
-            z = z1;
-        }
-    }
+    deck(b, u, heloFront, stemTop, mainTile, UvRect::whole().sub(0, 0, 0.5, 1));
 
     // Run 2: superstructure walls (c0, banded).
     b.beginRun("c0.BMP");
@@ -247,12 +309,14 @@ Mesh buildPose(int model, int k) {
         const double top = zMast > 0 ? 0.125 : 0.115;
         // Tripod legs up to y 0.04, then a thin pole (the masthead light at
         // y 0.05 must not be hidden, the flag hoists at 0.073..0.100).
+        // Every rod is capped: the slanted leg ends poke out of the roof and
+        // the platform, and the pole narrows at y 0.086.
         const Vec3 head{0, 0.04, zMast};
-        b.rod({-0.016, base, zMast - 0.012}, head, 0.0022, 4, lattice, false);
-        b.rod({0.016, base, zMast - 0.012}, head, 0.0022, 4, lattice, false);
-        b.rod({0, base, zMast + 0.016}, head, 0.0022, 4, lattice, false);
+        b.rod({-0.016, base, zMast - 0.012}, head, 0.0022, 4, lattice);
+        b.rod({0.016, base, zMast - 0.012}, head, 0.0022, 4, lattice);
+        b.rod({0, base, zMast + 0.016}, head, 0.0022, 4, lattice);
         b.rod({0, 0.036, zMast}, {0, 0.05, zMast}, 0.0015, 4, lattice, false);
-        b.rod({0, 0.05, zMast}, {0, 0.086, zMast}, 0.0015, 4, lattice, false);
+        b.rod({0, 0.05, zMast}, {0, 0.086, zMast}, 0.0015, 4, lattice);
         b.rod({0, 0.086, zMast}, {0, top, zMast}, 0.0012, 4, lattice);
         // Yard across the mast, forward of the flag's sweep.
         b.rod({-0.03, 0.068, zMast + 0.003}, {0.03, 0.068, zMast + 0.003}, 0.0009, 4, lattice);
@@ -265,8 +329,8 @@ Mesh buildPose(int model, int k) {
         const int n = 26;
         for (int i = 0; i < n; ++i) {
             const double za = z0 + (z1 - z0) * i / n, zb = z0 + (z1 - z0) * (i + 1) / n;
-            const double xa = side * (deckHalfBeam(za) - 0.001), xb = side * (deckHalfBeam(zb) - 0.001);
-            const Vec3 a{xa, deckY(za), za}, bb{xb, deckY(zb), zb};
+            const Vec3 ea = deckEdge(u, za), eb = deckEdge(u, zb);
+            const Vec3 a{side * (ea.x - 0.001), ea.y, za}, bb{side * (eb.x - 0.001), eb.y, zb};
             const Vec3 up{0, 0.007, 0};
             b.sheet(a, bb, bb + up, a + up, UvRect::whole().sub(0, 0, 1, 0.5), UvRect::whole().sub(0, 0, 1, 0.5));
         }
@@ -278,7 +342,7 @@ Mesh buildPose(int model, int k) {
     b.box({-0.003, 0.099, 0.1}, {0.003, 0.104, 0.108}, UvRect::whole());
     b.push(translate({0, 0.033, -0.212}) * rotateX(75));
     b.lathe({{0.0, 0.0}, {0.007, 0.002}, {0.013, 0.006}}, 10, UvRect::whole(), 0, false);
-    b.lathe({{0.013, 0.0065}, {0.007, 0.0025}, {0.0, 0.0005}}, 10, UvRect::whole(), 0, false);
+    b.lathe({{0.013, 0.006}, {0.007, 0.0025}, {0.0, 0.0005}}, 10, UvRect::whole(), 0, false);  // back shares the rim
     b.pop();
     b.box({-0.006, 0.11, -0.229}, {0.006, 0.114, -0.221}, UvRect::whole());
     // Fire-control director on the bridge roof.
@@ -286,21 +350,19 @@ Mesh buildPose(int model, int k) {
     b.lathe({{0.008, 0.0}, {0.008, 0.008}, {0.0, 0.012}}, 10, UvRect::whole());
     b.pop();
 
-    // Run 9: funnels, raked aft.
+    // Run 9: funnels, raked aft, with their dished grate caps (the sides use
+    // the left three quarters of c4, the caps its grate quarter: the dark
+    // glass of run 10 is shared with the aircraft canopies).
     b.beginRun("c4.BMP");
     for (double zf : {-0.02, -0.1}) {
         b.push(translate({0, -0.03, zf}) * Affine{{1, 0, 0, 0, 1, 0, 0, -0.25, 1}, {}} * scale(Vec3{0.8, 1, 1.25}));
-        b.lathe({{0.016, 0.0}, {0.015, 0.042}, {0.014, 0.05}}, 12, UvRect::whole(), 0, false);
+        b.lathe({{0.016, 0.0}, {0.015, 0.042}, {0.014, 0.05}}, 12, UvRect::whole().sub(0, 0, 0.75, 1), 0, false);
+        b.lathe({{0.014, 0.05}, {0.0, 0.046}}, 12, UvRect::whole().sub(0.75, 0, 1, 0.86), 0, false);
         b.pop();
     }
 
-    // Run 10: funnel caps, searchlight lenses, dark openings.
+    // Run 10: searchlight lenses, dark openings.
     b.beginRun("c7.BMP");
-    for (double zf : {-0.02, -0.1}) {
-        b.push(translate({0, -0.03, zf}) * Affine{{1, 0, 0, 0, 1, 0, 0, -0.25, 1}, {}} * scale(Vec3{0.8, 1, 1.25}));
-        b.lathe({{0.014, 0.05}, {0.0, 0.046}}, 12, UvRect::whole(), 0, false);
-        b.pop();
-    }
     // Searchlight drums: lens centres exactly on the beam origins.
     b.push(translate({0, 0.01, 0.12}) * rotateX(90) * rotateX(-20));
     b.cylinder(0.005, 0.0055, -0.009, 0.0, 10, UvRect::whole(), UvRect::whole());
@@ -313,8 +375,8 @@ Mesh buildPose(int model, int k) {
 
     // Run 11: bow and stern sections of the hull with the number and hawse.
     b.beginRun("c11.BMP");
-    hullSides(b, u, iBow, u.size() - 1, 5, UvRect::whole().sub(0.02, 0, 0.98, 1));
-    hullSides(b, u, 0, iAft, 6, UvRect::whole().sub(0.47, 0, 0.74, 1));
+    hullSides(b, u, iBow, u.size() - 1, 5, UvRect::whole().sub(0.02, 0, 0.98, 1), deckCuts);
+    hullSides(b, u, 0, iAft, 6, UvRect::whole().sub(0.47, 0, 0.74, 1), deckCuts);
     {
         // Transom: a fan across the stern at u = 0.
         std::vector<Vec3> pts;
@@ -336,18 +398,9 @@ Mesh buildPose(int model, int k) {
         }
     }
 
-    // Run 12: helicopter deck with its landing circle.
+    // Run 12: helicopter deck with its landing circle (three tiles).
     b.beginRun("c10.BMP");
-    {
-        const int n = 3;
-        for (int i = 0; i < n; ++i) {
-            const double za = kStern + (heloFront - kStern) * i / n, zb = kStern + (heloFront - kStern) * (i + 1) / n;
-            const double wa = deckHalfBeam(za), wb = deckHalfBeam(zb);
-            const double ta = double(i) / n, tb = double(i + 1) / n;
-            b.faceFacing({{-wa, kDeck, za}, {wa, kDeck, za}, {wb, kDeck, zb}, {-wb, kDeck, zb}},
-                   {{{0, ta}}, {{1, ta}}, {{1, tb}}, {{0, tb}}}, {0, 1, 0}, UvRect::whole().sub(0.5, 0.5, 1, 1));
-        }
-    }
+    deck(b, u, kStern, heloFront, heloTile, UvRect::whole().sub(0.5, 0.5, 1, 1));
 
     // Run 13: hangar, boats and davits.
     b.beginRun("c0.BMP");
@@ -364,8 +417,8 @@ Mesh buildPose(int model, int k) {
         }
         b.loft(secs, UvRect::whole().sub(0, 0.5, 0.45, 1));
         for (double z : {-0.09, -0.058}) {
-            b.rod({side * 0.036, -0.037, z}, {side * 0.045, -0.03, z}, 0.0009, 4, UvRect::whole(), false);
-            b.rod({side * 0.045, -0.03, z}, {side * 0.047, -0.044, z}, 0.0009, 4, UvRect::whole(), false);
+            b.rod({side * 0.036, -0.037, z}, {side * 0.045, -0.03, z}, 0.0009, 4, UvRect::whole());
+            b.rod({side * 0.045, -0.03, z}, {side * 0.047, -0.044, z}, 0.0009, 4, UvRect::whole());
         }
     }
 
