@@ -712,6 +712,13 @@ void MeshBuilder::anchor(Vec3 p) {
     verts.push_back({p, 0.5, 0.5, VertexKind::Anchor});
 }
 
+void MeshBuilder::anchorBox(Vec3 lo, Vec3 hi) {
+    for (double x : {lo.x, hi.x})
+        for (double y : {lo.y, hi.y})
+            for (double z : {lo.z, hi.z}) anchor({x, y, z});
+    expectBox(lo, hi);
+}
+
 int MeshBuilder::newHidden() {
     verts.push_back({{}, 0.5, 0.5, VertexKind::Hidden});
     return int(verts.size()) - 1;

@@ -282,6 +282,9 @@ public:
     // --- hidden geometry ----------------------------------------------------
     // An unreferenced vertex that pins the bounding box (never moved by poses).
     void anchor(Vec3 p);
+    // Pins the box to [lo, hi]: anchors at its eight corners (x outermost,
+    // z innermost) and records it as the decoded box the validation expects.
+    void anchorBox(Vec3 lo, Vec3 hi);
     // A hidden vertex with a chosen texture coordinate in the current run's
     // image (for zero-area triangles whose uv matters, e.g. the burst colour).
     int hiddenVertex(double s, double t, const UvRect& rect = UvRect::whole());

@@ -11,6 +11,19 @@ void setOrtho2D() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+void drawTexturedRectangle(float left, float bottom, float right, float top) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(left, bottom);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(left, top);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(right, top);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(right, bottom);
+    glEnd();
+}
+
 void drawLoadingScreen(int32_t blockCount) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
@@ -26,16 +39,7 @@ void drawLoadingScreen(int32_t blockCount) {
     const float w = float(windowWidth), h = float(windowHeight);
     const float hx = 512.0f / w, hy = 512.0f / h;
     glBindTexture(GL_TEXTURE_2D, 2000);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-hx, -hy);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-hx, hy);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(hx, hy);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(hx, -hy);
-    glEnd();
+    drawTexturedRectangle(-hx, -hy, hx, hy);
 
     // Blocks 5 x 15 pixels, 6 apart, from 98 pixels left of the centre,
     // 95 to 110 pixels below it.

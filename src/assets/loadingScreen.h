@@ -13,4 +13,8 @@
 
 // Projection = 2D orthographic -1..1 on both axes; leaves modelview mode.
 void setOrtho2D();
+// One quad with the whole bound texture over the rectangle, texture (0, 0)
+// at its lower left, corners in the order lower left, upper left, upper
+// right, lower right. The screen-space pictures of the show all use it.
+void drawTexturedRectangle(float left, float bottom, float right, float top);
 void drawLoadingScreen(int32_t blockCount);

@@ -247,20 +247,29 @@ void drawModel311TrailAdd(float x, float y, float z, float lastX, float lastY, f
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
 }
 
-void drawMissileTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                      float scale, float lifetime, float rotX, float rotY, float rotZ) {
+namespace {
+
+// List 312 placed, with a dense trail from its nozzle whose jitter is
+// scaled by jitterScale.
+void drawMissileWithTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
+                          float scale, float lifetime, float rotX, float rotY, float rotZ,
+                          float jitterScale) {
     placeList(kMissileList, x, y, z, scale, rotX, rotY, rotZ);
     const Trail trail = {{0.0f, -0.15f * scale, 0.0f}, {rotX, -rotY, rotZ}, 5, 1,
-                         1.0f, kMissileJitter, -1.0f, 0.0f, 0.0f};
+                         jitterScale, kMissileJitter, -1.0f, 0.0f, 0.0f};
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
+}
+
+}  // namespace
+
+void drawMissileTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
+                      float scale, float lifetime, float rotX, float rotY, float rotZ) {
+    drawMissileWithTrail(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, 1.0f);
 }
 
 void drawMissileTrailScaled(float x, float y, float z, float lastX, float lastY, float lastZ,
                             float scale, float lifetime, float rotX, float rotY, float rotZ) {
-    placeList(kMissileList, x, y, z, scale, rotX, rotY, rotZ);
-    const Trail trail = {{0.0f, -0.15f * scale, 0.0f}, {rotX, -rotY, rotZ}, 5, 1,
-                         scale, kMissileJitter, -1.0f, 0.0f, 0.0f};
-    emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
+    drawMissileWithTrail(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, scale);
 }
 
 void drawCityBlock(int32_t type, float x, float y, float z) {

@@ -169,11 +169,7 @@ void drawCyanBeamCone(float x, float y, float z, float innerRadius, float outerR
 
 void drawShellBurst(int32_t /*ignored*/, float x, float y, float z, float fraction, float rotX,
                     float rotY, float rotZ) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, 1.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
-    const float shade = 1.0f - fraction;
-    glColor3f(shade, shade, shade);
+    beginBurst(x, y, z, rotX, rotY, rotZ, fraction);
     const float reach = 3.0f * fraction;
     glBegin(GL_TRIANGLES);
     for (const ShellTriangle& tri : shellTriangles) {

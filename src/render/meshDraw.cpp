@@ -191,13 +191,17 @@ void drawTriangleMeshTwoUnits(int32_t flatSlot, float x, float y, float z) {
     glPopMatrix();
 }
 
-void drawTriangleMeshBurst(int32_t flatSlot, float x, float y, float z, float fraction, float rotX,
-                           float rotY, float rotZ) {
+void beginBurst(float x, float y, float z, float rotX, float rotY, float rotZ, float fraction) {
     pushModelPlacement(x, y, z, rotX, rotY, rotZ, 1.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
     const float shade = 1.0f - fraction;
     glColor3f(shade, shade, shade);
+}
+
+void drawTriangleMeshBurst(int32_t flatSlot, float x, float y, float z, float fraction, float rotX,
+                           float rotY, float rotZ) {
+    beginBurst(x, y, z, rotX, rotY, rotZ, fraction);
     // Triangles far from the origin fly further.
     const float spread = 5.0f * fraction;
     drawFlatImmediate(flatSlot, false, [spread](const FlatTriangle& r) {

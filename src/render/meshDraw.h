@@ -37,6 +37,10 @@ extern float morphVertices[kMorphMaxVertices][3];
 // Every model is placed the same way: push the modelview, translate,
 // scale uniformly, rotate about x, then y, then z (degrees). The caller pops.
 void pushModelPlacement(float x, float y, float z, float rotX, float rotY, float rotZ, float scale);
+// The start of every burst: the placement without scale, blending on with
+// (GL_SRC_COLOR, GL_DST_COLOR) and the colour grey 1 - fraction, so the
+// pieces darken as they fly. The caller draws, then pops.
+void beginBurst(float x, float y, float z, float rotX, float rotY, float rotZ, float fraction);
 // Flat slot, immediate, runs of list `flatSlot` on one unit; translate only.
 // Leaves the last run's texture bound.
 void drawTriangleMesh(int32_t flatSlot, float x, float y, float z);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "assets/dataTables.h"
+#include "assets/loadingScreen.h"
 #include "assets/meshStore.h"
 #include "math/camera.h"
 #include "math/random.h"
@@ -164,14 +165,8 @@ void emitOrbitTrails(int32_t t) {
     }
 }
 
-void screenQuad(float cx, float cy, float h) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex2f(cx - h, cy - h);
-    glTexCoord2f(0, 1); glVertex2f(cx - h, cy + h);
-    glTexCoord2f(1, 1); glVertex2f(cx + h, cy + h);
-    glTexCoord2f(1, 0); glVertex2f(cx + h, cy - h);
-    glEnd();
-}
+// A square of half-size h around (cx, cy) on the screen.
+void screenQuad(float cx, float cy, float h) { drawTexturedRectangle(cx - h, cy - h, cx + h, cy + h); }
 
 // The sun sweeps from the upper right towards the left with nine ghosts
 // strung along the line through the screen centre.

@@ -134,13 +134,16 @@ int32_t waveFrame(int32_t t) {
     return k < 0 ? 0 : (k >= waterFrameCount ? waterFrameCount - 1 : k);
 }
 
-void buildSea(int32_t t) {
-    const float(*h)[waterFrameSize] = waterHeightFrames[waveFrame(t)];
+// The grid's x, z, texture coordinates and triangles never change: laid
+// out once, on the scene's first frame.
+void layOutSea() {
+    static bool laidOut = false;
+    if (laidOut) return;
+    laidOut = true;
     for (int32_t r = 0; r < kSeaSide; ++r) {
         for (int32_t q = 0; q < kSeaSide; ++q) {
             const int32_t i = kSeaSide * r + q;
             seaVertices[i][0] = -4.84f + 0.16f * float(r);
-            seaVertices[i][1] = h[r][q];
             seaVertices[i][2] = -5.0f + 0.16f * float(q);
             seaTexCoords[i][0] = 0.015f * float(r + 1);
             seaTexCoords[i][1] = 0.015f * float(q);
@@ -154,6 +157,14 @@ void buildSea(int32_t t) {
             for (int32_t v : tri) seaIndices[n++] = uint16_t(v);
         }
     }
+}
+
+// Each frame only the heights follow the wave frame of t.
+void buildSea(int32_t t) {
+    layOutSea();
+    const float(*h)[waterFrameSize] = waterHeightFrames[waveFrame(t)];
+    for (int32_t r = 0; r < kSeaSide; ++r)
+        for (int32_t q = 0; q < kSeaSide; ++q) seaVertices[kSeaSide * r + q][1] = h[r][q];
 }
 
 void setTextureUnit(GLenum unit, GLint environment, GLuint texture) {

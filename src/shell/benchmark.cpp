@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "assets/loadingScreen.h"
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "shell/headlessShow.h"
@@ -42,12 +43,7 @@ double referenceFrameMs() {
     for (int32_t i = 0; i < kRuns; ++i) {
         const auto start = Clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0); glVertex2f(-1, -1);
-        glTexCoord2f(1, 0); glVertex2f(1, -1);
-        glTexCoord2f(1, 1); glVertex2f(1, 1);
-        glTexCoord2f(0, 1); glVertex2f(-1, 1);
-        glEnd();
+        drawTexturedRectangle(-1, -1, 1, 1);
         glFinish();
         ms.push_back(millisecondsSince(start));
     }

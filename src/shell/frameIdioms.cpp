@@ -43,19 +43,6 @@ void setFrameDefaults() {
 
 void clearFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
-// One quad with the whole texture over the rectangle, (0, 0) at its lower left.
-void texturedRectangle(float left, float bottom, float right, float top) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(left, bottom);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(left, top);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(right, top);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(right, bottom);
-    glEnd();
-}
 
 }  // namespace
 
@@ -122,7 +109,7 @@ void drawFramedInset(int32_t texture, bool copy, InsetDepth depth) {
     setOrtho2D();
     if (depth != InsetDepth::Untouched) glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    texturedRectangle(kInsetLeft, kInsetBottom, kInsetRight, kInsetTop);
+    drawTexturedRectangle(kInsetLeft, kInsetBottom, kInsetRight, kInsetTop);
     glDisable(GL_TEXTURE_2D);
     glColor3ub(255, 255, 255);
     glLineWidth(3.0f);
@@ -267,7 +254,7 @@ void drawEchoOverlay() {
     setOrtho2D();
     glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
     glEnable(GL_BLEND);
-    texturedRectangle(-1.0f, -1.0f, 1.0f, 1.0f);
+    drawTexturedRectangle(-1.0f, -1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glPopMatrix();

@@ -164,10 +164,7 @@ Mesh buildAircraft() {
         b.pop();
     }
 
-    for (double x : {-0.21, 0.21})
-        for (double y : {-0.1, 0.1})
-            for (double z : {-0.3, 0.3}) b.anchor({x, y, z});
-    b.expectBox({-0.21, -0.1, -0.3}, {0.21, 0.1, 0.3});
+    b.anchorBox({-0.21, -0.1, -0.3}, {0.21, 0.1, 0.3});
     MeshBuilder::FinishOptions options;
     options.lastDrawnCorner = hot;
     return b.finish(options);

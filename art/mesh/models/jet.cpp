@@ -270,10 +270,7 @@ Mesh buildJet() {
     }
 
     // Anchors centre the box on the design: nose -0.25, tail +0.25, belly -0.07.
-    for (double x : {-0.25, 0.25})
-        for (double y : {-0.07, 0.07})
-            for (double z : {-0.18, 0.18}) b.anchor({x, y, z});
-    b.expectBox({-0.25, -0.07, -0.18}, {0.25, 0.07, 0.18});
+    b.anchorBox({-0.25, -0.07, -0.18}, {0.25, 0.07, 0.18});
     return b.finish();
 }
 

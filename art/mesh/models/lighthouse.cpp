@@ -85,10 +85,7 @@ Mesh buildLighthouse() {
     }
     b.pop();
 
-    for (double x : {-0.15, 0.15})
-        for (double y : {-0.47, 0.47})
-            for (double z : {-0.15, 0.15}) b.anchor({x, y, z});
-    b.expectBox({-0.15, -0.47, -0.15}, {0.15, 0.47, 0.15});
+    b.anchorBox({-0.15, -0.47, -0.15}, {0.15, 0.47, 0.15});
     return b.finish();
 }
 

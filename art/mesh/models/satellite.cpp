@@ -185,10 +185,7 @@ Mesh buildPose(int model, double fold) {
         b.rod({x, kBodyY + 0.006, 0.04}, {x, 0.112, 0.04}, 0.0015, 4, UvRect::whole(), false);
     }
 
-    for (double x : {-0.47, 0.47})
-        for (double y : {-0.12, 0.12})
-            for (double z : {-0.14, 0.14}) b.anchor({x, y, z});
-    b.expectBox({-0.47, -0.12, -0.14}, {0.47, 0.12, 0.14});
+    b.anchorBox({-0.47, -0.12, -0.14}, {0.47, 0.12, 0.14});
     return b.finish();
 }
 

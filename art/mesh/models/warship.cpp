@@ -427,9 +427,7 @@ Mesh buildPose(int model, int k) {
     windowBlock(b, {-0.036, kDeck, -0.255}, {0.036, -0.02, -0.165}, 0.03);
     b.popPose();
 
-    for (double x : {-0.065, 0.065})
-        for (double y : {-0.18, 0.18})
-            for (double z : {-0.43, 0.43}) b.anchor({x, y, z});
+    b.anchorBox({-0.065, -0.18, -0.43}, {0.065, 0.18, 0.43});
     if (k == 0) {
         b.expectPoint("fore masthead light", {0, 0.05, 0.105});
         b.expectPoint("main masthead light", {0, 0.05, -0.225});
@@ -438,7 +436,6 @@ Mesh buildPose(int model, int k) {
         b.expectPoint("fore flag hoist", {0, 0.086, 0.103});
         b.expectPoint("main flag hoist", {0, 0.086, -0.23});
     }
-    b.expectBox({-0.065, -0.18, -0.43}, {0.065, 0.18, 0.43});
     return b.finish();
 }
 

@@ -166,10 +166,7 @@ Mesh buildFrame(int model, int frame) {
     // Tail wheel.
     b.rod({0.40, -0.02, 0}, {0.41, -0.06, 0}, 0.004, 4, whole);
 
-    for (double x : {-0.47, 0.47})
-        for (double y : {-0.13, 0.13})
-            for (double z : {-0.44, 0.44}) b.anchor({x, y, z});
-    b.expectBox({-0.47, -0.13, -0.44}, {0.47, 0.13, 0.44});
+    b.anchorBox({-0.47, -0.13, -0.44}, {0.47, 0.13, 0.44});
     b.expectPoint("rocket launch point right", {0.0, -0.10, 0.40});
     b.expectPoint("rocket launch point left", {0.0, -0.10, -0.40});
     return b.finish();
