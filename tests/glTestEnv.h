@@ -12,7 +12,7 @@
 
 #include "platform/display.h"
 #include "platform/gl.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 #include "shell/showLoop.h"
 
 inline bool ensureGlDisplay() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/commandLine.h"
-#include "shell/frameCapture.h"
+#include "tools/frameCapture.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "shell/commandLine.h"
-#include "shell/modelCatalogue.h"
-#include "shell/modelSheet.h"
+#include "tools/modelCatalogue.h"
+#include "tools/modelSheet.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "shell/benchmark.h"
-#include "shell/frameRate.h"
-#include "shell/gallery.h"
+#include "tools/benchmark.h"
+#include "tools/frameRate.h"
+#include "tools/gallery.h"
 #include "shell/timeline.h"
-#include "shell/videoExport.h"
+#include "tools/videoExport.h"
 
 namespace {
 

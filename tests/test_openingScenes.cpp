@@ -13,7 +13,7 @@
 #include "render/particles.h"
 #include "scenes/scenes.h"
 #include "shell/headlessShow.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/display.h"
 #include "platform/gl.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 
 void setOrtho2D() {
     glMatrixMode(GL_PROJECTION);

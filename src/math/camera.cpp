@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/gl.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 
 Camera camera;
 Vector3 workPoint;
@@ -90,6 +90,14 @@ void Camera::yaw(float degrees) {
 void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY,
                   float targetZ, float upX, float upY, float upZ) {
     camera.lookAt({eyeX, eyeY, eyeZ}, {targetX, targetY, targetZ}, {upX, upY, upZ});
+}
+
+void resizeView(int32_t width, int32_t height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, double(float(width) / float(height)), 0.1, 10.0);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void setPerspective(float extraFov) { loadPerspective(45.0f + extraFov, 0.1f, 20.0f); }

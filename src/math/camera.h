@@ -13,6 +13,8 @@
 // 0.0174532925; shots that do their own trigonometry use 1/57.
 #pragma once
 
+#include <cstdint>
+
 #include "math/vector.h"
 
 struct Camera {
@@ -44,6 +46,10 @@ void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targe
                   float targetZ, float upX, float upY, float upZ);
 // Vertical field of view 45 + extraFov degrees, near 0.1, far 20, the
 // aspect of windowWidth / windowHeight. Leaves the matrix mode at modelview.
+// Viewport (0, 0, width, height), a 45-degree projection with near 0.1 and
+// far 10, matrix mode left at modelview.
+void resizeView(int32_t width, int32_t height);
+
 void setPerspective(float extraFov);
 // As setPerspective with near 2 * halfNear and the given far plane.
 void setPerspectiveRange(float extraFov, float halfNear, float farPlane);

@@ -11,7 +11,7 @@
 #include "render/effects.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 
 float flameTime = 0.0f;
 float flameOffsetX = 0.0f;

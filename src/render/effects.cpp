@@ -8,7 +8,7 @@
 #include "assets/loadingScreen.h"
 #include "math/random.h"
 #include "render/meshDraw.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "math/camera.h"
 #include "platform/gl.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 
 ParticlePool particlePools[kParticlePoolCount];
 int32_t particleScanIndex = 0;

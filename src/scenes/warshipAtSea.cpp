@@ -16,8 +16,8 @@
 #include "render/particles.h"
 #include "scenes/scenes.h"
 #include "scenes/shotMath.h"
-#include "shell/frameIdioms.h"
-#include "shell/showClock.h"
+#include "scenes/frame.h"
+#include "platform/showClock.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/frameRate.h"
+#include "tools/frameRate.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "render/compositeModels.h"
 #include "render/effects.h"
 #include "render/particles.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 #include "shell/showLoop.h"
 #include "shell/timeline.h"
 

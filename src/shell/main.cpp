@@ -4,13 +4,13 @@
 #include <string>
 
 #include "assets/dumpResources.h"
-#include "shell/benchmark.h"
+#include "tools/benchmark.h"
 #include "shell/commandLine.h"
-#include "shell/frameCapture.h"
-#include "shell/gallery.h"
-#include "shell/modelSheet.h"
+#include "tools/frameCapture.h"
+#include "tools/gallery.h"
+#include "tools/modelSheet.h"
 #include "shell/showLoop.h"
-#include "shell/videoExport.h"
+#include "tools/videoExport.h"
 
 int main(int argc, char** argv) {
     CommandLine cl;

@@ -5,10 +5,11 @@
 #include <cstdio>
 
 #include "assets/loadAssets.h"
+#include "math/camera.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 #include "shell/timeline.h"
 
 namespace {
@@ -39,14 +40,6 @@ void waitForLoadingMinimum(uint32_t loadStart) {
 }
 
 }  // namespace
-
-void resizeView(int32_t width, int32_t height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, double(float(width) / float(height)), 0.1, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-}
 
 void initGL() {
     glClearDepth(1.0);

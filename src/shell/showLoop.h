@@ -15,10 +15,6 @@ struct ShowOptions {
     uint32_t startMs = 0;  // show time to begin at
 };
 
-// Viewport (0, 0, width, height), a 45-degree projection with near 0.1 and
-// far 10, matrix mode left at modelview.
-void resizeView(int32_t width, int32_t height);
-
 // The show's initial OpenGL state: depth, hints, the default texture's
 // filter, and the texture attributes the last scene pops.
 void initGL();

@@ -6,7 +6,7 @@
 #include "platform/gl.h"
 #include "render/particles.h"
 #include "scenes/scenes.h"
-#include "shell/showClock.h"
+#include "platform/showClock.h"
 
 namespace {
 

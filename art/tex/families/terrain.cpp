@@ -1,0 +1,145 @@
+// terrain: "LANDSHAFT.BMP", the hill country's colour AND its heightmap.
+//
+// The show reads heights from the picture: H = 1.5 - q / 64 with q the
+// integer channel mean of the pixel in file row b, column a, averaged over
+// 2 x 2 pixels into a 64 x 64 grid (columns 0..127, rows 0..127 only, the
+// bottom-left quadrant); grid point (a, b) stands at world
+// (0.25 a - 8, H, 0.25 b - 8). The whole picture is also the terrain's
+// colour (grid point (a, b) shows pixel (4a, 4b)). So:
+//   - heights come from one smooth field h over the 64 x 64 grid: a ring of
+//     forested hills around a low centre, broad valleys and a winding river;
+//   - every pixel's brightness follows the height under it (bright = low),
+//     so colour and relief agree in spirit everywhere;
+//   - in the height quadrant each pixel's channel sum is set exactly so the
+//     decoded heights are the field's; detail there varies the hue only.
+#include <algorithm>
+#include <cmath>
+
+#include "tex/recipes.h"
+#include "tex/registry.h"
+
+namespace art::tex {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// World x of the river's centre line at world z.
+float riverX(float z) { return 2.6f * std::sin(z * 0.45f + 0.8f) + 0.8f * std::sin(z * 1.1f); }
+
+// Terrain height at grid coordinates (a, b) (fractional allowed), in world
+// units: about -1.3 in the river valley to +1.3 on the hill ring.
+float terrainField(float a, float b) {
+    const float x = 0.25f * a - 8, z = 0.25f * b - 8;
+    const float r = std::hypot(x, z);
+    // The ring of hills 4..7 units out, higher on one side.
+    const float ring = std::exp(-(r - 5.6f) * (r - 5.6f) / (2 * 1.5f * 1.5f));
+    const float side = 0.75f + 0.25f * std::sin(std::atan2(z, x) * 2 + 0.6f);
+    // Rolling ground, stronger away from the centre.
+    const float roll = fbm(a / 22.0f, b / 22.0f, 2101, 4, 0, 0, 0.45f);
+    const float hills = fbm(a / 11.0f + 3, b / 11.0f, 2102, 3, 0, 0, 0.5f);
+    float h = -0.35f + 1.35f * ring * side + 0.45f * roll + 0.28f * hills * smoothstep(1.5f, 4.5f, r);
+    // The river valley: a broad trough along a winding line.
+    const float d = std::fabs(x - riverX(z));
+    const float valley = std::exp(-d * d / (2 * 1.25f * 1.25f));
+    h = h * (1 - 0.8f * valley) - 1.1f * valley;
+    // A quiet, low centre where the camera hangs.
+    h = lerp(h, -0.3f + 0.2f * roll, 1 - smoothstep(0.8f, 2.5f, r));
+    return std::clamp(h, -1.6f, 1.35f);
+}
+
+// Ground colour at grid coordinates (a, b) of height h, before the
+// brightness is set: sandy river banks and water, a patchwork of fields on
+// the valley floors, meadows, forest canopy on the slopes, rock on top.
+// (x, y) is the pixel, for small-scale detail.
+Rgb groundHue(float a, float b, float h, int x, int y) {
+    const float fx = float(x), fy = float(y);
+    const Ramp ramp{{-1.3f, rgb8(150, 170, 96)},  // valley meadow
+                    {-0.5f, rgb8(112, 150, 72)},  // lower slopes
+                    {0.3f, rgb8(70, 120, 56)},    // upper slopes
+                    {0.8f, rgb8(50, 96, 50)},     // forest
+                    {1.3f, rgb8(96, 100, 88)}};   // rock
+    const float n = fbm(fx / 6.0f, fy / 6.0f, 2103, 3);
+    Rgb c = ramp.at(h + 0.15f * n);
+    // Fields: Voronoi plots with their own crops and hedge lines, on low ground.
+    const VoronoiSample plot = voronoi(fx / 12.0f, fy / 9.0f, 2104, 0, 0, 0.8f);
+    static const Rgb crops[5] = {rgb8(186, 184, 100), rgb8(130, 170, 80), rgb8(140, 124, 84), rgb8(150, 186, 96),
+                                 rgb8(120, 160, 70)};
+    const float lowland = 1 - smoothstep(-0.6f, 0.0f, h);
+    if (lowland > 0) {
+        Rgb crop = crops[plot.id % 5] * (0.95f + 0.1f * valueNoise(fx, fy / 3.0f, 2105));
+        const bool hedge = plot.f2 - plot.f1 < 0.08f;
+        if (hedge) crop = rgb8(60, 100, 50);
+        c = mix(c, crop, lowland * 0.85f);
+    }
+    // Forest canopy: clumps of darker and lighter crowns on the slopes.
+    const float forest = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h));
+    const float crowns = valueNoise(fx / 1.7f, fy / 1.7f, 2106);
+    c = mix(c, rgb8(46, 92, 46) * (0.75f + 0.5f * crowns), forest * 0.8f);
+    // Rock and scree on the heights.
+    const float rock = smoothstep(0.85f, 1.15f, h + 0.2f * fbm(fx / 4.0f, fy / 4.0f, 2107, 2));
+    c = mix(c, rgb8(120, 118, 108) * (0.85f + 0.3f * valueNoise(fx / 2.0f, fy / 2.0f, 2108)), rock);
+    // The river and its sandy banks along the valley line.
+    const float wx = 0.25f * a - 8, wz = 0.25f * b - 8;
+    const float d = std::fabs(wx - riverX(wz)) + 0.05f * n;
+    c = mix(c, rgb8(200, 188, 140), 1 - smoothstep(0.22f, 0.35f, d));
+    c = mix(c, rgb8(110, 150, 190), 1 - smoothstep(0.12f, 0.2f, d));
+    return c;
+}
+
+// Channel mean q of the height-encoding pixels for height h.
+float heightToMean(float h) { return 64.0f * (1.5f - h); }
+
+// Writes c rescaled to the exact byte channel mean q (0..255): the three
+// channel bytes sum to 3q + 1, so the integer mean is q whatever rounding
+// the channels took. Bytes are written as exact k / 255 values.
+Rgb withExactMean(Rgb c, int q) {
+    const float l = std::max(1e-4f, c.r + c.g + c.b);
+    const int sum = 3 * q + 1;
+    int ch[3] = {int(std::lround(c.r / l * float(sum))), int(std::lround(c.g / l * float(sum))), 0};
+    ch[0] = std::clamp(ch[0], 0, 255);
+    ch[1] = std::clamp(ch[1], 0, 255);
+    ch[2] = sum - ch[0] - ch[1];
+    // Push any overflow of the blue channel back into the others.
+    for (int guard = 0; guard < 4 && (ch[2] > 255 || ch[2] < 0); ++guard) {
+        const int excess = ch[2] > 255 ? ch[2] - 255 : ch[2];
+        ch[2] -= excess;
+        const int half = excess / 2;
+        ch[0] = std::clamp(ch[0] + half, 0, 255);
+        ch[1] = sum - ch[0] - ch[2];
+        if (ch[1] > 255 || ch[1] < 0) {
+            ch[1] = std::clamp(ch[1], 0, 255);
+            ch[2] = sum - ch[0] - ch[1];
+        }
+    }
+    return {float(ch[0]) / 255.0f, float(ch[1]) / 255.0f, float(ch[2]) / 255.0f};
+}
+
+void paintLandscape(Image& img) {
+    const int w = img.width(), hgt = img.height();
+    for (int y = 0; y < hgt; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x < 128 && y < 128) {
+                // Height quadrant: the brightness IS the height. Pixels 2a and
+                // 2a + 1 sample a -+ 0.25, so their 2 x 2 mean is the height at
+                // grid a; the hue follows the same height so the colours stay
+                // natural.
+                const float a = float(x) / 2.0f - 0.25f, b = float(y) / 2.0f - 0.25f;
+                const float h = terrainField(a, b);
+                const int q = std::clamp(int(std::lround(heightToMean(h))), 1, 254);
+                img.at(x, y) = withExactMean(groundHue(a, b, h, x, y), q);
+            } else {
+                // Elsewhere the colour follows the terrain this pixel is drawn
+                // on (grid (x/4, y/4)), its brightness that terrain's height.
+                const float a = float(x) / 4.0f, b = float(y) / 4.0f;
+                const float h = terrainField(a, b);
+                const Rgb hue = groundHue(a, b, h, x, y);
+                const float q = heightToMean(h) / 255.0f;
+                img.at(x, y) = clamp01(hue * (q / std::max(luma(hue), 1e-4f)));
+            }
+        }
+}
+
+const PainterRegistration landscape("LANDSHAFT.BMP", paintLandscape);
+
+}  // namespace
+}  // namespace art::tex

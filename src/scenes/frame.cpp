@@ -1,0 +1,260 @@
+// frame: the frame skeleton and shared scene idioms (see frame.h).
+#include "scenes/frame.h"
+
+#include <cmath>
+
+#include "assets/loadingScreen.h"
+#include "math/camera.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "platform/showClock.h"
+#include "render/effects.h"
+
+namespace {
+
+constexpr int32_t kSkyDomeList = 157;
+constexpr int32_t kCopyTexture = 2000;
+constexpr int32_t kSilhouetteTexture = 2061;
+constexpr int32_t kCopySize = 512;
+// Lower left corner of the 512 x 512 block at the centre of the 800 x 600 frame.
+constexpr int32_t kCentreCopyX = 144;
+constexpr int32_t kCentreCopyY = 44;
+
+// The inset's corners in the 2D projection: 200 x 150 pixels, lower right.
+constexpr float kInsetLeft = 0.4f;
+constexpr float kInsetRight = 0.9f;
+constexpr float kInsetBottom = -0.9f;
+constexpr float kInsetTop = -0.4f;
+
+void setFrameHints(GLenum polygonSmooth, GLenum lineSmooth) {
+    glHint(GL_POLYGON_SMOOTH_HINT, polygonSmooth);
+    glHint(GL_LINE_SMOOTH_HINT, lineSmooth);
+}
+
+// Default blend (GL_SRC_COLOR, GL_DST_COLOR), smooth shading, blending off,
+// depth test on.
+void setFrameDefaults() {
+    glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void clearFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+
+}  // namespace
+
+void pushSceneTransform(float scale) {
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -4.0f);
+    glScalef(scale, scale, scale);
+}
+
+void beginSceneFrame(SceneFrameVariant variant) {
+    switch (variant) {
+    case SceneFrameVariant::Standard:
+    case SceneFrameVariant::NoHints:
+    case SceneFrameVariant::NicePolygons:
+    case SceneFrameVariant::HalfScale:
+        clearFrame();
+        if (variant == SceneFrameVariant::NicePolygons) {
+            setFrameHints(GL_NICEST, GL_NICEST);
+        } else if (variant != SceneFrameVariant::NoHints) {
+            setFrameHints(GL_FASTEST, GL_NICEST);
+        }
+        setFrameDefaults();
+        pushSceneTransform(variant == SceneFrameVariant::HalfScale ? 3.0f : 6.0f);
+        break;
+    case SceneFrameVariant::WhiteAfterSetup:
+        setFrameHints(GL_FASTEST, GL_NICEST);
+        setFrameDefaults();
+        pushSceneTransform(6.0f);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        clearFrame();
+        break;
+    case SceneFrameVariant::WhiteDontCare:
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        clearFrame();
+        setFrameHints(GL_DONT_CARE, GL_DONT_CARE);
+        setFrameDefaults();
+        pushSceneTransform(6.0f);
+        break;
+    case SceneFrameVariant::StencilNoPush:
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        setFrameHints(GL_FASTEST, GL_NICEST);
+        setFrameDefaults();
+        break;
+    case SceneFrameVariant::Flat2D:
+        clearFrame();
+        setFrameHints(GL_FASTEST, GL_NICEST);
+        glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
+        glShadeModel(GL_SMOOTH);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_FOG);
+        glPushMatrix();
+        break;
+    }
+}
+
+void drawFramedInset(int32_t texture, bool copy, InsetDepth depth) {
+    if (texture != kInsetKeepBinding) glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    if (copy) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kCentreCopyX, kCentreCopyY, kCopySize,
+                            kCopySize);
+    }
+    glPushMatrix();
+    setOrtho2D();
+    if (depth != InsetDepth::Untouched) glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    drawTexturedRectangle(kInsetLeft, kInsetBottom, kInsetRight, kInsetTop);
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(255, 255, 255);
+    glLineWidth(3.0f);
+    glBegin(GL_LINES);
+    glVertex2f(kInsetLeft, kInsetBottom);
+    glVertex2f(kInsetLeft, kInsetTop);
+    glVertex2f(kInsetLeft, kInsetTop);
+    glVertex2f(kInsetRight, kInsetTop);
+    glVertex2f(kInsetRight, kInsetTop);
+    glVertex2f(kInsetRight, kInsetBottom);
+    glVertex2f(kInsetRight, kInsetBottom);
+    glVertex2f(kInsetLeft, kInsetBottom);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    if (depth == InsetDepth::OffThenOn) glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+}
+
+void presentSceneFrame(ClockStore store) {
+    glFinish();
+    presentFrame();
+    switch (store) {
+    case ClockStore::Plain:
+        lastSceneTime = sceneTime;
+        break;
+    case ClockStore::Stepped:
+        advanceEmissionClock(kEmissionStepMs);
+        break;
+    case ClockStore::None:
+        break;
+    }
+}
+
+int32_t emissionCount(int32_t step) {
+    const int32_t n = (sceneTime - lastSceneTime) / step;
+    return n > 0 ? n : 0;
+}
+
+float emissionFraction(int32_t i, int32_t n) { return n > 0 ? float(i) / float(n) : 0.0f; }
+
+void advanceEmissionClock(int32_t step) {
+    const double remainder = std::fmod(double(sceneTime - lastSceneTime), double(step));
+    lastSceneTime = sceneTime - int32_t(remainder);
+}
+
+void setupSceneFog(float red, float green, float blue, float alpha, float density) {
+    const GLfloat colour[4] = {red, green, blue, alpha};
+    glEnable(GL_FOG);
+    glFogfv(GL_FOG_COLOR, colour);
+    glFogf(GL_FOG_DENSITY, density);
+}
+
+void setupSceneLight(float x, float y, float z, float w, float constantAttenuation,
+                     float linearAttenuation) {
+    const GLfloat position[4] = {x, y, z, w};
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat warmWhite[4] = {253.0f / 255.0f, 240.0f / 255.0f, 206.0f / 255.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, white);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, warmWhite);
+    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, constantAttenuation);
+    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, linearAttenuation);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+}
+
+void setSceneLightLinearAttenuation(float linearAttenuation) {
+    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, linearAttenuation);
+}
+
+void drawSkyDome(bool followCamera, float verticalOffset, float scale) {
+    glDisable(GL_DEPTH_TEST);
+    const bool scaled = scale != 1.0f;
+    if (followCamera || scaled) {
+        glPushMatrix();
+        if (followCamera) glTranslatef(camera.position.x, verticalOffset, camera.position.z);
+        if (scaled) glScalef(scale, scale, scale);
+        glCallList(kSkyDomeList);
+        glPopMatrix();
+    } else {
+        glCallList(kSkyDomeList);
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+void scrollLightmap(int32_t texture, float rateS, float rateT) {
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    editTextureMatrix(rateS * float(sceneTime), rateT * float(sceneTime));
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void undoLightmap() {
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector3& up,
+                         bool fogAndLightingOff) {
+    setPerspective(0.0f);
+    cameraLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+    glDisable(GL_TEXTURE_2D);
+    if (fogAndLightingOff) {
+        glDisable(GL_FOG);
+        glDisable(GL_LIGHTING);
+    }
+    // Alpha 1/255 against the white background's 1 is all that marks the shapes.
+    glColor4ub(0, 0, 0, 1);
+}
+
+void endSilhouettePass(int32_t copyX, int32_t copyY) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(kSilhouetteTexture));
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copyX, copyY, kCopySize, kCopySize, 0);
+}
+
+void beginViewToTexture() { resizeView(kCopySize, kCopySize); }
+
+void endViewToTexture(bool clearDepth) {
+    glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kCopySize, kCopySize);
+    resizeView(windowWidth, windowHeight);
+    if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void sceneTimeShift(int32_t deltaMs) { sceneTime += deltaMs; }
+
+int32_t advanceEchoFrameParity() {
+    echoFrameParity = (echoFrameParity + 1) % 2;
+    return echoFrameParity;
+}
+
+void drawEchoOverlay() {
+    glPushMatrix();
+    setOrtho2D();
+    glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
+    glEnable(GL_BLEND);
+    drawTexturedRectangle(-1.0f, -1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+}

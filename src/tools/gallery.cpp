@@ -1,0 +1,104 @@
+#include "tools/gallery.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/display.h"
+#include "tools/frameCapture.h"
+#include "shell/headlessShow.h"
+#include "tools/labelFont.h"
+#include "shell/timeline.h"
+
+namespace {
+
+constexpr int32_t kThumbWidth = kFrameWidth / 4;
+constexpr int32_t kThumbHeight = kFrameHeight / 4;
+constexpr int32_t kCaptionHeight = 2 * kLabelGlyphHeight + 4;
+constexpr int32_t kSheetColumns = 6;
+
+std::string sceneNameAt(uint32_t t) {
+    const int32_t w = sceneWindowAt(t);
+    return w < 0 ? std::string("no scene") : std::string(sceneWindow(w).name);
+}
+
+// Averages 4 x 4 blocks of the frame into one cell of the sheet.
+void placeThumbnail(const std::vector<uint8_t>& frame, std::vector<uint8_t>& sheet, int32_t sheetWidth,
+                    int32_t left, int32_t top) {
+    for (int32_t y = 0; y < kThumbHeight; ++y) {
+        for (int32_t x = 0; x < kThumbWidth; ++x) {
+            for (int32_t c = 0; c < 3; ++c) {
+                int32_t sum = 0;
+                for (int32_t dy = 0; dy < 4; ++dy)
+                    for (int32_t dx = 0; dx < 4; ++dx)
+                        sum += frame[(size_t(y * 4 + dy) * kFrameWidth + size_t(x * 4 + dx)) * 4 + size_t(c)];
+                sheet[(size_t(top + y) * size_t(sheetWidth) + size_t(left + x)) * 4 + size_t(c)] = uint8_t(sum / 16);
+            }
+            sheet[(size_t(top + y) * size_t(sheetWidth) + size_t(left + x)) * 4 + 3] = 255;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint32_t> defaultGalleryTimes() {
+    std::vector<uint32_t> times;
+    for (int32_t i = 0; i < kSceneWindowCount; ++i) {
+        const SceneWindow& w = sceneWindow(i);
+        for (uint32_t q = 1; q <= 3; ++q) times.push_back(w.start + (w.last - w.start) * q / 4);
+    }
+    return times;
+}
+
+std::string galleryFileName(uint32_t t) {
+    const int32_t w = sceneWindowAt(t);
+    std::string name = sceneNameAt(t);
+    for (char& c : name)
+        if (c == ' ') c = '-';
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02d-", w + 1);
+    return std::string(prefix) + name + "-" + std::to_string(t) + ".png";
+}
+
+int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, uint32_t step) {
+    const std::vector<uint32_t> times = requested.empty() ? defaultGalleryTimes() : requested;
+    if (!startHeadlessShowInto(dir)) return 1;
+    std::string error;
+    const int32_t columns = int32_t(times.size()) < kSheetColumns ? int32_t(times.size()) : kSheetColumns;
+    const int32_t rows = (int32_t(times.size()) + columns - 1) / columns;
+    const int32_t sheetWidth = columns * (kThumbWidth + 4) + 4;
+    const int32_t sheetHeight = rows * (kThumbHeight + kCaptionHeight + 4) + 4;
+    std::vector<uint8_t> sheet(size_t(sheetWidth) * size_t(sheetHeight) * 4, 24);
+    std::vector<uint8_t> frame(size_t(kFrameWidth) * kFrameHeight * 4);
+    int code = 0;
+    for (size_t i = 0; i < times.size() && code == 0; ++i) {
+        const uint32_t t = times[i];
+        replayShowTo(t, step, false);
+        readFrameRgba(frame.data());
+        const std::string path = (std::filesystem::path(dir) / galleryFileName(t)).string();
+        if (!writePng(path, frame.data(), kFrameWidth, kFrameHeight, error)) {
+            std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+            code = 1;
+            break;
+        }
+        std::printf("wrote %s\n", path.c_str());
+        const int32_t left = 4 + int32_t(i % size_t(columns)) * (kThumbWidth + 4);
+        const int32_t top = 4 + int32_t(i / size_t(columns)) * (kThumbHeight + kCaptionHeight + 4);
+        placeThumbnail(frame, sheet, sheetWidth, left, top);
+        char when[32];
+        std::snprintf(when, sizeof when, "%.2f S", t / 1000.0);
+        drawLabel(sheet.data(), sheetWidth, sheetHeight, left, top + kThumbHeight + 2, when, 255, 220, 120);
+        drawLabel(sheet.data(), sheetWidth, sheetHeight, left, top + kThumbHeight + 2 + kLabelGlyphHeight,
+                  sceneNameAt(t), 230, 230, 230);
+    }
+    if (code == 0) {
+        const std::string sheetPath = (std::filesystem::path(dir) / "contact-sheet.png").string();
+        if (!writePng(sheetPath, sheet.data(), sheetWidth, sheetHeight, error)) {
+            std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+            code = 1;
+        } else {
+            std::printf("wrote %s (%zu frames)\n", sheetPath.c_str(), times.size());
+        }
+    }
+    stopHeadlessShow();
+    return code;
+}

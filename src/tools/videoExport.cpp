@@ -1,0 +1,241 @@
+#include "tools/videoExport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/display.h"
+#include "tools/frameCapture.h"
+#include "shell/headlessShow.h"
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool programOnPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string dirs = path;
+    size_t from = 0;
+    while (from <= dirs.size()) {
+        const size_t colon = dirs.find(':', from);
+        const std::string dir = dirs.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+        if (colon == std::string::npos) break;
+        from = colon + 1;
+    }
+    return false;
+}
+
+struct Encoder {
+    pid_t pid = -1;
+    int input = -1;
+};
+
+bool startEncoder(const std::vector<std::string>& args, Encoder& encoder, std::string& error) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[0]);
+    encoder.pid = pid;
+    encoder.input = fds[1];
+    return true;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+int finishEncoder(Encoder& encoder) {
+    if (encoder.input >= 0) close(encoder.input);
+    encoder.input = -1;
+    int status = 0;
+    if (encoder.pid > 0) waitpid(encoder.pid, &status, 0);
+    encoder.pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+void removePartialOutput(const ExportRequest& request) {
+    if (containerFor(request.path) != ExportContainer::PngSequence) {
+        std::remove(request.path.c_str());
+        return;
+    }
+    // A PNG sequence: remove the frames this run wrote.
+    const uint64_t frames = firstFrameAtOrAfter(request.rate, request.endMs) -
+                            firstFrameAtOrAfter(request.rate, request.startMs);
+    for (uint64_t k = 1; k <= frames; ++k) std::remove(framePath(request.path, uint32_t(k)).c_str());
+}
+
+bool outputWritable(const std::string& path, std::string& error) {
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    if (access(dir.c_str(), W_OK) != 0) {
+        error = "cannot write into " + dir.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void printProgress(uint64_t done, uint64_t total, uint32_t showTimeMs, double elapsed) {
+    const double fps = elapsed > 0 ? double(done) / elapsed : 0.0;
+    const double left = fps > 0 ? double(total - done) / fps : 0.0;
+    std::fprintf(stderr, "\rexport: frame %llu/%llu  show time %6.2f s  %5.1f fps  %4.0f s left ",
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
+                 showTimeMs / 1000.0, fps, left);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+ExportContainer containerFor(const std::string& path) {
+    const std::string p = lowered(path);
+    if (path.find("%d") != std::string::npos && endsWith(p, ".png")) return ExportContainer::PngSequence;
+    if (endsWith(p, ".mp4")) return ExportContainer::Mp4;
+    if (endsWith(p, ".mkv")) return ExportContainer::Mkv;
+    return ExportContainer::Unknown;
+}
+
+std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool withMusic,
+                                         double firstFrameSeconds, double spanSeconds) {
+    const std::string rate = std::to_string(request.rate.num) + "/" + std::to_string(request.rate.den);
+    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+                                     "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "800x600",
+                                     "-framerate", rate, "-i", "pipe:0"};
+    if (containerFor(request.path) == ExportContainer::PngSequence) {
+        args.insert(args.end(), {"-c:v", "png", "-start_number", "1", request.path});
+        return args;
+    }
+    if (withMusic) {
+        char start[32], span[32];
+        std::snprintf(start, sizeof start, "%.6f", firstFrameSeconds);
+        std::snprintf(span, sizeof span, "%.6f", spanSeconds);
+        args.insert(args.end(), {"-ss", start, "-t", span, "-i", request.musicPath});
+    }
+    args.insert(args.end(), {"-map", "0:v"});
+    if (withMusic) args.insert(args.end(), {"-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+                             "-t", std::to_string(spanSeconds), request.path});
+    return args;
+}
+
+int exportVideo(const ExportRequest& request) {
+    std::string error;
+    if (containerFor(request.path) == ExportContainer::Unknown) {
+        std::fprintf(stderr, "dravonteks: --export writes .mp4, .mkv or a %%d.png sequence, not '%s'\n",
+                     request.path.c_str());
+        return 2;
+    }
+    if (request.endMs <= request.startMs) {
+        std::fprintf(stderr, "dravonteks: --end must lie after --start\n");
+        return 2;
+    }
+    if (!programOnPath("ffmpeg")) {
+        std::fprintf(stderr, "dravonteks: ffmpeg is not installed (apt-get install ffmpeg)\n");
+        return 1;
+    }
+    if (!outputWritable(request.path, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return 1;
+    }
+    const uint64_t first = firstFrameAtOrAfter(request.rate, request.startMs);
+    const uint64_t end = firstFrameAtOrAfter(request.rate, request.endMs);
+    const uint64_t total = end - first;
+    const double spanSeconds = frameSeconds(request.rate, end) - frameSeconds(request.rate, first);
+    const bool withMusic = containerFor(request.path) != ExportContainer::PngSequence &&
+                           access(request.musicPath.c_str(), R_OK) == 0;
+    if (!withMusic && containerFor(request.path) != ExportContainer::PngSequence)
+        std::fprintf(stderr, "dravonteks: no \"%s\" here; the video will be silent\n", request.musicPath.c_str());
+
+    if (!startHeadlessShow(error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return 1;
+    }
+    signal(SIGPIPE, SIG_IGN);  // a dying encoder must not kill us before we clean up
+    Encoder encoder;
+    if (!startEncoder(ffmpegArguments(request, withMusic, frameSeconds(request.rate, first), spanSeconds),
+                      encoder, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        stopHeadlessShow();
+        return 1;
+    }
+
+    rewindShow();
+    std::vector<uint8_t> rgba(size_t(kFrameWidth) * kFrameHeight * 4);
+    const auto started = std::chrono::steady_clock::now();
+    auto writing = started;
+    bool ok = true;
+    for (uint64_t k = 0; k < end && ok; ++k) {
+        const uint32_t t = frameShowTime(request.rate, k);
+        renderShowFrameAt(t);
+        if (k < first) {  // replayed so every frame equals a full run's
+            if (k % 30 == 0)
+                std::fprintf(stderr, "\rexport: replaying up to %.2f s: at %6.2f s ", frameSeconds(request.rate, first),
+                             t / 1000.0);
+            continue;
+        }
+        if (k == first) writing = std::chrono::steady_clock::now();
+        readFrameRgba(rgba.data());
+        ok = writeAll(encoder.input, rgba.data(), rgba.size());
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
+        if ((k - first) % 10 == 0 || k + 1 == end) printProgress(k - first + 1, total, t, elapsed);
+    }
+    const int status = finishEncoder(encoder);
+    stopHeadlessShow();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
+    std::fprintf(stderr, "\n");
+    if (!ok || status != 0) {
+        std::fprintf(stderr, "dravonteks: ffmpeg failed (exit %d)%s; removed the partial output\n", status,
+                     status == 127 ? ", it could not be started" : "");
+        removePartialOutput(request);
+        return 1;
+    }
+    std::fprintf(stderr, "export: %llu frames in %.1f s, %.2fx real time -> %s\n",
+                 static_cast<unsigned long long>(total), wall, wall > 0 ? spanSeconds / wall : 0.0,
+                 request.path.c_str());
+    return 0;
+}

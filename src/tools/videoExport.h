@@ -1,0 +1,40 @@
+// videoExport: the show rendered offline into a video with its music.
+//
+// The show runs against a virtual clock that advances exactly one frame per
+// frame written, so the video is perfect whatever the render speed. Frames
+// are read back from the 800 x 600 frame and piped to ffmpeg (started with
+// an argument vector, never through a shell), encoded H.264 (yuv420p) in the
+// container the file name asks for (.mp4, .mkv), or written as a PNG
+// sequence when the name holds %d; "track.mp3" from the working directory
+// is laid in, trimmed and offset to the span.
+//
+//   ExportRequest r;  r.path = "show.mp4";
+//   return exportVideo(r);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/frameRate.h"
+
+struct ExportRequest {
+    std::string path;
+    FrameRate rate;
+    uint32_t startMs = 0;
+    uint32_t endMs = 200000;
+    std::string musicPath = "track.mp3";
+};
+
+enum class ExportContainer { Mp4, Mkv, PngSequence, Unknown };
+
+ExportContainer containerFor(const std::string& path);
+
+// The ffmpeg argument vector for a request (without the program name's path
+// lookup). `withMusic` adds the music input, trimmed to the span.
+std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool withMusic,
+                                         double firstFrameSeconds, double spanSeconds);
+
+// Renders and encodes; returns the process exit code. On failure the
+// partial output is removed.
+int exportVideo(const ExportRequest& request);
