@@ -33,3 +33,7 @@ void runShot(const ShotWindow (&shots)[N], int32_t s, int32_t t) {
     }
     reapplyLastShot();
 }
+
+// The triangle wave of the banking and weaving moves: v up to p, then
+// folded back down (2p - v). Fed fmod(rate * t, 2p) it runs 0..p..0.
+inline double fold(double v, double p) { return v <= p ? v : 2.0 * p - v; }

@@ -1,0 +1,8 @@
+// missileAscent: the missile ascent into space.
+//
+// Not built yet: the frame clears to a colour of its own and presents, so
+// the cuts of the timeline stay visible.
+#include "scenes/placeholder.h"
+#include "scenes/scenes.h"
+
+void sceneMissileAscent() { presentPlaceholderFrame(0.10f, 0.10f, 0.25f); }

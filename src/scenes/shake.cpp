@@ -1,0 +1,28 @@
+// shake: the camera jolts of the battle scenes (see shake.h).
+#include "scenes/shake.h"
+
+#include "math/camera.h"
+#include "math/random.h"
+
+float shakeOffset(float amplitude) {
+    return float(showRand()) * (amplitude * 2.0f / 32768.0f) - amplitude;
+}
+
+void shakeCamera(ShakeAxes axes, float amplitude) {
+    const float first = shakeOffset(amplitude);
+    const float second = shakeOffset(amplitude);
+    switch (axes) {
+    case ShakeAxes::RightThenUp:
+        camera.move(first, 0.0f, 0.0f);
+        camera.move(0.0f, second, 0.0f);
+        break;
+    case ShakeAxes::BackThenUp:
+        camera.move(0.0f, 0.0f, first);
+        camera.move(0.0f, second, 0.0f);
+        break;
+    case ShakeAxes::UpThenBack:
+        camera.move(0.0f, first, 0.0f);
+        camera.move(0.0f, 0.0f, second);
+        break;
+    }
+}

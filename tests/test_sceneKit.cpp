@@ -1,0 +1,79 @@
+// The shared scene kit: the fold of the weaving moves, the camera shakes
+// with their axis orders, the helicopters' rotor frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "assetFixture.h"
+#include "math/camera.h"
+#include "math/random.h"
+#include "render/meshDraw.h"
+#include "scenes/rotor.h"
+#include "scenes/shake.h"
+#include "scenes/shotMath.h"
+
+TEST(SceneKit, FoldMakesATriangleWave) {
+    struct Case {
+        double v, p, expected;
+    } cases[] = {{0, 20, 0}, {12.5, 20, 12.5}, {20, 20, 20}, {20.5, 20, 19.5}, {39.5, 20, 0.5},
+                 {90.00000357627869, 90, 89.99999642372131}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(fold(c.v, c.p), c.expected) << c.v;
+}
+
+TEST(SceneKit, ShakeFactorsAreTheScenesConstants) {
+    // Offsets are r * factor - amplitude with the factors the shots were
+    // tuned with; both products must come out exact in single precision.
+    EXPECT_EQ(kShakeAmplitude * 2.0f / 32768.0f, 3.0517578e-6f);
+    EXPECT_EQ(kShakeAmplitude * 2.0f / 32768.0f, 3.0517579e-6f);
+    EXPECT_EQ(kStrongShakeAmplitude * 2.0f / 32768.0f, 6.1035157e-6f);
+}
+
+class ShakeTest : public GlTest {};
+
+TEST_F(ShakeTest, EachOrderMovesAlongItsAxesWithTwoDrawsInOrder) {
+    struct Case {
+        ShakeAxes axes;
+        int firstAxis, secondAxis;  // 0 right, 1 up, 2 back
+    } cases[] = {{ShakeAxes::RightThenUp, 0, 1}, {ShakeAxes::BackThenUp, 2, 1}, {ShakeAxes::UpThenBack, 1, 2}};
+    for (const Case& c : cases) {
+        cameraLookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);  // right +x, up +y, back +z
+        setShowRandState(12345);
+        const float first = float(showRand()) * 3.0517578e-6f - 0.05f;
+        const float second = float(showRand()) * 3.0517578e-6f - 0.05f;
+        const uint32_t after = showRandState();
+        setShowRandState(12345);
+        shakeCamera(c.axes);
+        EXPECT_EQ(showRandState(), after) << "two draws, no more";
+        const float moved[3] = {camera.position.x, camera.position.y, camera.position.z - 3.0f};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float want = axis == c.firstAxis ? first : axis == c.secondAxis ? second : 0.0f;
+            EXPECT_NEAR(moved[axis], want, 1e-6f) << "order " << int(c.axes) << " axis " << axis;
+        }
+    }
+}
+
+class RotorTest : public AssetTest {};
+
+TEST_F(RotorTest, BladesRunThroughTheThreeKeyFramesEvery300Ms) {
+    // d = t mod 300: at 100 the first pair has fully reached slot 4, at 101
+    // the second pair starts from slot 4; at 300 the third pair is back at 3.
+    struct Case {
+        int32_t t, slotA, slotB;
+        float w;  // weight of slot B
+    } cases[] = {{0, 3, 4, 0.0f},    {100, 3, 4, 1.0f},   {101, 4, 5, 0.01f},
+                 {200, 4, 5, 1.0f},  {250, 5, 3, 0.5f},   {300, 3, 4, 0.0f},
+                 {1150, 5, 3, 0.5f}, {4299, 3, 4, 0.99f}};
+    const int32_t n = meshVertexCount[3];
+    ASSERT_GT(n, 0);
+    for (const Case& c : cases) {
+        bindRotorFrame(c.t);
+        float worst = 0.0f;
+        for (int32_t v = 0; v < n; ++v) {
+            for (int k = 0; k < 3; ++k) {
+                const float a = meshPositions[c.slotA][v][k], b = meshPositions[c.slotB][v][k];
+                worst = std::fmax(worst, std::fabs(morphVertices[v][k] - (a + (b - a) * c.w)));
+            }
+        }
+        EXPECT_LT(worst, 1e-5f) << "t " << c.t;
+    }
+}
