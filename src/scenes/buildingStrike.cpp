@@ -1,8 +1,101 @@
-// buildingStrike: the missile strike on the radar building.
-//
-// Not built yet: the frame clears to a colour of its own and presents, so
-// the cuts of the timeline stay visible.
-#include "scenes/placeholder.h"
+// 108 to 111 s: the radar building in its grass field, antenna turning,
+// flags waving, seen from a diagonal as the camera backs away. From 2000 ms
+// a missile flies in low; at 2500 ms it strikes and the building bursts
+// apart in a fireball while the camera rolls and shakes in black fog. Every
+// frame the world is also rendered 50 ms in the past and that ghost is
+// blended over the frame, so all motion trails a faint double.
+#include "math/camera.h"
+#include "platform/gl.h"
+#include "platform/showClock.h"
+#include "render/compositeModels.h"
+#include "render/meshDraw.h"
+#include "render/particles.h"
+#include "scenes/frame.h"
+#include "scenes/radarBuilding.h"
 #include "scenes/scenes.h"
+#include "scenes/shake.h"
 
-void sceneBuildingStrike() { presentPlaceholderFrame(0.30f, 0.25f, 0.25f); }
+namespace {
+
+constexpr int32_t kFlagTexture = 2035;
+constexpr int32_t kSmokeAtlas = 2034;
+constexpr int32_t kFirstExplosionFrame = 2037;
+constexpr int32_t kBuildingFlatSlot = 5;
+constexpr int32_t kStrikeMs = 2500;
+constexpr int32_t kMissileFromMs = 2000;
+constexpr int32_t kSceneEndMs = 3000;
+
+// Backing away along the diagonal; after the strike the view rolls and
+// shakes (back, then up) until the last millisecond.
+void buildingStrikeShot(int32_t t) {
+    const float e = 0.0007f * float(t) + 1.5f;
+    setPerspective(0.0f);
+    cameraLookAt(e, 0.3f, e, 0, 0, 0, 0, 1, 0);
+    if (t > kStrikeMs && t < kSceneEndMs) {
+        camera.roll(0.2f * float(t - kStrikeMs));
+        shakeCamera(ShakeAxes::BackThenUp);
+    }
+}
+
+// Thick black fog from the missile's approach until the last millisecond.
+void setStrikeFog(int32_t t) {
+    const float density = (t > kMissileFromMs && t < kSceneEndMs) ? 0.3f : 0.05f;
+    glColor3ub(55, 55, 55);
+    setupSceneFog(0, 0, 0, 0.3f, density);
+}
+
+// The missile skims in along x at 0.01 units a millisecond; its trail is
+// laid from where it was 10 ms ago.
+void drawIncomingMissile(int32_t t) {
+    drawMissileTrail(5.0f - 0.01f * float(t - kMissileFromMs), 0.1f, 0,
+                     5.0f - 0.01f * float(t - 2010), 0.1f, 0, 1, 5, 90, 0, 0);
+    glDisable(GL_FOG);
+    billboardSize = 0.03f;
+    setupBillboard();
+    drawParticles(kSmokeAtlas, 0);
+    glEnable(GL_FOG);
+}
+
+// The flat building flies apart and darkens by 3000 ms under sixteen
+// explosion frames of 32 ms, the sprite piled six times for brightness.
+void drawBurst(int32_t t) {
+    drawTriangleMeshBurst(kBuildingFlatSlot, 0, 0, 0, 0.002f * float(t - kStrikeMs), 0, 0, 0);
+    glDisable(GL_CULL_FACE);
+    glBindTexture(GL_TEXTURE_2D, GLuint(kFirstExplosionFrame + (t - kStrikeMs) / 32));
+    glDisable(GL_FOG);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    billboardSize = 1.5f;
+    setupBillboard();
+    for (int32_t i = 0; i < 6; ++i) drawBillboard(0, 0, 0);
+    glDisable(GL_BLEND);
+    glEnable(GL_FOG);
+}
+
+// The whole world at sceneTime, camera included; run twice a frame.
+void drawBuildingStrike() {
+    const int32_t t = sceneTime;
+    buildingStrikeShot(t);
+    drawSkyDome(true, 0.0f);
+    setStrikeFog(t);
+    if (t > 0 && t <= kStrikeMs) {
+        drawRadarBuilding(t, kFlagTexture);
+        if (t > kMissileFromMs) drawIncomingMissile(t);
+    }
+    drawRadarGround();
+    if (t > kStrikeMs && t <= kSceneEndMs) drawBurst(t);
+}
+
+}  // namespace
+
+void sceneBuildingStrike() {
+    beginSceneFrame();
+    advanceEchoFrameParity();  // kept in step, though every frame renders the echo
+    renderDelayedEcho(drawBuildingStrike);
+    drawBuildingStrike();
+    glPopMatrix();
+    // From the missile's approach the body leaves (ONE, ONE): the ghost adds.
+    drawEchoOverlay();
+    drawFramedInset(kInsetKeepBinding);  // into 2000, bound by the overlay
+    presentSceneFrame(ClockStore::Plain);
+}

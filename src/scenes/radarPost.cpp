@@ -1,8 +1,53 @@
-// radarPost: the radar post with flags.
-//
-// Not built yet: the frame clears to a colour of its own and presents, so
-// the cuts of the timeline stay visible.
-#include "scenes/placeholder.h"
+// 33 to 38 s: the cross-shaped radar post on the grass, its antenna turning
+// through eight poses, a flag waving at the end of each wing. The camera
+// swings half a turn round it and back. Every second frame the view is
+// rendered again 50 ms in the past and laid over the frame as a ghost; the
+// inset shows that whole delayed view.
+#include <cmath>
+
+#include "math/camera.h"
+#include "platform/gl.h"
+#include "platform/showClock.h"
+#include "scenes/frame.h"
+#include "scenes/radarBuilding.h"
 #include "scenes/scenes.h"
 
-void sceneRadarPost() { presentPlaceholderFrame(0.20f, 0.30f, 0.15f); }
+namespace {
+
+constexpr int32_t kFlagTexture = 2010;
+constexpr int32_t kEchoTexture = 2000;
+
+// The swing: 180 degrees (by 1/57) of amplitude at 0.03 degrees a
+// millisecond, on a circle of radius 1.5 at the post's height.
+void radarPostShot(int32_t t) {
+    const float a = 3.1578948f * std::sin(0.00052631577f * float(t));
+    setPerspective(0.0f);
+    cameraLookAt(1.5f * std::cos(a), 0, 1.5f * std::sin(a), 0, 0, 0, 0, 1, 0);
+}
+
+// The whole view at sceneTime; the echo pass runs it a second time.
+void drawRadarPostView() {
+    const int32_t t = sceneTime;
+    radarPostShot(t);
+    glColor3ub(255, 255, 255);
+    drawSkyDome(true, 0.0f);
+    setupSceneFog(0, 0, 0.2f, 0.3f, 0.1f);
+    drawRadarBuilding(t, kFlagTexture);
+    drawRadarGround();
+}
+
+}  // namespace
+
+void sceneRadarPost() {
+    beginSceneFrame();
+    // The first frame lands on parity 1: no delayed render yet, so the ghost
+    // and the inset show what texture 2000 held from the warship.
+    if (advanceEchoFrameParity() == 0) renderDelayedEcho(drawRadarPostView);
+    drawRadarPostView();
+    glPopMatrix();
+    drawEchoOverlay();
+    glDisable(GL_DEPTH_TEST);
+    // No copy: the inset shows the delayed view itself, not a crop.
+    drawFramedInset(kEchoTexture, false);
+    presentSceneFrame(ClockStore::Plain);
+}

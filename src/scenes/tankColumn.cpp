@@ -1,8 +1,76 @@
-// tankColumn: the tank column between the trees.
-//
-// Not built yet: the frame clears to a colour of its own and presents, so
-// the cuts of the timeline stay visible.
-#include "scenes/placeholder.h"
+// 53 to 58 s: seven tanks stand in a clearing strip between two hundred fir
+// trees. The camera glides along the column tipping over backwards, then
+// tracks sideways at tank height. Lightmaps drift over the grass, the tanks
+// and (added) the trees; film scratches flicker over every frame.
+#include "math/camera.h"
+#include "platform/gl.h"
+#include "platform/showClock.h"
+#include "render/effects.h"
+#include "scenes/frame.h"
 #include "scenes/scenes.h"
+#include "scenes/shotMath.h"
 
-void sceneTankColumn() { presentPlaceholderFrame(0.30f, 0.35f, 0.20f); }
+namespace {
+
+constexpr int32_t kGrassList = 29;
+constexpr int32_t kTankRowList = 53;
+constexpr int32_t kForestList = 51;
+constexpr int32_t kLightmap = 2057;
+constexpr int32_t kForestGlow = 2059;
+
+// Along the column, pitching over by up to 135 degrees.
+void tankColumnShot1(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(0.002f * u - 3.0f, 0.2f, 0, 0.002f * u - 2.0f, 0.2f, 0, 0, 1, 0);
+    camera.pitch(-0.054f * u);
+}
+
+// Across the column from the side, moving along it.
+void tankColumnShot2(int32_t w, int32_t t) {
+    const float b = 0.0015f * float(t - w) - 2.0f;
+    setPerspective(0.0f);
+    cameraLookAt(b, -0.3f, -0.3f, b, -0.4f, 0, 0, 1, 0);
+}
+
+// The second shot ends before 5000: the last millisecond keeps its view.
+const ShotWindow tankColumnShots[] = {
+    {0, 2500, 0, tankColumnShot1},
+    {2500, 4999, 2500, tankColumnShot2},
+};
+
+// The forest with LIGHTMAP2 added on unit 1, drifting like the tanks' light.
+void drawForest(int32_t t) {
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(kForestGlow));
+    editTextureMatrix(0.001f * float(t), 0.001f * float(t));
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glCallList(kForestList);
+    undoLightmap();
+}
+
+}  // namespace
+
+void sceneTankColumn() {
+    const int32_t t = sceneTime;
+    beginSceneFrame();  // clears to the dogfight's white
+    runShot(tankColumnShots, t, t);
+    setupSceneFog(0, 0, 0.2f, 0.3f, 0.3f);
+    drawSkyDome(true, 0.0f);
+    glFrontFace(GL_CW);
+    scrollLightmap(kLightmap, 0.0001f, 0.0001f);
+    glCallList(kGrassList);
+    undoLightmap();
+    scrollLightmap(kLightmap, 0.001f, 0.001f);
+    glCallList(kTankRowList);
+    undoLightmap();
+    drawForest(t);
+    glPopMatrix();
+    drawFilmScratches();  // before the inset, so its copy shows them too
+    drawFramedInset(2000);
+    presentSceneFrame(ClockStore::Plain);
+}

@@ -1,0 +1,54 @@
+// radarBuilding: the radar post shared by two scenes (see radarBuilding.h).
+#include "scenes/radarBuilding.h"
+
+#include "platform/gl.h"
+#include "render/effects.h"
+#include "render/meshDraw.h"
+#include "scenes/frame.h"
+
+namespace {
+
+constexpr int32_t kFirstPose = 43;
+constexpr int32_t kPoseCount = 8;
+constexpr int32_t kPoseMs = 100;
+constexpr int32_t kMaterialList = 84;
+constexpr int32_t kLightmap = 2057;
+constexpr int32_t kEarthPattern = 2005;
+constexpr int32_t kGrassWithFirs = 4;
+
+// The flag poles at the ends of the four wings, in drawing order.
+constexpr float kFlagOffsets[4][3] = {
+    {0.81f, -0.11f, -0.13f},
+    {-0.81f, -0.11f, -0.13f},
+    {0.0f, -0.11f, 0.68f},
+    {0.0f, -0.11f, -0.95f},
+};
+
+}  // namespace
+
+int32_t radarPoseSlot(int32_t t) { return kFirstPose + (t / kPoseMs) % kPoseCount; }
+
+int32_t radarNextPoseSlot(int32_t t) { return kFirstPose + (t / kPoseMs + 1) % kPoseCount; }
+
+void drawRadarBuilding(int32_t t, int32_t flagTexture) {
+    scrollLightmap(kLightmap, 0.001f, 0.001f);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    drawMorphLightmapped(radarPoseSlot(t), radarNextPoseSlot(t), kMaterialList, 0, 0, 0, 0, 0, 0, 1,
+                         kLightmap, kPoseMs, t % kPoseMs);
+    undoLightmap();
+    glDisable(GL_CULL_FACE);
+    for (const auto& offset : kFlagOffsets) {
+        glPushMatrix();
+        glTranslatef(offset[0], offset[1], offset[2]);
+        glScalef(3.0f, 3.0f, 3.0f);
+        drawFlag(0, 0, 0, flagTexture);
+        glPopMatrix();
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void drawRadarGround() {
+    scrollLightmap(kEarthPattern, 0.0003f, 0.0003f);
+    glCallList(kGrassWithFirs);
+}
