@@ -65,22 +65,50 @@ void paintGrass(Image& img) {
     }
 }
 
-// Fir foliage: needle strokes, darker rows at the bottom (undersides),
-// lighter tips toward t = 1.
+// Fir foliage: tiers of drooping twigs, each a dark stem with short
+// needles on both sides pointing out and down (a herringbone that still
+// reads when a tree fills the view; the cone stretches s about five times
+// more than t, so twigs and needles are steep in the image), dark shadow between the twigs, the
+// needles lighter toward the tips (t = 1); darker rows at the bottom for
+// the undersides. The strokes are repeated one width to each side so the
+// seam around the cone tiles.
 void paintFir(Image& img) {
     const int w = img.width(), h = img.height();
+    const float fw = float(w), fh = float(h);
     paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        const float v = 0.55f + 0.45f * t;
-        return rgb8(40, 96, 44) * v * recipes::grain(float(x), float(y), 1401, 0.12f, 3);
+        const float t = (float(y) + 0.5f) / fh;
+        return rgb8(18, 46, 24) * (0.7f + 0.3f * t) * recipes::grain(float(x), float(y), 1401, 0.1f, 3);
     });
     Rng rng(1402);
-    for (int i = 0; i < 420; ++i) {
-        const float x = rng.range(0, float(w)), y = rng.range(float(h) * 0.1f, float(h));
-        const float t = y / float(h);
-        const Rgb c = mix(rgb8(26, 70, 34), rgb8(96, 156, 70), t * rng.range(0.6f, 1.0f));
-        // Needles hang down and out from the twigs.
-        drawLine(img, x, y, x + rng.range(-2.0f, 2.0f), y - rng.range(2.0f, 5.0f), 1.0f, c, 0.8f);
+    auto stroke = [&](float x0, float y0, float x1, float y1, Rgb c, float alpha) {
+        for (float dx : {-fw, 0.0f, fw}) drawLine(img, x0 + dx, y0, x1 + dx, y1, 1.0f, c, alpha);
+    };
+    // Twigs: rows from the ring up to the tip, staggered, each drooping to
+    // one side; a pair of needles every 1.6 texels along it.
+    const int rows = 7, perRow = 14;
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < perRow; ++k) {
+            const float t0 = 0.16f + 0.84f * (float(r) + rng.range(0.2f, 0.8f)) / float(rows);
+            const float x0 = (float(k) + (r % 2) * 0.5f + rng.range(-0.2f, 0.2f)) * fw / float(perRow);
+            const float y0 = t0 * fh;
+            const float side = rng.below(2) == 0 ? -1.0f : 1.0f;
+            const float len = rng.range(5.0f, 7.5f);
+            const float dx = side * len * 0.25f, dy = -len;
+            const float lit = std::clamp(t0 * rng.range(0.8f, 1.1f), 0.0f, 1.0f);
+            const int steps = int(len / 1.6f);
+            for (int i = 0; i < steps; ++i) {
+                const float f = (float(i) + 0.5f) / float(steps);
+                const float px = x0 + dx * f, py = y0 + dy * f;
+                const float n = 2.2f * (1.0f - 0.35f * f) * rng.range(0.8f, 1.1f);
+                // Upper needles catch the light, lower ones sit in shade.
+                const Rgb upper = mix(rgb8(70, 136, 62), rgb8(150, 206, 100), lit * (0.5f + 0.5f * f));
+                const Rgb lower = mix(rgb8(44, 96, 46), rgb8(88, 150, 68), lit);
+                const float shade = rng.range(0.8f, 1.15f);
+                stroke(px, py, px + n * 0.35f, py - n, (side > 0 ? lower : upper) * shade, 0.85f);
+                stroke(px, py, px - n * 0.35f, py - n, (side > 0 ? upper : lower) * shade, 0.85f);
+            }
+            stroke(x0, y0, x0 + dx, y0 + dy, rgb8(44, 46, 28), 0.5f);  // the stem
+        }
     }
     for (int y = 0; y < h / 10; ++y)
         for (int x = 0; x < w; ++x) img.at(x, y) = rgb8(22, 48, 26) * recipes::grain(float(x), float(y), 1403, 0.1f);
