@@ -108,8 +108,84 @@ Pose poseFor(int k) {
 // A limb segment hanging down from `top` in the rest pose.
 void limb(MeshBuilder& b, Vec3 top, double length, double rTop, double rBottom, const UvRect& rect) {
     b.push(translate(top - Vec3{0, length, 0}));
-    b.cylinder(rBottom, rTop, 0, length, 6, rect, rect.sub(0.3, 0.3, 0.7, 0.7));
+    b.cylinder(rBottom, rTop, 0, length, 8, rect, rect.sub(0.3, 0.3, 0.7, 0.7));
     b.pop();
+}
+
+// Half an ellipsoid from longitude phi0 to phi1 (degrees; 0 faces -x, +90
+// is +z), s across the longitudes; t follows the latitude but reaches
+// `tAtBrow` at 25 degrees up, so a face image keeps its eyes under the
+// helmet's brim. Triangles that collapse at the poles are left out.
+void headHalf(MeshBuilder& b, Vec3 c, Vec3 r, double phi0, double phi1, double tAtBrow, const UvRect& rect) {
+    constexpr int kLongitudes = 8, kLatitudes = 8;
+    constexpr double kBrow = 25.0;
+    int row[kLatitudes + 1][kLongitudes + 1];
+    Vec3 pos[kLatitudes + 1][kLongitudes + 1];
+    b.beginPart(false);
+    for (int k = 0; k <= kLatitudes; ++k) {
+        const double lambda = -90.0 + 180.0 * k / kLatitudes;
+        const double t = lambda <= kBrow ? tAtBrow * (lambda + 90.0) / (kBrow + 90.0)
+                                         : tAtBrow + (1 - tAtBrow) * (lambda - kBrow) / (90.0 - kBrow);
+        for (int i = 0; i <= kLongitudes; ++i) {
+            const double phi = phi0 + (phi1 - phi0) * i / kLongitudes;
+            const double cl = std::cos(radians(lambda));
+            const Vec3 p{c.x - r.x * std::cos(radians(phi)) * cl, c.y + r.y * std::sin(radians(lambda)),
+                         c.z + r.z * std::sin(radians(phi)) * cl};
+            pos[k][i] = p;
+            row[k][i] = b.vertex(p, double(i) / kLongitudes, t, rect);
+        }
+    }
+    auto distinct = [](Vec3 a, Vec3 b2, Vec3 c2) {
+        return length(a - b2) > 1e-9 && length(b2 - c2) > 1e-9 && length(a - c2) > 1e-9;
+    };
+    for (int k = 0; k < kLatitudes; ++k)
+        for (int i = 0; i < kLongitudes; ++i) {
+            if (distinct(pos[k][i], pos[k][i + 1], pos[k + 1][i + 1]))
+                b.triangle(row[k][i], row[k][i + 1], row[k + 1][i + 1]);
+            if (distinct(pos[k][i], pos[k + 1][i + 1], pos[k + 1][i]))
+                b.triangle(row[k][i], row[k + 1][i + 1], row[k + 1][i]);
+        }
+    b.endPart();
+}
+
+// The helmet: a dome through the profile (radius, height) pairs, closed
+// underneath by a ring round the head. The net is laid on by distance from
+// the crown (s along z, t along x, the brim at half the image's width from
+// its centre), so it runs over the crown without pinching and down the
+// sides without stretching.
+void helmet(MeshBuilder& b, Vec3 c, const UvRect& rect) {
+    constexpr int kSides = 12;
+    const double profile[][2] = {{0.046, 0.862}, {0.074, 0.853}, {0.072, 0.87},
+                                 {0.064, 0.905}, {0.045, 0.935}, {0.0, 0.952}};
+    constexpr int kRings = int(sizeof(profile) / sizeof(profile[0]));
+    double fromCrown[kRings];
+    fromCrown[kRings - 1] = 0;
+    for (int j = kRings - 2; j >= 0; --j)
+        fromCrown[j] = fromCrown[j + 1] + std::hypot(profile[j][0] - profile[j + 1][0], profile[j][1] - profile[j + 1][1]);
+    const double brim = fromCrown[1];
+    int ring[kRings][kSides];
+    b.beginPart(false);
+    for (int j = 0; j < kRings; ++j)
+        for (int i = 0; i < kSides; ++i) {
+            const double a = 2 * kPi * i / kSides;
+            const Vec3 p{c.x + profile[j][0] * std::cos(a), profile[j][1], c.z + profile[j][0] * std::sin(a)};
+            const double d = 0.48 * fromCrown[j] / brim;
+            ring[j][i] = (j == kRings - 1 && i > 0) ? ring[j][0]
+                                                    : b.vertex(p, 0.5 + d * std::sin(a), 0.5 + d * std::cos(a), rect);
+        }
+    // Going round with i turns from +x towards +z: seen from outside and
+    // above, that is clockwise, so each quad runs up the profile first.
+    for (int j = 0; j + 1 < kRings; ++j)
+        for (int i = 0; i < kSides; ++i) {
+            const int n = (i + 1) % kSides;
+            if (j + 1 == kRings - 1) {
+                b.triangle(ring[j][i], ring[j + 1][0], ring[j][n]);
+            } else {
+                b.triangle(ring[j][i], ring[j + 1][i], ring[j + 1][n]);
+                b.triangle(ring[j][i], ring[j + 1][n], ring[j][n]);
+            }
+        }
+    b.endPart();
 }
 
 Mesh buildFrame(int model, int k) {
@@ -125,13 +201,11 @@ Mesh buildFrame(int model, int k) {
     b.pushPose(translate(kOffset) * p.chest * translate(kOffset * -1.0));
     taperedBox(b, {0.0, 0.55, 0}, 0.065, 0.1, {0.0, 0.755, 0}, 0.07, 0.125, rectOf(L::kManJacketFront),
                rectOf(L::kManJacketBack), rectOf(L::kManSleeve));
-    // Head: face forward, skin at the sides; helmet dome with a rim.
-    taperedBox(b, {-0.002, 0.79, 0}, 0.05, 0.042, {0.0, 0.9, 0}, 0.052, 0.045, rectOf(L::kManFace), rectOf(L::kManSkin),
-               rectOf(L::kManSkin));
-    b.push(translate({0.004, 0.0, 0}));
-    b.lathe({{0.0, 0.855}, {0.072, 0.855}, {0.07, 0.87}, {0.062, 0.91}, {0.04, 0.94}, {0.0, 0.952}}, 10,
-            rectOf(L::kManHelmet));
-    b.pop();
+    // Head: a rounded face in front, skin behind; the helmet sits over it.
+    const Vec3 headCentre{-0.002, 0.845, 0}, headRadii{0.05, 0.06, 0.046};
+    headHalf(b, headCentre, headRadii, -90, 90, 0.8, rectOf(L::kManFace));
+    headHalf(b, headCentre, headRadii, 90, 270, 0.8, rectOf(L::kManSkin));
+    helmet(b, {0.004, 0, 0}, rectOf(L::kManHelmet));
     b.popPose();
     b.pushPose(translate(kOffset) * p.pelvis * translate(kOffset * -1.0));
     taperedBox(b, {0.0, 0.45, 0}, 0.062, 0.095, {0.0, 0.56, 0}, 0.068, 0.102, rectOf(L::kManBelt), rectOf(L::kManBelt),
@@ -163,8 +237,10 @@ Mesh buildFrame(int model, int k) {
         limb(b, hr - Vec3{0, kThigh - 0.01, 0}, kShin - 0.01, 0.038, 0.034, whole.sub(0, 0.0, 1, 0.6));
         b.popPose();
         b.pushPose(translate(kOffset) * p.foot[s] * translate(kOffset * -1.0));
+        // A boot a little longer than the trouser leg is wide, its toe
+        // forward (-x), the upper narrowing round the ankle.
         const double z = hr.z;
-        taperedBox(b, {-0.03, 0.0, z}, 0.065, 0.036, {-0.01, 0.075, z}, 0.045, 0.034, whole.sub(0, 0, 1, 0.24),
+        taperedBox(b, {-0.022, 0.0, z}, 0.052, 0.03, {-0.008, 0.062, z}, 0.036, 0.03, whole.sub(0, 0, 1, 0.24),
                    whole.sub(0, 0, 1, 0.24), whole.sub(0, 0, 1, 0.24));
         b.popPose();
     }
