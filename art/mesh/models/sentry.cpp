@@ -101,12 +101,12 @@ Mesh buildSentry() {
         const double z0 = z < 0 ? -0.125 : 0.09, z1 = z < 0 ? -0.09 : 0.125;
         openBox(b, {-0.025, 0.11, z0}, {0.045, 0.33, z1}, sleeve, sleeve, kFront | kSides);
     }
-    openBox(b, {-0.06, 0.07, -0.125}, {-0.02, 0.105, 0.125}, sleeve, sleeve, kFront | kTop | kBottom);
+    openBox(b, {-0.055, 0.055, -0.125}, {-0.02, 0.09, 0.125}, sleeve, sleeve, kFront | kTop | kBottom);
     // Torch bowl: a wide flared iron bowl resting on the hands, its glowing
     // coals (the warm skin tone) level with the mouth, the spray source.
     b.setCompactCaps(true);
     b.push(translate({-0.03, 0.0, 0.0}));
-    b.cylinder(0.016, 0.046, 0.105, 0.15, 6, stone, skin.sub(0.2, 0.2, 0.8, 0.8), false, true);
+    b.cylinder(0.018, 0.06, 0.085, 0.15, 6, stone, skin.sub(0.2, 0.2, 0.8, 0.8), false, true);
     b.pop();
 
     b.anchor({-0.12, -0.6, -0.12});
