@@ -255,4 +255,49 @@ TEST_F(MiddleScenes, FilmScratchesCrossEveryColumnFrame) {
     }
 }
 
+// The strike shakes in both renders of a frame: two draws each while the
+// render's time lies strictly between 2500 and 3000. At 3000 only the
+// delayed render (at 2950) shakes, and the fog is back to 0.05.
+TEST_F(MiddleScenes, TheStrikeShakesInBothRendersAndStopsAtTheLastMillisecond) {
+    struct Case {
+        int32_t t;
+        int draws;
+        float fog;
+    };
+    const Case cases[] = {{2400, 0, 0.3f}, {2551, 4, 0.3f}, {2999, 4, 0.3f}, {3000, 2, 0.05f}};
+    for (const Case& c : cases) {
+        const uint32_t before = showRandState();
+        still(sceneBuildingStrike, c.t);
+        const uint32_t after = showRandState();
+        setShowRandState(before);
+        for (int k = 0; k < c.draws; ++k) showRand();
+        EXPECT_EQ(showRandState(), after) << "t = " << c.t;
+        setShowRandState(after);
+        GLfloat density = 0;
+        glGetFloatv(GL_FOG_DENSITY, &density);
+        EXPECT_FLOAT_EQ(density, c.fog) << "t = " << c.t;
+    }
+}
+
+// The radar post renders its delayed view on every second frame only: the
+// ghost in texture 2000 is fresh on one frame and reused on the next.
+TEST_F(MiddleScenes, TheRadarPostsGhostIsRenewedEverySecondFrame) {
+    auto ghost = [] {
+        std::vector<unsigned char> p(512 * 512 * 4);
+        glBindTexture(GL_TEXTURE_2D, 2000);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    };
+    echoFrameParity = 0;
+    int32_t t = 1000;
+    for (int frame = 0; frame < 4; ++frame, t += 100) {
+        const std::vector<unsigned char> before = ghost();
+        const bool renews = echoFrameParity == 1;  // advanced to 0 this frame
+        still(sceneRadarPost, t);
+        const bool changed = ghost() != before;
+        EXPECT_EQ(changed, renews) << "t = " << t;
+    }
+}
+
 }  // namespace
