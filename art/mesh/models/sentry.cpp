@@ -1,6 +1,7 @@
 // Sentry figure, model 47 (slot 36, display list 66): a relief-like guard
-// in a long coat and helmet standing on a plinth with its back to the hall
-// wall, holding a torch bowl in front of its waist.
+// in a knee-long coat and helmet standing legs apart on a plinth with its
+// back to the hall wall, holding a wide torch bowl of glowing coals in
+// front of its waist.
 //
 // Twelve of them line the tunnel hall walls, turned so that model -x faces
 // the hall centre. The wall lamp sprays start at model (-0.03, 0.15, 0), so
