@@ -226,6 +226,20 @@ TEST_F(ClosingScenes, TheFigureCutsBetweenItsThreeSettings) {
     glDepthFunc(GL_LESS);
 }
 
+// In space the figure's trails are emitted as in the opening (the clockwise
+// front faces then cull their billboards); the other settings emit none.
+TEST_F(ClosingScenes, TheFigureEmitsOrbitTrailsOnlyInSpace) {
+    for (int32_t t : {2500, 7500, 12500}) {
+        resetParticlePools();
+        frame(sceneFigureAndFlower, t, t - 120);  // ten steps of 12 ms
+        int32_t n = 0;
+        for (const Particle& p : particlePools[0].records) n += p.lifetime > 0 && p.startTime == float(t);
+        EXPECT_EQ(n, t <= 5000 ? 40 : 0) << "t = " << t;
+    }
+    glDisable(GL_LIGHTING);
+    glDepthFunc(GL_LESS);
+}
+
 // The figure has thousands of triangles and the flower some dozens seen
 // from the camera; a frame without one of them hands OpenGL that many
 // fewer polygons than its neighbour a millisecond away.
