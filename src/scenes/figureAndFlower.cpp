@@ -1,8 +1,172 @@
-// figureAndFlower: the figure and flower.
-//
-// Not built yet: the frame clears to a colour of its own and presents, so
-// the cuts of the timeline stay visible.
-#include "scenes/placeholder.h"
-#include "scenes/scenes.h"
+// The figure and the flower, 175 to 192 s: a human figure in three settings
+// joined by hard cuts. First it floats and turns in space among the stars
+// and the orbit trails; then it stands in blue fog among scattered barrels
+// while the camera glides in; then, lit and fogged with the barrels and the
+// stars around, it changes pose through eight frames while a flower grows
+// in front of it, and the camera circles the pair, sinks and looks up.
+#include <cmath>
 
-void sceneFigureAndFlower() { presentPlaceholderFrame(0.40f, 0.10f, 0.30f); }
+#include "math/camera.h"
+#include "platform/gl.h"
+#include "platform/showClock.h"
+#include "render/meshDraw.h"
+#include "render/particles.h"
+#include "scenes/frame.h"
+#include "scenes/scenes.h"
+#include "scenes/space.h"
+
+namespace {
+
+constexpr int32_t kSpaceFigureList = 400;
+constexpr int32_t kBarrelFigureList = 401;
+constexpr int32_t kBarrelList = 402;
+constexpr int32_t kFirstFigurePose = 61;  // slots 61..68
+constexpr int32_t kLastFigurePose = 68;
+constexpr int32_t kFigureMaterials = 71;
+constexpr int32_t kFirstFlowerStage = 69;  // slots 69..75
+constexpr int32_t kOpenFlower = 75;
+constexpr int32_t kFlowerMaterials = 72;
+constexpr int32_t kLightmap = 2057;
+constexpr int32_t kPoseStepMs = 200;
+constexpr float kFigureScale = 100.0f;
+
+void setupBlueFog(float density) { setupSceneFog(0, 0, 0.4f, 0.3f, density); }
+
+// The stars turned with the field, untextured.
+void drawTurningStars(int32_t t) {
+    glPushMatrix();
+    glRotatef(kStarFieldTurnRate * float(t), 0, 1, 0);
+    glDisable(GL_TEXTURE_2D);
+    drawStarPoints();
+    glEnable(GL_TEXTURE_2D);
+    glPopMatrix();
+}
+
+// One growth step of the flower: stage k towards k + 1, where k and the
+// elapsed part come from the time since firstMs in steps of stepMs.
+void drawFlowerMorph(int32_t firstMs, int32_t stepMs) {
+    glPushMatrix();
+    const int32_t k = (sceneTime - firstMs) / stepMs;
+    const int32_t e = (sceneTime - firstMs) % stepMs;
+    drawMorphImmediateLightmapped(kFirstFlowerStage + k, kFirstFlowerStage + 1 + k,
+                                  kFlowerMaterials, 0, 0.35f, -0.5f, 0, 0, 0, 2, kLightmap,
+                                  stepMs, e);
+    glPopMatrix();
+}
+
+// The figure turning among the stars. The trails are emitted and drawn with
+// the rest, but the clockwise front faces cull their billboards.
+void drawSpaceWorld() {
+    const int32_t t = sceneTime;
+    setupBlueFog(0.25f);
+    drawStarSphere(t);
+    drawTurningStars(t);
+    glPushMatrix();
+    glRotatef(kStarFieldTurnRate * float(t), 0, 1, 0);
+    glDisable(GL_FOG);
+    emitOrbitTrails(t);
+    drawParticles(kOrbitTrailTexture, 0);
+    glPopMatrix();
+    glEnable(GL_FOG);
+    glPushMatrix();
+    glRotatef(0.1f * float(t), 0, 1, 0);
+    glCallList(kSpaceFigureList);
+    glPopMatrix();
+}
+
+// The figure among the barrels in blue fog, all turning slowly.
+void drawBarrelWorld() {
+    setupBlueFog(0.4f);
+    glPushMatrix();
+    glRotatef(0.01f * float(sceneTime), 0, 1, 0);
+    glCallList(kBarrelFigureList);
+    glPopMatrix();
+}
+
+// The figure: still until 13 s, through its eight poses 200 ms each until
+// 14.4 s, then still in the last pose. Absent at exactly 13000 and 14400.
+void drawFigure(int32_t t) {
+    if (t > 10000 && t < 13000) {
+        drawMeshImmediate(kFirstFigurePose, kFigureMaterials, 0, 0, 0, 0, 0, 0, kFigureScale,
+                          kLightmap);
+    } else if (t > 13000 && t < 14400) {
+        const int32_t k = (t - 13000) / kPoseStepMs;
+        const int32_t e = (t - 13000) % kPoseStepMs;
+        drawMorphImmediate(kFirstFigurePose + k, kFirstFigurePose + 1 + k, kFigureMaterials, 0, 0,
+                           0, 0, 0, 0, kFigureScale, kLightmap, kPoseStepMs, e);
+    } else if (t > 14400 && t < 18000) {
+        drawMeshImmediate(kLastFigurePose, kFigureMaterials, 0, 0, 0, 0, 0, 0, kFigureScale,
+                          kLightmap);
+    }
+}
+
+// The flower: the bud until 13 s, seven growth stages until 14.2 s, then
+// open. Absent at exactly 13000 and 14200.
+void drawFlower(int32_t t) {
+    if (t > 13000 && t < 14200) {
+        drawFlowerMorph(13000, kPoseStepMs);
+    } else if (t < 13000) {
+        drawFlowerMorph(t, kPoseStepMs);
+    } else if (t > 14200) {
+        drawMeshImmediateLightmapped(kOpenFlower, kFlowerMaterials, 0, 0.35f, -0.5f, 0, 0, 0, 2,
+                                     kLightmap);
+    }
+}
+
+// The lit, foggy setting: barrels, stars, the figure and the flower. Nothing
+// here sends normals, so everything lit takes the one normal set up front.
+void drawFlowerWorld() {
+    const int32_t t = sceneTime;
+    glDepthFunc(GL_LEQUAL);
+    setupSceneLight(0, 0.6f, 0, 1, 2.08f, 0.09f);
+    setupBlueFog(0.4f);
+    glNormal3f(0, 1, 0);
+    glCallList(kBarrelList);
+    glColor3ub(255, 255, 255);
+    glPointSize(3.0f);
+    drawTurningStars(t);
+    drawFigure(t);
+    drawFlower(t);
+}
+
+// The five camera moves, each a hard cut from the one before.
+void placeCameraAndDraw(int32_t t) {
+    if (t > 0 && t <= 5000) {
+        const float x = 0.0012f * float(t);
+        setPerspective(0.0f);
+        cameraLookAt(x - 4, 1, 0, x - 3, 0, 0, 0, 1, 0);
+        drawSpaceWorld();
+    } else if (t > 5000 && t <= 10000) {
+        const float z = 0.0012f * float(t - 5000);
+        setPerspective(0.0f);
+        cameraLookAt(0, 2.5f, z - 4, 0, 0.5f, z - 3, 0, 1, 0);
+        drawBarrelWorld();
+    } else if (t > 10000 && t <= 12000) {
+        setPerspective(0.0f);
+        cameraLookAt(0, 2, 4 - 0.001f * float(t - 10000), 0, 0, 0, 0, 1, 0);
+        drawFlowerWorld();
+    } else if (t > 12000 && t <= 16000) {
+        const float theta = 0.0007894737f * float(t - 12000);
+        setPerspective(0.0f);
+        cameraLookAt(2 * std::cos(theta), 2, -2 * std::sin(theta), 0, 0, 0, 0, 1, 0);
+        drawFlowerWorld();
+    } else if (t > 16000 && t <= 17000) {
+        const float u = float(t - 16000);
+        const float theta = (0.09f * u + 180.0f) * 0.01754386f;
+        setPerspective(0.0f);
+        cameraLookAt(2 * std::cos(theta), 2 - 0.001f * u, -2 * std::sin(theta), 0, 0.0005f * u, 0,
+                     0, 1, 0);
+        drawFlowerWorld();
+    }
+}
+
+}  // namespace
+
+void sceneFigureAndFlower() {
+    beginSceneFrame(SceneFrameVariant::HalfScale);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    placeCameraAndDraw(sceneTime);
+    glPopMatrix();
+    presentSceneFrame(ClockStore::Plain);
+}

@@ -4,19 +4,17 @@
 // turns, four invisible emitters circle the Earth leaving glowing trails,
 // and for 0.4 s a sun with its lens ghosts sweeps across the frame.
 #include <cmath>
-#include <initializer_list>
 
-#include "assets/dataTables.h"
 #include "assets/loadingScreen.h"
 #include "assets/meshStore.h"
 #include "math/camera.h"
-#include "math/random.h"
 #include "platform/gl.h"
 #include "render/effects.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/scenes.h"
 #include "scenes/shotMath.h"
+#include "scenes/space.h"
 #include "scenes/frame.h"
 #include "platform/showClock.h"
 
@@ -95,25 +93,6 @@ const ShotWindow satelliteShots[] = {
 // Chooses the shot by selection time s and evaluates it at time t.
 void selectSatelliteShot(int32_t s, int32_t t) { runShot(satelliteShots, s, t); }
 
-Vector3 emitterPosition(const OrbitEmitter& e, int32_t timeMs) {
-    const float w = float(timeMs) * 0.00017543859f;  // 0.01 degrees a millisecond, by 1/57
-    return {e.radius * std::cos(w + e.phaseA), e.radius * std::sin(w + e.phaseA),
-            e.radius * std::cos(w + e.phaseB)};
-}
-
-void drawCloudLayer(int32_t t) {
-    glColor3ub(255, 255, 255);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glScalef(0.22f, 0.22f, 0.22f);
-    glRotatef(0.05f * float(t) + 90.0f, 0, 1, 0);
-    setFlatFirstTexture(1, 2005);
-    drawTriangleMesh(1, 0, 0, 0);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glPopMatrix();  // the push the backdrop list leaves open
-}
-
 void drawSatellite(int32_t t) {
     auto still = [](float z) {
         drawMeshLightmapped(kSatelliteUnfolded, kSatelliteList, 0, 0, z, 0, 0, 0, 1, kLightmap);
@@ -135,34 +114,8 @@ void drawStarStreaks(int32_t t) {
     glColor3ub(255, 255, 255);
     glPointSize(3.0f);
     glDisable(GL_TEXTURE_2D);
-    for (int32_t delay : {10, 5, 0}) {
-        selectSatelliteShot(t, t - delay);
-        glBegin(GL_POINTS);
-        for (const Vector3& p : starPoints) glVertex3f(p.x, p.y, p.z);
-        glEnd();
-    }
+    drawStarPasses(t, [t](int32_t at) { selectSatelliteShot(t, at); }, drawStarPoints);
     glEnable(GL_TEXTURE_2D);
-}
-
-void emitOrbitTrails(int32_t t) {
-    billboardSize = 0.06f;
-    setupBillboard();
-    const int32_t n = emissionCount();
-    for (const OrbitEmitter& e : orbitEmitters) {
-        const Vector3 now = emitterPosition(e, t);
-        const Vector3 last = emitterPosition(e, lastSceneTime);
-        for (int32_t i = 0; i < n; ++i) {
-            const float f = emissionFraction(i, n);
-            const Vector3 base = {now.x + f * (now.x - last.x), now.y + f * (now.y - last.y),
-                                  now.z + f * (now.z - last.z)};
-            const float jx = float(showRand()) * 1.8310546e-6f - 0.03f;
-            const float jy = float(showRand()) * 1.8310546e-6f - 0.03f;
-            const float jz = float(showRand()) * 1.8310546e-6f - 0.03f;
-            const float lifetime = float(showRand()) * 0.0091552734375f + 1100.0f;
-            emitParticle(base.x + jx, base.y + jy, base.z + jz, base.x, base.y, base.z, 0, lifetime,
-                         float(t));
-        }
-    }
 }
 
 // A square of half-size h around (cx, cy) on the screen.
@@ -200,12 +153,13 @@ void sceneSatelliteOrbit() {
     selectSatelliteShot(t, t);
     setupSceneFog(0, 0, 0.4f, 0.3f, 0.2f);
     glCallList(1);
+    glColor3ub(255, 255, 255);
     drawCloudLayer(t);
     drawSatellite(t);
     drawStarStreaks(t);
     glDisable(GL_FOG);
     emitOrbitTrails(t);
-    if (t < 11500) drawParticles(2007, 0);
+    if (t < 11500) drawParticles(kOrbitTrailTexture, 0);
     glPopMatrix();
     if (t > 7300 && t < 7700) drawSunAndFlare(t);
     drawFramedInset(2000);

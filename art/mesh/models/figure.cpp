@@ -178,9 +178,14 @@ Mesh buildFigure(int model, const FigurePose& p, bool helmet) {
     withPose(p.head, [&] {
         b.beginPart(false);
         const int nx = 4, ny = 4;
+        // The patch lies just outside the faceted head, and its rim dips
+        // inside it (the head's facets come in to 0.95 of the radius), so
+        // no edge stands free to be seen from behind.
         auto at = [&](double s, double t) {
             const double a = radians(-50 + 100 * s), y = 0.6 + 0.18 * t;
-            const double r = 0.1 * std::sqrt(std::max(0.0, 1 - std::pow((y - 0.7) / 0.12, 2))) + 0.003;
+            const double edge = std::pow(std::max(std::fabs(2 * s - 1), std::fabs(2 * t - 1)), 4.0);
+            const double lift = 0.003 * (1 - edge) - 0.006 * edge;
+            const double r = 0.1 * std::sqrt(std::max(0.0, 1 - std::pow((y - 0.7) / 0.12, 2))) * (1 - 0.04 * edge) + lift;
             return Vec3{-r * headScaleX * std::sin(a), y, -r * std::cos(a)};
         };
         for (int i = 0; i < nx; ++i)
@@ -363,9 +368,12 @@ Mesh buildFigure(int model, const FigurePose& p, bool helmet) {
         withPose(p.head, [&] {
             b.beginPart(false);
             const int nx = 6, ny = 4;
+            // Just outside the shell, the rim tucked under it (its facets
+            // come in to 0.947 of 0.16), so the visor shows no free edge.
             auto at = [&](double s, double t) {
                 const double a = radians(-62 + 124 * s), e = radians(-38 + 70 * t);
-                const double r = 0.1635;
+                const double edge = std::pow(std::max(std::fabs(2 * s - 1), std::fabs(2 * t - 1)), 4.0);
+                const double r = 0.1635 - 0.0145 * edge;
                 return hc + Vec3{-r * std::cos(e) * std::sin(a), r * std::sin(e), -r * std::cos(e) * std::cos(a)};
             };
             for (int i = 0; i < nx; ++i)

@@ -59,6 +59,39 @@ void bladeFaces(MeshBuilder& b, const Blade& k, bool front) {
     tri(k.rib, k.right, k.tip);
 }
 
+// A rounded, cupped petal: narrow at the base, widest a third of the way
+// out, still broad near the tip and closed by a rounded end; the edges rise
+// toward the front side so the bloom reads as a cup.
+struct Petal {
+    int base, left, right, leftTip, rightTip, tip;
+};
+Petal petalVertices(MeshBuilder& b, Vec3 base, Vec3 dir, Vec3 side, double length, double halfWidth, double cup) {
+    const UvRect rect = UvRect::whole();
+    const Vec3 normal = normalized(cross(side, dir));
+    Petal k;
+    k.base = b.vertex(base, 0.5, 0.0, rect);
+    const Vec3 mid = base + dir * (0.38 * length) + normal * (0.6 * cup);
+    k.left = b.vertex(mid - side * halfWidth + normal * cup, 0.0, 0.38, rect);
+    k.right = b.vertex(mid + side * halfWidth + normal * cup, 1.0, 0.38, rect);
+    const Vec3 near = base + dir * (0.82 * length) + normal * (0.9 * cup);
+    k.leftTip = b.vertex(near - side * (0.8 * halfWidth) + normal * cup, 0.1, 0.82, rect);
+    k.rightTip = b.vertex(near + side * (0.8 * halfWidth) + normal * cup, 0.9, 0.82, rect);
+    k.tip = b.vertex(base + dir * length + normal * (1.3 * cup), 0.5, 1.0, rect);
+    return k;
+}
+void petalFaces(MeshBuilder& b, const Petal& k, bool front) {
+    auto tri = [&](int p, int q, int r) {
+        if (front)
+            b.triangle(p, q, r);
+        else
+            b.triangle(p, r, q);
+    };
+    tri(k.base, k.right, k.left);
+    tri(k.left, k.right, k.rightTip);
+    tri(k.left, k.rightTip, k.leftTip);
+    tri(k.leftTip, k.rightTip, k.tip);
+}
+
 Mesh buildStage(int model, double g) {
     MeshBuilder b(model);
     const UvRect whole = UvRect::whole();
@@ -71,10 +104,12 @@ Mesh buildStage(int model, double g) {
     // (the flower is drawn by immediate functions that draw every triangle).
     b.setCompactCaps(true);
     b.beginRun("FLOWER~1.BMP", false);
-    b.cylinder(stemR * 1.15, stemR, 0.0, stem / 3, 6, whole.sub(0, 0, 1, 0.33), whole, true, false);
-    b.cylinder(stemR, stemR, stem / 3, 2 * stem / 3, 6, whole.sub(0, 0.33, 1, 0.66), whole, false, false);
+    // The stem wraps the green right half of FLOWER~1.
+    const UvRect green = whole.sub(0.56, 0, 0.97, 1);  // clear of the yellow under filtering
+    b.cylinder(stemR * 1.15, stemR, 0.0, stem / 3, 6, green.sub(0, 0, 1, 0.33), green, true, false);
+    b.cylinder(stemR, stemR, stem / 3, 2 * stem / 3, 6, green.sub(0, 0.33, 1, 0.66), green, false, false);
     b.beginRun("FLOWER~1.BMP", false);
-    b.cylinder(stemR, stemR * 1.3, 2 * stem / 3, stem, 6, whole.sub(0, 0.66, 1, 1), whole, false, true);
+    b.cylinder(stemR, stemR * 1.3, 2 * stem / 3, stem, 6, green.sub(0, 0.66, 1, 1), green, false, true);
 
     // Runs 2, 3: two leaves, folded along the midrib against the stem in the
     // bud, unfolding and leaning out as the flower grows.
@@ -130,20 +165,22 @@ Mesh buildStage(int model, double g) {
         const double tilt = inner ? mixd(0, 40, g) : mixd(2, 56, g);
         const double half = inner ? mixd(0.0025, 0.02, g) : mixd(0.0025, 0.024, g);
         const double baseR = mixd(0.002, 0.005, g);
-        std::vector<Blade> petals;
+        std::vector<Petal> petals;
         b.beginRun("FLOWER.BMP", false);
         b.beginPart(false);
         for (int i = 0; i < 4; ++i) {
             const double az = 90.0 * i + (inner ? 45.0 : 0.0);
             const double a = radians(az);
             const Vec3 base = top + Vec3{baseR * std::cos(a), 0.001, -baseR * std::sin(a)};
-            petals.push_back(bladeVertices(b, base, tiltedDir(az, tilt), sideDir(az), len, half, 0.004, whole));
-            bladeFaces(b, petals.back(), true);
+            // Cupped most when open: the edges curl up by a third of the width.
+            const double cup = mixd(0.001, 0.35 * half, g);
+            petals.push_back(petalVertices(b, base, tiltedDir(az, tilt), sideDir(az), len, half, cup));
+            petalFaces(b, petals.back(), true);
         }
         b.endPart();
         b.beginRun("FLOWER.BMP", false);
         b.beginPart(false);
-        for (const Blade& p : petals) bladeFaces(b, p, false);
+        for (const Petal& p : petals) petalFaces(b, p, false);
         b.endPart();
     }
 
@@ -168,13 +205,15 @@ Mesh buildStage(int model, double g) {
         b.endPart();
     }
 
-    // Run 10: six stamens standing on the disc rim.
+    // Run 10: six stamens standing on the disc rim. FLOWER~1's left half
+    // is pollen yellow, and the disc's texture coordinates all fall in it,
+    // so the stamens are yellow from foot to tip.
     b.beginRun("FLOWER~1.BMP", false);
     b.beginPart(false);
     for (int i = 0; i < 6; ++i) {
         const double az = 60.0 * i + 30.0;
         const Vec3 rim = discAt[i];
-        const int tip = b.vertex(rim + tiltedDir(az, 25) * mixd(0.004, 0.016, g), 0.5, 0.95);
+        const int tip = b.vertex(rim + tiltedDir(az, 25) * mixd(0.004, 0.016, g), 0.25, 0.5);
         b.triangle(disc[i], tip, disc[(i + 1) % 6]);
         b.triangle(disc[i], disc[(i + 1) % 6], tip);
     }

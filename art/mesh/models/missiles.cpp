@@ -2,7 +2,8 @@
 //   model 50 (display list 312): the small finned rocket, 0.30 long, nozzle
 //     exit at y -0.15 where the trails start;
 //   model 33 (display list 58): the big ballistic missile of the launch,
-//     1.32 long, nozzle exit at y -0.66 where the exhaust stream starts.
+//     1.32 long, nozzle exit at y -0.66 where the exhaust stream starts,
+//     three stages with joint rings and large swept fins.
 // Flat meshes draw every triangle and keep per-vertex incidence lists, so
 // vertices are shared (12 segments, apices named 12 times at most), thin
 // fins are double-sided on shared vertices, and padding sits on distinct
@@ -83,25 +84,37 @@ std::vector<Mesh> buildSmallMissile() {
     return {m};
 }
 
+// The ascent missile fills the frame, so it carries more than the small
+// one: three stages, each its own lathe so that MISSILE1's grey joint row
+// (t 0.05..0.08) lands just above every stage joint as a ring and the roll
+// bands repeat per stage; fins of a real size, swept, reaching well past
+// the body; an ogive nose and a dark nozzle cone closing the tail.
 std::vector<Mesh> buildAscentMissile() {
-    MissileDesign d;
-    d.model = 33;
-    d.radius = 0.06;
-    d.bodyBottom = -0.6;
-    d.bodyTop = 0.34;
-    d.bodyRings = {-0.33, 0.02};  // stage joints
-    d.nose = {{d.radius, 0.34}, {0.05, 0.47}, {0.027, 0.585}, {0.0, 0.66}};
-    d.tail = {{0.0, -0.655}, {0.05, -0.66}, {d.radius, -0.6}};
-    d.finLow = -0.6;
-    d.finHigh = -0.42;
-    d.finSpan = 0.085;
-    d.finTipLow = -0.64;
-    d.finTipHigh = -0.55;
-    d.canardY = 0;
-    d.canardSpan = 0;
-    d.sides = 12;
+    constexpr double radius = 0.06;
+    constexpr int sides = 12;
     MeshBuilder b(33);
-    buildBody(b, d);
+    // Run 0: the stages. The first stage's joint ring sits at the tail.
+    b.beginRun("MISSILE1.BMP", false);
+    const double joints[] = {-0.6, -0.3, 0.04, 0.34};
+    for (int k = 0; k < 3; ++k)
+        b.lathe({{radius, joints[k]}, {radius, joints[k + 1]}}, sides, UvRect::whole(), 0, false);
+
+    // Run 1: nose, nozzle cone and fins.
+    b.beginRun("MISSILE2.BMP", false);
+    const int part = b.newPart(true);
+    b.usePart(part);
+    b.lathe({{radius, 0.34}, {0.042, 0.52}, {0.0, 0.66}}, sides, UvRect::whole().sub(0, 0.55, 1, 1), 0, false);
+    b.lathe({{0.0, -0.655}, {radius, -0.6}}, sides, UvRect::whole().sub(0, 0.03, 0.7, 0.45), 0, false);
+    b.endPart();
+    // Fins: root from the tail up 0.26, the outer edge 0.10 out from the
+    // body, swept back and reaching just below the tail.
+    const UvRect finRect = UvRect::whole().sub(0.1, 0.55, 0.45, 0.75);
+    for (int f = 0; f < 4; ++f) {
+        b.push(rotateY(45 + 90 * f));
+        b.sheetShared({radius * 0.98, -0.6, 0}, {0.16, -0.64, 0}, {0.16, -0.52, 0}, {radius * 0.98, -0.34, 0},
+                      finRect);
+        b.pop();
+    }
     b.expectPoint("nozzle exit", {0, -0.655, 0});
     b.expectPoint("nose", {0, 0.66, 0});
     return {b.finish()};

@@ -37,12 +37,14 @@ void paintPetal(Image& img) {
     });
 }
 
-// Stem: green, lighter toward t = 1, a highlight line along it.
+// Left half: the stamens' pollen yellow. Right half: the stem, green,
+// lighter toward t = 1, a highlight line along it.
 void paintStem(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        const float round = 0.75f + 0.3f * std::sin(s * 3.14159265f);
+        if (s < 0.5f) return mix(rgb8(255, 200, 30), rgb8(255, 236, 90), t);
+        const float round = 0.75f + 0.3f * std::sin((s - 0.5f) * 2 * 3.14159265f);
         return rgb8(70, 150, 60) * (0.75f + 0.35f * t) * round;
     });
 }

@@ -88,14 +88,14 @@ void paintCosmos(Image& img) {
 
 // Height of the invented continents at (s, latitude); periodic in s. The
 // sample point is warped by a second noise so coastlines wander like real
-// ones instead of following the noise lattice. The finest octave is still
-// several texels wide: the globe is seen up to twenty screen pixels per
-// texel, and detail below a texel only shows as stair-steps there.
+// ones instead of following the noise lattice. The finest octave is about
+// a texel wide, so coasts break into capes, bays and islands down to the
+// texel; the supersampling of paintEarth keeps them from stair-stepping.
 float continentHeight(float s, float lat) {
     const float y = lat / kPi * 4;  // 4 noise units from pole to pole
     const float wx = 0.30f * fbm(s * 3, y * 0.8f + 2.2f, 0xEA2C, 3, 3, 0);
     const float wy = 0.30f * fbm(s * 3 + 5.1f, y * 0.8f, 0xEA2D, 3, 3, 0);
-    const float base = fbm((s + wx / 4) * 5, y + wy + 7.3f, 0xEA27, 4, 5, 0, 0.5f);
+    const float base = fbm((s + wx / 4) * 5, y + wy + 7.3f, 0xEA27, 5, 5, 0, 0.52f);
     const float large = gradientNoise(s * 2, y * 0.5f + 3.1f, 0xEA28, 2, 0);
     const float ranges = ridged(s * 6, y * 1.2f + 1.0f, 0xEA2E, 2, 6, 0);
     return base * 0.8f + large * 0.5f - 0.10f + 0.10f * ranges * smoothstep(0.0f, 0.2f, base);
@@ -106,7 +106,9 @@ float continentHeight(float s, float lat) {
 // height (anti-aliased by the supersampling in paintEarth), land by climate.
 Rgb earthColour(float s, float t, float e, float shade) {
     // Land carries little blue: the fog and the cloud layer's haze add it.
-    const Rgb deep{0.30f, 0.48f, 0.82f}, shelf{0.42f, 0.68f, 0.86f};
+    // The sea is a muted slate blue: the cloud blend squares it and the fog
+    // adds blue, which turned a brighter blue into an even saturated wash.
+    const Rgb deep{0.52f, 0.60f, 0.72f}, shelf{0.62f, 0.72f, 0.78f};
     const Rgb green{0.54f, 0.76f, 0.28f}, forest{0.38f, 0.62f, 0.24f};
     const Rgb desert{0.90f, 0.76f, 0.42f}, steppe{0.74f, 0.72f, 0.36f};
     const Rgb tundra{0.64f, 0.70f, 0.50f}, rock{0.66f, 0.60f, 0.48f}, ice{0.96f, 0.97f, 1.0f};
@@ -126,7 +128,9 @@ Rgb earthColour(float s, float t, float e, float shade) {
     land = mix(land, tundra, smoothstep(0.62f, 0.78f, alat));
     land = mix(land, rock, smoothstep(0.25f, 0.5f, e) * 0.6f);
     land = land * shade;
-    Rgb c = mix(sea, land, smoothstep(-0.004f, 0.004f, e));
+    // A thin darker rim just inland outlines the coast against the sea.
+    land = land * (0.82f + 0.18f * smoothstep(0.0f, 0.025f, e));
+    Rgb c = mix(sea, land, smoothstep(-0.002f, 0.002f, e));
     // Ice caps with a ragged edge, over land and sea alike.
     const float capEdge = 0.80f + 0.05f * fbm(s * 8, alat * 3, 0xEA2A, 2, 8, 0);
     return mix(c, ice, smoothstep(capEdge, capEdge + 0.06f, alat));
@@ -195,7 +199,7 @@ float cloudCover(float s, float t) {
     const float n = fbm(px * 6 + 1.3f * qx, py * 14 + 2.6f * qy, 0xC1D0, 4, 6, 0, 0.5f);
     const float bands = 0.25f * std::exp(-std::pow((alat - 0.05f) / 0.08f, 2.0f)) +
                         0.25f * std::exp(-std::pow((alat - 0.55f) / 0.12f, 2.0f)) - 0.1f;
-    float cover = smoothstep(0.0f, 0.5f, n + bands);
+    float cover = smoothstep(0.2f, 0.38f, n + bands);
     const float cap = smoothstep(0.895f, 0.925f, t);  // the north polar cap
     return std::fmax(cover, cap);
 }
@@ -205,22 +209,30 @@ float cloudCover(float s, float t) {
 // and, at the limb where the cloud sphere overhangs the planet, the space
 // behind it, which showed as a dark ring. The haze's square adds back about
 // what the squaring takes from the fogged background, so the overhang reads
-// as a faint blue atmosphere and the planet keeps its colour. Clouds ramp
-// softly from the haze to white; the exploding Earth colours its stars with
+// as a faint blue atmosphere and the planet keeps its colour. Clouds rise
+// from the haze to white over a narrow band of cover, so their edges read
+// crisp on the globe; the exploding Earth colours its stars with
 // the texel at (0.778, 0.967), which the white polar cap covers.
 void paintEarthClouds(Image& img) {
-    const int w = img.width(), h = img.height();
-    const Rgb haze{0.13f, 0.22f, 0.44f}, cloud{1.0f, 1.0f, 1.0f};
-    paintEach(img, [&](int x, int y) {
+    // Painted at three samples per texel each way and box-filtered: the
+    // edges are narrow, and unfiltered they would stair-step under
+    // bilinear magnification.
+    constexpr int kSuper = 3;
+    const int w = img.width() * kSuper, h = img.height() * kSuper;
+    const Rgb haze{0.15f, 0.19f, 0.28f}, cloud{1.0f, 1.0f, 1.0f};
+    Image fine(w, h);
+    paintEach(fine, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float cap = smoothstep(0.895f, 0.925f, t);
+        if (t < 1.0f / 3.0f - 0.01f) return haze;  // never mapped
         const float cover = cloudCover(s, t);
         const float detail = 0.5f + 0.5f * fbm(s * 16, t * 16, 0xC1D1, 2, 16, 0);
-        const float cap = smoothstep(0.895f, 0.925f, t);
         // Thin edges, dense cores: brightness follows the cover with a little
         // texture inside the cloud.
         const float k = clamp01(cover * (0.75f + 0.35f * detail));
-        return mix(mix(haze, cloud * 0.95f, smoothstep(0.0f, 0.9f, k)), cloud, cap);
+        return mix(mix(haze, cloud * 0.95f, smoothstep(0.05f, 0.6f, k)), cloud, cap);
     });
+    img = downsample(fine, kSuper);
 }
 
 // ---------------------------------------------------------------- SUN
