@@ -40,9 +40,9 @@ Mesh buildLighthouse() {
         std::vector<ProfilePoint> dome{{0.0235, 0.2}, {0.02, 0.222}, {0.012, 0.241}, {0.0, 0.25}};
         b.lathe(dome, 12, UvRect::whole(), 0, true);
         // The rod's open foot is buried well inside the dome. It is thick
-        // enough (6 mm tapering to 4) to stay an unbroken line from afar,
+        // enough (8 mm tapering to 5) to stay an unbroken line from afar,
         // and samples only the dark metal so its tip shows no bright dot.
-        b.lathe({{0.003, 0.244}, {0.002, 0.3}, {0.0, 0.3}}, 4, UvRect::whole().sub(0.75, 0.1, 0.95, 0.4), 0,
+        b.lathe({{0.004, 0.244}, {0.0025, 0.3}, {0.0, 0.3}}, 4, UvRect::whole().sub(0.75, 0.1, 0.95, 0.4), 0,
                 false);
         b.expectPoint("rod top", {kAxisX, 0.3, 0});
     }
