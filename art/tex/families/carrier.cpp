@@ -27,7 +27,13 @@ void paintHull(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 7101, kNavy); });
     recipes::seams(img, 16, 12, 0, 10, 0.12f);
-    for (int i = 0; i < 8; ++i) drawDisc(img, 4 + 8.0f * float(i), float(h) * 0.72f, 1.3f, rgb8(30, 34, 40));
+    // Two rows of scuttles, one per internal deck, so the side reads as the
+    // several decks of a carrier's hull rather than one plate.
+    for (int i = 0; i < 8; ++i) {
+        drawDisc(img, 4 + 8.0f * float(i), float(h) * 0.72f, 1.3f, rgb8(30, 34, 40));
+        drawDisc(img, 8 + 8.0f * float(i), float(h) * 0.44f, 1.1f, rgb8(36, 40, 46));
+    }
+    drawRect(img, 0, float(h) * 0.58f, float(w), float(h) * 0.58f + 1, kNavy * 0.8f);  // deck line
     drawRect(img, 0, 0, float(w), float(h) * 0.15f, rgb8(34, 36, 40));
     drawRect(img, 0, float(h) * 0.15f, float(w), float(h) * 0.15f + 1, rgb8(200, 200, 196));
     // Rust streaks under the portholes.
