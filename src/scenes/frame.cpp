@@ -161,20 +161,39 @@ void setupSceneFog(float red, float green, float blue, float alpha, float densit
     glFogf(GL_FOG_DENSITY, density);
 }
 
-void setupSceneLight(float x, float y, float z, float w, float constantAttenuation,
-                     float linearAttenuation) {
+namespace {
+
+// One positional light with the show's colours: white ambient and diffuse,
+// warm white specular.
+void configureSceneLight(GLenum light, float x, float y, float z, float w,
+                         float constantAttenuation, float linearAttenuation) {
     const GLfloat position[4] = {x, y, z, w};
     const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const GLfloat warmWhite[4] = {253.0f / 255.0f, 240.0f / 255.0f, 206.0f / 255.0f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, white);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, warmWhite);
-    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, constantAttenuation);
-    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, linearAttenuation);
+    glLightfv(light, GL_POSITION, position);
+    glLightfv(light, GL_AMBIENT, white);
+    glLightfv(light, GL_DIFFUSE, white);
+    glLightfv(light, GL_SPECULAR, warmWhite);
+    glLightf(light, GL_CONSTANT_ATTENUATION, constantAttenuation);
+    glLightf(light, GL_LINEAR_ATTENUATION, linearAttenuation);
+}
+
+}  // namespace
+
+void setupSceneLight(float x, float y, float z, float w, float constantAttenuation,
+                     float linearAttenuation) {
+    configureSceneLight(GL_LIGHT0, x, y, z, w, constantAttenuation, linearAttenuation);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
 }
+
+void setupSceneLight1(float x, float y, float z, float w, float constantAttenuation,
+                      float linearAttenuation) {
+    configureSceneLight(GL_LIGHT1, x, y, z, w, constantAttenuation, linearAttenuation);
+    glEnable(GL_LIGHT1);
+}
+
+void switchOffSceneLight1() { glDisable(GL_LIGHT1); }
 
 void setSceneLightLinearAttenuation(float linearAttenuation) {
     glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, linearAttenuation);

@@ -90,6 +90,13 @@ void setupSceneLight(float x, float y, float z, float w, float constantAttenuati
                      float linearAttenuation);
 // Sets only light 0's linear attenuation.
 void setSceneLightLinearAttenuation(float linearAttenuation);
+// Light 1 at (x, y, z, w) under the current modelview with light 0's
+// colours and the given attenuation; light 1 on. Lighting itself is left as
+// it is (light 0's set-up turns it on).
+void setupSceneLight1(float x, float y, float z, float w, float constantAttenuation,
+                      float linearAttenuation);
+// Light 1 off; light 0 and lighting stay as they are.
+void switchOffSceneLight1();
 // The sky dome (list 157) without depth test. Following, it moves with the
 // camera's x and z and sits at verticalOffset; a scale other than 1 scales it.
 void drawSkyDome(bool followCamera, float verticalOffset = 0.0f, float scale = 1.0f);

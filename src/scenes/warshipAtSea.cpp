@@ -6,7 +6,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "assets/dataTables.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/gl.h"
@@ -17,17 +16,11 @@
 #include "scenes/scenes.h"
 #include "scenes/shotMath.h"
 #include "scenes/frame.h"
+#include "scenes/lighthouse.h"
+#include "scenes/water.h"
 #include "platform/showClock.h"
 
 namespace {
-
-constexpr int32_t kSeaSide = 63;
-constexpr int32_t kSeaVertices = kSeaSide * kSeaSide;
-constexpr int32_t kSeaTriangles = 2 * (kSeaSide - 1) * (kSeaSide - 1);
-
-float seaVertices[kSeaVertices][3];
-float seaTexCoords[kSeaVertices][2];
-uint16_t seaIndices[kSeaTriangles * 3];
 
 void warshipShot1(int32_t w, int32_t t) {
     const float z = 0.0007f * float(t - w) - 3.5f;
@@ -127,46 +120,6 @@ const ShotWindow warshipShots[] = {
 
 void selectWarshipShot() { runShot(warshipShots, sceneTime, sceneTime); }
 
-// The wave frame shown at t: one per 100 ms; the table's last frame also
-// serves t = 20000, which lies one frame past it.
-int32_t waveFrame(int32_t t) {
-    const int32_t k = t / 100;
-    return k < 0 ? 0 : (k >= waterFrameCount ? waterFrameCount - 1 : k);
-}
-
-// The grid's x, z, texture coordinates and triangles never change: laid
-// out once, on the scene's first frame.
-void layOutSea() {
-    static bool laidOut = false;
-    if (laidOut) return;
-    laidOut = true;
-    for (int32_t r = 0; r < kSeaSide; ++r) {
-        for (int32_t q = 0; q < kSeaSide; ++q) {
-            const int32_t i = kSeaSide * r + q;
-            seaVertices[i][0] = -4.84f + 0.16f * float(r);
-            seaVertices[i][2] = -5.0f + 0.16f * float(q);
-            seaTexCoords[i][0] = 0.015f * float(r + 1);
-            seaTexCoords[i][1] = 0.015f * float(q);
-        }
-    }
-    int32_t n = 0;
-    for (int32_t q = 1; q < kSeaSide; ++q) {
-        for (int32_t r = 1; r < kSeaSide; ++r) {
-            const int32_t b = kSeaSide * r + q;
-            const int32_t tri[6] = {b - 64, b - 1, b - 63, b - 1, b - 63, b};
-            for (int32_t v : tri) seaIndices[n++] = uint16_t(v);
-        }
-    }
-}
-
-// Each frame only the heights follow the wave frame of t.
-void buildSea(int32_t t) {
-    layOutSea();
-    const float(*h)[waterFrameSize] = waterHeightFrames[waveFrame(t)];
-    for (int32_t r = 0; r < kSeaSide; ++r)
-        for (int32_t q = 0; q < kSeaSide; ++q) seaVertices[kSeaSide * r + q][1] = h[r][q];
-}
-
 void setTextureUnit(GLenum unit, GLint environment, GLuint texture) {
     glActiveTextureARB(unit);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
@@ -176,28 +129,15 @@ void setTextureUnit(GLenum unit, GLint environment, GLuint texture) {
 
 void drawSea(int32_t t) {
     const float ft = float(t);
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, seaTexCoords);
     setTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, 2003);
     editTextureMatrix(0.00002f * ft, 0.00002f * ft);
-    glClientActiveTextureARB(GL_TEXTURE1_ARB);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, seaTexCoords);
     setTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, 2057);
     editTextureMatrix(-0.0002f * ft, -0.0002f * ft);
     glEnable(GL_BLEND);
     glColor3ub(255, 255, 255);
-    buildSea(t);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, seaVertices);
     glDisable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, kSeaTriangles * 3, GL_UNSIGNED_SHORT, seaIndices);
+    drawWaterSurface(t / 100);  // t = 20000 shows the table's last frame
     glEnable(GL_CULL_FACE);
-    // The sea's coordinate array is only 3969 entries long: no later draw
-    // may read it through unit 1 with another mesh's indices.
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
 void drawLighthousePatch() {
@@ -317,24 +257,12 @@ void drawStrike(int32_t t) {
     }
 }
 
-// A triangle wave between 0 and 255 with a period of 1020 ms.
-int32_t blinkIntensity(int32_t t) {
-    const int32_t v = (t / 2) % 510;
-    return v <= 255 ? v : 510 - v;
-}
-
 void drawLights(int32_t t, int32_t intensity) {
     for (float z : {0.0003f * float(t) - 3.225f, 0.0003f * float(t) - 2.895f}) {
         drawRedGlowCone(0, -0.08f, z, 0.003f, 0.01f, 0.02f, intensity);
         drawRedGlowCone(0, -0.08f, z, 0.003f, 0.01f, -0.02f, intensity);
     }
-    for (int32_t j = 0; j < 4; ++j) {
-        glPushMatrix();
-        glTranslatef(-2.275f, 0.36f, 0.75f);
-        glRotatef(90.0f * float(j) + 45.0f, 0, 1, 0);
-        drawRedGlowCone(0.025f, 0, 0, 0.006f, 0.015f, 0.015f, intensity);
-        glPopMatrix();
-    }
+    drawLighthouseBeams(intensity);
 }
 
 void drawSearchlights(int32_t t, int32_t intensity) {

@@ -66,16 +66,23 @@ void hullSides(MeshBuilder& b, size_t from, size_t to, double y0, double y1, boo
 
 // Deck surface strips between the stations of `deck` at height y; the
 // runway band z -0.05..+0.25 maps the texture's full height (centre line at
-// z +0.1), the side bands a plain part of it.
+// z +0.1), the side bands a plain part of it. Along the ship each segment
+// maps the next quarter of the texture's width, so the lightmap (which
+// shares these coordinates) repeats only every four segments instead of
+// stamping the same blotches on every one.
+constexpr int kDeckQuarters = 4;
+
 void deckTop(MeshBuilder& b, const std::vector<DeckStation>& deck, double y, double tileLength) {
     const UvRect plain = UvRect::whole().sub(0, 0.14, 1, 0.4);
+    int segment = 0;
     for (size_t i = 0; i + 1 < deck.size(); ++i) {
         const DeckStation& p = deck[i];
         const DeckStation& q = deck[i + 1];
         const int tiles = std::max(1, int(std::round((q.x - p.x) / tileLength)));
-        for (int k = 0; k < tiles; ++k) {
+        for (int k = 0; k < tiles; ++k, ++segment) {
             const double a = double(k) / tiles, c = double(k + 1) / tiles;
             const double xa = p.x + (q.x - p.x) * a, xc = p.x + (q.x - p.x) * c;
+            const double s0 = double(segment % kDeckQuarters) / kDeckQuarters, s1 = s0 + 1.0 / kDeckQuarters;
             const double la = p.zl + (q.zl - p.zl) * a, lc = p.zl + (q.zl - p.zl) * c;
             const double ra = p.zr + (q.zr - p.zr) * a, rc = p.zr + (q.zr - p.zr) * c;
             const double bands[4] = {-1e9, -0.05, 0.25, 1e9};
@@ -86,7 +93,7 @@ void deckTop(MeshBuilder& b, const std::vector<DeckStation>& deck, double y, dou
                 const UvRect rect = j == 1 ? UvRect::whole() : plain;
                 auto t = [&](double z) { return j == 1 ? (z + 0.05) / 0.3 : (z - z0a) / std::max(1e-6, z1a - z0a); };
                 panel(b, {{xa, y, z0a}, {xc, y, z0c}, {xc, y, z1c}, {xa, y, z1a}},
-                      {{{0, t(z0a)}}, {{1, j == 1 ? t(z0c) : 0}}, {{1, j == 1 ? t(z1c) : 1}}, {{0, t(z1a)}}}, rect,
+                      {{{s0, t(z0a)}}, {{s1, j == 1 ? t(z0c) : 0}}, {{s1, j == 1 ? t(z1c) : 1}}, {{s0, t(z1a)}}}, rect,
                       {0, 1, 0});
             }
         }
@@ -277,12 +284,13 @@ Mesh buildFrame(int model, int frame) {
         b.extrude({{-0.005, 0.03}, {-0.005, 0.0}, {0.005, 0.0}, {0.005, 0.03}}, 0.195, 0.27, whole, whole);
         b.pop();
     }
-    // Run 17: boats hanging in recesses along the hull sides.
+    // Run 17: boats stowed in recesses along the hull sides: sunk into the
+    // hull, only their outer sides 2 mm proud of the dark recess.
     b.beginRun("p5.BMP");
     for (double side : {-1.0, 1.0})
         for (double x : {-0.5, -0.3, 0.1}) {
-            const double z = side * 0.2;
-            b.box({x, 0.055, z - 0.012}, {x + 0.09, 0.072, z + 0.012});
+            const double inner = side * 0.186, outer = side * 0.201;
+            b.box({x + 0.005, 0.055, std::min(inner, outer)}, {x + 0.085, 0.071, std::max(inner, outer)});
         }
     // Run 18: dark recesses, the deck's underside and the hangar openings.
     b.beginRun("p6.BMP");
@@ -303,8 +311,8 @@ Mesh buildFrame(int model, int frame) {
     }
     for (double side : {-1.0, 1.0})
         for (double x : {-0.5, -0.3, 0.1})
-            panel4(b, {x - 0.01, 0.05, side * 0.2005}, {x + 0.1, 0.05, side * 0.2005}, {x + 0.1, 0.078, side * 0.2005},
-                   {x - 0.01, 0.078, side * 0.2005}, whole, {0, 0, side});
+            panel4(b, {x - 0.005, 0.05, side * 0.199}, {x + 0.095, 0.05, side * 0.199}, {x + 0.095, 0.077, side * 0.199},
+                   {x - 0.005, 0.077, side * 0.199}, whole, {0, 0, side});
 
     // Run 19: bow and stern hull (and the transom).
     b.beginRun("KIEV_1.BMP");

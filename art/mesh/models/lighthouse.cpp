@@ -39,18 +39,31 @@ Mesh buildLighthouse() {
     {
         std::vector<ProfilePoint> dome{{0.0235, 0.2}, {0.02, 0.222}, {0.012, 0.241}, {0.0, 0.25}};
         b.lathe(dome, 12, UvRect::whole(), 0, true);
-        // The rod's open foot is buried well inside the dome.
-        b.lathe({{0.0025, 0.244}, {0.0015, 0.3}, {0.0, 0.3}}, 4, UvRect::whole(), 0, false);
+        // The rod's open foot is buried well inside the dome. It is thick
+        // enough (8 mm tapering to 5) to stay an unbroken line from afar,
+        // and samples only the dark metal so its tip shows no bright dot.
+        b.lathe({{0.004, 0.244}, {0.0025, 0.3}, {0.0, 0.3}}, 4, UvRect::whole().sub(0.75, 0.1, 0.95, 0.4), 0,
+                false);
         b.expectPoint("rod top", {kAxisX, 0.3, 0});
     }
 
-    // Run 3: gallery deck and railing: a ring two raw units thick (outer
-    // face, capping rim, inner face), standing on the deck.
+    // Run 3: gallery deck and railing. The railing's outer and inner faces
+    // are cut into sixteen panels, each mapping the whole railing picture
+    // (one post, top and middle rail), so sixteen posts stand round the
+    // gallery instead of a few smeared ones; a rim caps the top rail.
     b.beginRun("MAIAK-5.BMP");
     b.cylinder(0.047, 0.047, 0.1, 0.12, 16, UvRect::whole().sub(0, 0, 1, 0.3), UvRect::whole().sub(0, 0, 1, 0.3));
-    b.lathe({{0.046, 0.12}, {0.046, 0.137}}, 16, UvRect::whole().sub(0, 0.3, 1, 1), 0, false);
-    b.lathe({{0.046, 0.137}, {0.044, 0.137}}, 16, UvRect::whole().sub(0, 0.3, 1, 0.4), 0, false);
-    b.lathe({{0.044, 0.137}, {0.044, 0.12}}, 16, UvRect::whole().sub(0, 0.3, 1, 1), 0, false);
+    {
+        const UvRect panel = UvRect::whole().sub(0, 0.34, 1, 0.97);
+        const int panels = 16;
+        auto at = [](double r, double y, double a) { return Vec3{r * std::cos(a), y, -r * std::sin(a)}; };
+        for (int i = 0; i < panels; ++i) {
+            const double a0 = 2 * kPi * i / panels, a1 = 2 * kPi * (i + 1) / panels;
+            b.quadFace(at(0.046, 0.12, a0), at(0.046, 0.12, a1), at(0.046, 0.137, a1), at(0.046, 0.137, a0), panel);
+            b.quadFace(at(0.044, 0.12, a1), at(0.044, 0.12, a0), at(0.044, 0.137, a0), at(0.044, 0.137, a1), panel);
+        }
+    }
+    b.lathe({{0.046, 0.137}, {0.044, 0.137}}, 16, UvRect::whole().sub(0, 0.91, 1, 0.97), 0, false);
 
     // Run 4: the rock (bottom quarter of MAIAK-1), a lumpy cone.
     b.beginRun("MAIAK-1.BMP");

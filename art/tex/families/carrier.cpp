@@ -27,7 +27,13 @@ void paintHull(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 7101, kNavy); });
     recipes::seams(img, 16, 12, 0, 10, 0.12f);
-    for (int i = 0; i < 8; ++i) drawDisc(img, 4 + 8.0f * float(i), float(h) * 0.72f, 1.3f, rgb8(30, 34, 40));
+    // Two rows of scuttles, one per internal deck, so the side reads as the
+    // several decks of a carrier's hull rather than one plate.
+    for (int i = 0; i < 8; ++i) {
+        drawDisc(img, 4 + 8.0f * float(i), float(h) * 0.72f, 1.3f, rgb8(30, 34, 40));
+        drawDisc(img, 8 + 8.0f * float(i), float(h) * 0.44f, 1.1f, rgb8(36, 40, 46));
+    }
+    drawRect(img, 0, float(h) * 0.58f, float(w), float(h) * 0.58f + 1, kNavy * 0.8f);  // deck line
     drawRect(img, 0, 0, float(w), float(h) * 0.15f, rgb8(34, 36, 40));
     drawRect(img, 0, float(h) * 0.15f, float(w), float(h) * 0.15f + 1, rgb8(200, 200, 196));
     // Rust streaks under the portholes.
@@ -46,15 +52,20 @@ void paintLowerHull(Image& img) {
     });
 }
 
-// Island walls: grey with doors and a few hatches.
+// Island walls: grey plating in horizontal strakes with a row of small
+// scuttles near the top. The walls repeat this panel every 0.06 units, so it
+// carries no door or pillar that would turn the island into an arcade.
 void paintIslandWall(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 7301, kNavy * 1.04f); });
-    recipes::seams(img, 0, 11, 0, 0, 0.12f);
-    drawRect(img, 4, 0, 11, 14, rgb8(88, 94, 100));
-    drawFrame(img, 4, 0, 11, 14, 1, rgb8(60, 64, 70));
-    drawDisc(img, 22, 20, 1.6f, rgb8(30, 34, 40));
-    drawRect(img, 0, float(h) - 2, float(w), float(h), kNavy * 0.7f);
+    paintEach(img, [&](int x, int y) {
+        const float t = (float(y) + 0.5f) / float(h);
+        // Weathering darkens the plating towards the deck.
+        return plating(float(x), float(y), 7301, kNavy * (0.9f + 0.14f * t));
+    });
+    recipes::seams(img, 0, 11, 0, 0, 0.10f);
+    drawDisc(img, float(w) * 0.25f, float(h) * 0.78f, 1.4f, rgb8(30, 34, 40));
+    drawDisc(img, float(w) * 0.75f, float(h) * 0.78f, 1.4f, rgb8(30, 34, 40));
+    drawRect(img, 0, 0, float(w), 2, kNavy * 0.6f);
 }
 
 // Island windows: the bridge's row of dark slanted windows.
@@ -99,23 +110,29 @@ void paintRadar(Image& img) {
 }
 
 // Flight deck: dark non-skid grey, dashed centre line along s at t = 0.5,
-// solid edge lines, plate joints.
+// solid edge lines, plate joints. The ship maps one quarter of the width
+// onto each 0.25-unit deck segment, so everything along s is painted four
+// times narrower than it shows: one long dash and one plate joint per
+// quarter. The image tiles in s.
 void paintDeck(Image& img) {
     const int w = img.width(), h = img.height();
+    const int quarter = w / 4;
     paintEach(img, [&](int x, int y) {
-        const float n = fbm(float(x) / 16.0f, float(y) / 16.0f, 7801, 3, w / 16, h / 16);
+        const float n = fbm(float(x) / 4.0f, float(y) / 16.0f, 7801, 3, w / 4, h / 16);
         return rgb8(96, 100, 104) * (0.92f + 0.08f * n) * recipes::grain(float(x), float(y), 7802, 0.05f, 1.5f);
     });
-    recipes::seams(img, 32, 16, 0, 0, 0.08f);
+    recipes::seams(img, quarter, 16, 0, 0, 0.08f);
     // Tyre marks along the runway.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float d = std::fabs(float(y) + 0.5f - float(h) * 0.5f);
-            const float mark = smoothstep(14, 4, d) * (0.5f + 0.5f * valueNoise(float(x) / 9.0f, float(y) / 2.0f, 7803));
+            const float mark =
+                smoothstep(14, 4, d) * (0.5f + 0.5f * valueNoise(float(x) / 3.0f, float(y) / 2.0f, 7803));
             img.at(x, y) *= 1 - 0.18f * mark;
         }
     const Rgb paint = rgb8(236, 236, 230);
-    for (int x = 0; x < w; x += 32) drawRect(img, float(x) + 4, float(h) / 2 - 1.5f, float(x) + 24, float(h) / 2 + 1.5f, paint);
+    for (int x = 0; x < w; x += quarter)
+        drawRect(img, float(x) + 6, float(h) / 2 - 1.5f, float(x) + 26, float(h) / 2 + 1.5f, paint);
     drawRect(img, 0, 6, float(w), 8, paint);
     drawRect(img, 0, float(h) - 8, float(w), float(h) - 6, paint);
 }

@@ -351,12 +351,20 @@ void paintDome(Image& img) {
     });
 }
 
-// MAIAK-5: gallery and railing - dark bars on mid grey, a top rail.
+// MAIAK-5: gallery and railing. The bottom rows are the grey deck plating;
+// above them one light post in the middle of the width, a top and a middle
+// rail, over the shadowed gallery behind. The lighthouse maps one panel of
+// the railing onto each sixteenth of the ring, so the posts repeat round it.
 void paintRailing(Image& img) {
-    const int h = img.height();
+    const int w = img.width(), h = img.height();
+    const Rgb rail{0.86f, 0.87f, 0.85f}, shadow{0.13f, 0.14f, 0.16f}, deck{0.50f, 0.51f, 0.53f};
     paintEach(img, [&](int x, int y) {
-        if (y >= h - 2 || y < 1 || x % 4 == 0) return Rgb{0.10f, 0.10f, 0.11f};
-        return Rgb{0.55f, 0.56f, 0.58f};
+        const float t = (float(y) + 0.5f) / float(h);
+        if (t < 0.3f) return (y == 0 ? deck * 0.7f : deck);
+        const bool post = x >= w / 2 - 2 && x < w / 2 + 2;
+        const bool topRail = y >= h - 3;
+        const bool midRail = y == (h * 2) / 3 - 1 || y == (h * 2) / 3;
+        return (post || topRail || midRail) ? rail : shadow;
     });
 }
 
