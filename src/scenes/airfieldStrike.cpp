@@ -14,6 +14,7 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/frame.h"
+#include "scenes/groundBattles.h"
 #include "scenes/rotor.h"
 #include "scenes/scenes.h"
 #include "scenes/shake.h"
@@ -112,17 +113,6 @@ void drawRowBlowingUp(int32_t t, int32_t start, float z, float spriteSize) {
     glEnable(GL_FOG);
 }
 
-// Row A (z -0.85, turned 180) and row B (z 0.85); row B goes from 4000,
-// row A from 5000.
-void drawParkedAircraft(int32_t t) {
-    if (t > 0 && t <= 5000)
-        for (int32_t i = 0; i < 4; ++i) drawParked(i, kRowAZ, 180);
-    if (t > 0 && t <= 4000)
-        for (int32_t i = 0; i < 4; ++i) drawParked(i, kRowBZ, 0);
-    if (t > 4000 && t <= 5000) drawRowBlowingUp(t, 4000, kRowBZ, 0.3f);
-    if (t > 5000 && t <= 6000) drawRowBlowingUp(t, 5000, kRowAZ, 0.5f);
-}
-
 // The V of three along +x at 0.002 units a millisecond, wingmen 0.4 behind
 // the leader; at the cut to the second shot it is set back from x -1 to -4.
 void drawHelicopters(int32_t t) {
@@ -196,9 +186,22 @@ void drawRunwayLight(float x, float y, float z, float r, float R, float h, float
     glDisable(GL_BLEND);
 }
 
+}  // namespace
+
+// Row A (z -0.85, turned 180) and row B (z 0.85); row B goes from 4000,
+// row A from 5000.
+void drawAirfieldParkedAircraft(int32_t t) {
+    if (t > 0 && t <= 5000)
+        for (int32_t i = 0; i < 4; ++i) drawParked(i, kRowAZ, 180);
+    if (t > 0 && t <= 4000)
+        for (int32_t i = 0; i < 4; ++i) drawParked(i, kRowBZ, 0);
+    if (t > 4000 && t <= 5000) drawRowBlowingUp(t, 4000, kRowBZ, 0.3f);
+    if (t > 5000 && t <= 6000) drawRowBlowingUp(t, 5000, kRowAZ, 0.5f);
+}
+
 // Forty lamps along both runway edges, brightening together from black to
 // red over 500 ms and going dark again.
-void drawRunwayLights(int32_t t) {
+void drawAirfieldRunwayLights(int32_t t) {
     if (t <= 0 || t >= 4000) return;
     glDisable(GL_FOG);
     glDisable(GL_TEXTURE_2D);
@@ -213,8 +216,6 @@ void drawRunwayLights(int32_t t) {
     glEnable(GL_FOG);
 }
 
-}  // namespace
-
 void sceneAirfieldStrike() {
     const int32_t t = sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
@@ -226,10 +227,10 @@ void sceneAirfieldStrike() {
     glCallList(29);
     glCallList(55);
     undoLightmap();
-    drawParkedAircraft(t);
+    drawAirfieldParkedAircraft(t);
     drawHelicopters(t);
     drawMissiles(t);
-    drawRunwayLights(t);
+    drawAirfieldRunwayLights(t);
     glPopMatrix();
     drawFilmScratches();
     drawFramedInset(2000);

@@ -16,6 +16,7 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/frame.h"
+#include "scenes/groundBattles.h"
 #include "scenes/rotor.h"
 #include "scenes/scenes.h"
 #include "scenes/shake.h"
@@ -177,34 +178,6 @@ void drawNearLineHit(int32_t t) {
     else drawShellBurst(68, 0.35f, -0.3f, 1.8f, 0.0028571428f * float(t - 11300), 0, -90, 0);
 }
 
-// Tanks (and the helicopter) of the time window. The first window takes
-// t = 0 as well, like the first shot.
-void drawTanks(int32_t t) {
-    if (t >= 0 && t <= 2000) {
-        drawLightmappedLists(200, 201);
-    } else if (t <= 4000) {
-        drawLightmappedLists(200);
-        drawAnimatedNearTanks(t);
-    } else if (t <= 6000) {
-        drawLightmappedLists(200);
-        for (int32_t i = 0; i < 5; ++i) drawNearTank(i);
-        drawHelicopter(t);
-    } else if (t <= 8000) {
-        for (int32_t i = 0; i < 5; ++i) drawFarTank(i);
-    } else if (t <= 9000) {
-        drawLightmappedLists(200);
-        for (int32_t i = 0; i < 5; ++i) drawNearTank(i);
-    } else if (t <= 10500) {
-        // The far tanks go one by one, each inside a burst; at 10500 all
-        // are gone and a fresh burst opens at x 2.77 where no tank stands.
-        const int32_t k = (t - 9000) / 300;
-        for (int32_t i = k; i < 5; ++i) drawFarTank(i);
-        drawShellBurst(68, float(k) - 2.23f, -0.3f, -1.7f, float((t - 9000) % 300) * 0.0033333334f, 0, -90, 0);
-    } else if (t <= 12000) {
-        drawNearLineHit(t);
-    }
-}
-
 // Additive sprites of one texture; several at one point add up to a brighter
 // flash. With depthOff they show through the tanks and the trees.
 void drawSprites(int32_t texture, float size, bool depthOff, const Vector3* points, int32_t count) {
@@ -259,6 +232,34 @@ void drawSpritesOfWindow(int32_t t) {
 
 }  // namespace
 
+// Tanks (and the helicopter) of the time window. The first window takes
+// t = 0 as well, like the first shot.
+void drawTankBattleVehicles(int32_t t) {
+    if (t >= 0 && t <= 2000) {
+        drawLightmappedLists(200, 201);
+    } else if (t <= 4000) {
+        drawLightmappedLists(200);
+        drawAnimatedNearTanks(t);
+    } else if (t <= 6000) {
+        drawLightmappedLists(200);
+        for (int32_t i = 0; i < 5; ++i) drawNearTank(i);
+        drawHelicopter(t);
+    } else if (t <= 8000) {
+        for (int32_t i = 0; i < 5; ++i) drawFarTank(i);
+    } else if (t <= 9000) {
+        drawLightmappedLists(200);
+        for (int32_t i = 0; i < 5; ++i) drawNearTank(i);
+    } else if (t <= 10500) {
+        // The far tanks go one by one, each inside a burst; at 10500 all
+        // are gone and a fresh burst opens at x 2.77 where no tank stands.
+        const int32_t k = (t - 9000) / 300;
+        for (int32_t i = k; i < 5; ++i) drawFarTank(i);
+        drawShellBurst(68, float(k) - 2.23f, -0.3f, -1.7f, float((t - 9000) % 300) * 0.0033333334f, 0, -90, 0);
+    } else if (t <= 12000) {
+        drawNearLineHit(t);
+    }
+}
+
 void sceneTankBattle() {
     const int32_t t = sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
@@ -270,7 +271,7 @@ void sceneTankBattle() {
     // (counter-clockwise would cull the whole field away).
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
-    drawTanks(t);
+    drawTankBattleVehicles(t);
     scrollLightmap(kLightmap, 0.001f, 0.001f);
     glCallList(8);
     undoLightmap();
