@@ -308,6 +308,38 @@ TEST_F(GroundBattles, RowATurnsFrom180To0As5000Becomes5001) {
     EXPECT_LT(double(same) / lit, 0.9);
 }
 
+// The formation flies along +x and is set back by 3 units at the cut from
+// the first shot to the second (leader at x -1 at 2000, -3.998 at 2001);
+// after 4000 no helicopter is drawn. Seen from above the runway, the lit
+// pixels' mean column jumps left at the cut.
+TEST_F(GroundBattles, TheFormationIsSetBackAt2001AndGoneAfter4000) {
+    struct Case {
+        int32_t t;
+        int lit;
+        double meanX;
+    };
+    std::vector<Case> seen;
+    for (const int32_t t : {2000, 2001, 4000, 4001}) {
+        ownCamera(-2.5f, 3.0f, 3.0f, -2.5f, 0.3f, 0.0f, 0, 1, 0);
+        glDisable(GL_CULL_FACE);
+        drawAirfieldHelicopters(t);
+        const std::vector<bool> mask = litMask(readFrame());
+        Case c{t, 0, 0};
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i]) {
+                ++c.lit;
+                c.meanX += double(i % kWidth);
+            }
+        if (c.lit > 0) c.meanX /= c.lit;
+        seen.push_back(c);
+    }
+    ASSERT_GT(seen[0].lit, 500);
+    ASSERT_GT(seen[1].lit, 500);
+    EXPECT_LT(seen[1].meanX, seen[0].meanX - 150) << "no set-back at the cut";
+    EXPECT_GT(seen[2].lit, 500) << "the helicopters still fly at 4000";
+    EXPECT_EQ(seen[3].lit, 0) << "helicopters drawn after 4000";
+}
+
 // The blasts jolt the camera in the first 100 ms of each 250 ms: from 4001
 // along row B and from 5001 along row A. The missile frames, up to 4000,
 // are left out: their trails draw numbers too.

@@ -113,19 +113,6 @@ void drawRowBlowingUp(int32_t t, int32_t start, float z, float spriteSize) {
     glEnable(GL_FOG);
 }
 
-// The V of three along +x at 0.002 units a millisecond, wingmen 0.4 behind
-// the leader; at the cut to the second shot it is set back from x -1 to -4.
-void drawHelicopters(int32_t t) {
-    float leader = 0;
-    if (t > 0 && t <= 2000) leader = 0.002f * float(t) - 5.0f;
-    else if (t > 2000 && t <= 4000) leader = 0.002f * float(t - 2000) - 4.0f;
-    else return;
-    bindRotorFrame(t);
-    drawMeshWholeLightmapAdd(3, leader, 0.3f, 0, 0, 180, 0, 0.5f, 2059);
-    drawMeshWholeLightmapAdd(3, leader - 0.4f, 0.3f, 0.5f, 0, 180, 0, 0.5f, 2059);
-    drawMeshWholeLightmapAdd(3, leader - 0.4f, 0.3f, -0.5f, 0, 180, 0, 0.5f, 2059);
-}
-
 // Two missiles from each helicopter at 3250, 0.2 either side of its centre
 // line, flying along +x at twice the helicopters' speed; the trail is handed
 // the position 10 ms earlier. The smoke particles leave the additive blend
@@ -188,6 +175,19 @@ void drawRunwayLight(float x, float y, float z, float r, float R, float h, float
 
 }  // namespace
 
+// The V of three along +x at 0.002 units a millisecond, wingmen 0.4 behind
+// the leader; at the cut to the second shot it is set back from x -1 to -4.
+void drawAirfieldHelicopters(int32_t t) {
+    float leader = 0;
+    if (t > 0 && t <= 2000) leader = 0.002f * float(t) - 5.0f;
+    else if (t > 2000 && t <= 4000) leader = 0.002f * float(t - 2000) - 4.0f;
+    else return;
+    bindRotorFrame(t);
+    drawMeshWholeLightmapAdd(3, leader, 0.3f, 0, 0, 180, 0, 0.5f, 2059);
+    drawMeshWholeLightmapAdd(3, leader - 0.4f, 0.3f, 0.5f, 0, 180, 0, 0.5f, 2059);
+    drawMeshWholeLightmapAdd(3, leader - 0.4f, 0.3f, -0.5f, 0, 180, 0, 0.5f, 2059);
+}
+
 // Row A (z -0.85, turned 180) and row B (z 0.85); row B goes from 4000,
 // row A from 5000.
 void drawAirfieldParkedAircraft(int32_t t) {
@@ -228,7 +228,7 @@ void sceneAirfieldStrike() {
     glCallList(55);
     undoLightmap();
     drawAirfieldParkedAircraft(t);
-    drawHelicopters(t);
+    drawAirfieldHelicopters(t);
     drawMissiles(t);
     drawAirfieldRunwayLights(t);
     glPopMatrix();

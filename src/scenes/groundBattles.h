@@ -17,6 +17,8 @@ void drawTankBattleVehicles(int32_t t);
 
 // Airfield strike: the two parked rows and the blasts that take them apart.
 void drawAirfieldParkedAircraft(int32_t t);
+// Airfield strike: the V of three helicopters (only while 0 < t <= 4000).
+void drawAirfieldHelicopters(int32_t t);
 // Airfield strike: the forty runway lights (only while 0 < t < 4000),
 // blended with whatever blend function is in force.
 void drawAirfieldRunwayLights(int32_t t);
