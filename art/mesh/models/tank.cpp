@@ -6,6 +6,9 @@
 // centred: anchors at y -0.05 and +0.05 pin the track bottoms to -0.05. The
 // muzzle sits 0.20 from the turret centre (0.215, 0.017, 0.11) on the gun
 // axis: (0.215, 0.017, 0.31), (0.074, 0.017, 0.251), (0.015, 0.017, 0.11).
+#include <algorithm>
+#include <cmath>
+
 #include "mesh/registry.h"
 
 namespace art::mesh {
@@ -60,16 +63,72 @@ void outlineCap(MeshBuilder& b, const std::vector<std::array<double, 2>>& outlin
     b.faceFacing(pts, st, {sign, 0, 0}, rect);
 }
 
-// Turret plan ring at height y: wedge-nosed, counter-clockwise seen from above.
+// Turret plan ring at height y: a broad, wedge-nosed plan, counter-clockwise
+// seen from above, scaled by k about the turret centre.
 std::vector<Vec3> turretRing(double y, double k) {
     const double c = kTurret.x, z = kTurret.z;
     const std::vector<std::array<double, 2>> plan = {
-        {0.0, 0.058}, {0.03, 0.046}, {0.047, 0.02},  {0.05, -0.012}, {0.04, -0.04},
-        {0.0, -0.048}, {-0.04, -0.04}, {-0.05, -0.012}, {-0.047, 0.02}, {-0.03, 0.046},
+        {0.0, 0.06},   {0.034, 0.05},  {0.053, 0.024},  {0.057, -0.008}, {0.048, -0.038},
+        {0.0, -0.048}, {-0.048, -0.038}, {-0.057, -0.008}, {-0.053, 0.024}, {-0.034, 0.05},
     };
     std::vector<Vec3> r;
     for (const auto& p : plan) r.push_back({c + p[0] * k, y, z + p[1] * k});
     return r;
+}
+
+// The turret is low and flat: it flares out from the hull roof to its
+// widest edge just below the gun axis, then slopes in to a flat roof.
+constexpr double kTurretBaseY = -0.005, kTurretEdgeY = 0.009, kTurretRoofY = 0.025;
+constexpr double kTurretBaseK = 0.86, kTurretEdgeK = 0.97, kTurretRoofK = 0.78;
+
+// The loop inset by d toward its inside (a convex (z, y) loop).
+std::vector<std::array<double, 2>> insetLoop(const std::vector<std::array<double, 2>>& loop, double d) {
+    const size_t n = loop.size();
+    double cz = 0, cy = 0;
+    for (const auto& o : loop) cz += o[0] / double(n), cy += o[1] / double(n);
+    // Unit inward normal of edge i (from point i to i + 1).
+    auto inward = [&](size_t i) {
+        const auto& p = loop[i % n];
+        const auto& q = loop[(i + 1) % n];
+        double nz = -(q[1] - p[1]), ny = q[0] - p[0];
+        const double len = std::sqrt(nz * nz + ny * ny);
+        nz /= len, ny /= len;
+        if (nz * (cz - (p[0] + q[0]) / 2) + ny * (cy - (p[1] + q[1]) / 2) < 0) nz = -nz, ny = -ny;
+        return std::array<double, 2>{nz, ny};
+    };
+    std::vector<std::array<double, 2>> out;
+    for (size_t i = 0; i < n; ++i) {
+        const auto a = inward(i + n - 1), b = inward(i);
+        const double k = d / (1 + a[0] * b[0] + a[1] * b[1]);
+        out.push_back({loop[i][0] + k * (a[0] + b[0]), loop[i][1] + k * (a[1] + b[1])});
+    }
+    return out;
+}
+
+// The link ends along the outer face of a track at x, facing `sign`: a band
+// between the loop and its inset, cut into pieces at most kLinkSpan long so
+// the tread's links (eight to the image) keep one pitch all round.
+constexpr double kLinkBand = 0.0055, kLinkSpan = 0.036;
+void trackLinkBand(MeshBuilder& b, const std::vector<std::array<double, 2>>& loop,
+                   const std::vector<std::array<double, 2>>& inner, double x, double sign) {
+    const size_t n = loop.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto& p0 = loop[i];
+        const auto& p1 = loop[(i + 1) % n];
+        const auto& q0 = inner[i];
+        const auto& q1 = inner[(i + 1) % n];
+        const double len = std::hypot(p1[0] - p0[0], p1[1] - p0[1]);
+        const int pieces = std::max(1, int(std::ceil(len / kLinkSpan)));
+        const double span = len / pieces / kLinkSpan;
+        for (int j = 0; j < pieces; ++j) {
+            const double f0 = double(j) / pieces, f1 = double(j + 1) / pieces;
+            auto at = [&](const std::array<double, 2>& a, const std::array<double, 2>& c, double f) {
+                return Vec3{x, a[1] + (c[1] - a[1]) * f, a[0] + (c[0] - a[0]) * f};
+            };
+            b.faceFacing({at(p0, p1, f0), at(p0, p1, f1), at(q0, q1, f1), at(q0, q1, f0)},
+                         {{{0, 0.04}}, {{span, 0.04}}, {{span, 0.3}}, {{0, 0.3}}}, {sign, 0, 0});
+        }
+    }
 }
 
 Mesh buildFrame(int model, double traverse) {
@@ -88,7 +147,7 @@ Mesh buildFrame(int model, double traverse) {
     b.pushPose(turretPose);
     b.usePart(turret);
     {
-        std::vector<Vec3> roof = turretRing(0.03, 0.82);
+        std::vector<Vec3> roof = turretRing(kTurretRoofY, kTurretRoofK);
         std::vector<std::array<double, 2>> st;
         for (const Vec3& p : roof) st.push_back({0.5 + (p.x - kTurret.x) / 0.1, 0.5 + (p.z - kTurret.z) / 0.12});
         b.faceFacing(roof, st, {0, 1, 0});
@@ -114,18 +173,24 @@ Mesh buildFrame(int model, double traverse) {
     }
     b.pushPose(turretPose);
     b.usePart(turret);
-    b.loft({turretRing(-0.005, 1.0), turretRing(0.03, 0.82)}, UvRect::whole().sub(0, 0.3, 1, 0.8), false, false);
+    b.loft({turretRing(kTurretBaseY, kTurretBaseK), turretRing(kTurretEdgeY, kTurretEdgeK),
+            turretRing(kTurretRoofY, kTurretRoofK)},
+           UvRect::whole().sub(0, 0.3, 1, 0.8), false, false);
     b.endPart();
     // Stowage box on the turret rear.
-    b.box({kTurret.x - 0.03, 0.002, kTurret.z - 0.058}, {kTurret.x + 0.03, 0.024, kTurret.z - 0.044},
+    b.box({kTurret.x - 0.03, 0.0, kTurret.z - 0.058}, {kTurret.x + 0.03, 0.015, kTurret.z - 0.045},
           UvRect::whole().sub(0, 0, 0.5, 0.5));
     b.popPose();
 
-    // Run 2: tracks, the tread tiled along the loop.
+    // Run 2: tracks, the tread tiled along the loop, and the link ends
+    // round the rim of each track's outer face.
     b.beginRun("T90_3.BMP");
+    const std::vector<std::array<double, 2>> trackInner = insetLoop(kTrackLoop, kLinkBand);
+    const double outerX[2] = {trackX[0], trackX[1] + kTrackW}, outerSign[2] = {-1, 1};
     for (int t = 0; t < 2; ++t) {
         b.usePart(track[t]);
         outlineBand(b, kTrackLoop, trackX[t], trackX[t] + kTrackW, UvRect::whole(), 0, int(kTrackLoop.size()) - 1);
+        trackLinkBand(b, kTrackLoop, trackInner, outerX[t], outerSign[t]);
         b.endPart();
     }
 
@@ -144,8 +209,10 @@ Mesh buildFrame(int model, double traverse) {
         }
         // Track caps (the loop's sides) between the wheels: dark rubber ring area.
         b.usePart(track[t]);
-        outlineCap(b, kTrackLoop, trackX[t], -1, UvRect::whole().sub(0.02, 0.02, 0.12, 0.98));
-        outlineCap(b, kTrackLoop, trackX[t] + kTrackW, 1, UvRect::whole().sub(0.02, 0.02, 0.12, 0.98));
+        // Track sides: the outer one inside its rim of link ends.
+        const UvRect rubber = UvRect::whole().sub(0.02, 0.02, 0.12, 0.98);
+        outlineCap(b, t == 0 ? trackInner : kTrackLoop, trackX[t], -1, rubber);
+        outlineCap(b, t == 1 ? trackInner : kTrackLoop, trackX[t] + kTrackW, 1, rubber);
         b.endPart();
     }
 
@@ -153,13 +220,14 @@ Mesh buildFrame(int model, double traverse) {
     b.beginRun("T90_6.BMP");
     b.pushPose(turretPose);
     for (double side : {-1.0, 1.0}) {
-        b.push(translate({kTurret.x + side * 0.028, 0.0, kTurret.z + 0.047}) * rotateY(side * 38));
-        b.box({-0.018, -0.004, -0.006}, {0.018, 0.026, 0.006}, UvRect::whole(), 2, 1, 1);
+        b.push(translate({kTurret.x + side * 0.028, 0.0, kTurret.z + 0.048}) * rotateY(side * 34));
+        b.box({-0.021, -0.003, -0.006}, {0.021, 0.019, 0.006}, UvRect::whole(), 2, 1, 1);
         b.pop();
     }
     b.popPose();
     b.push(translate({(kHullX0 + kHullX1) / 2, -0.013, 0.204}) * rotateX(-24));
-    b.box({-0.055, -0.004, -0.012}, {0.055, 0.0, 0.012}, UvRect::whole(), 3, 1, 1);
+    // Narrower than the hull: the headlights sit on the glacis corners.
+    b.box({-0.044, -0.004, -0.012}, {0.044, 0.0, 0.012}, UvRect::whole(), 3, 1, 1);
     b.pop();
 
     // Run 5: glacis and rear plates with lights and hooks.
@@ -184,13 +252,13 @@ Mesh buildFrame(int model, double traverse) {
     // Run 7: commander's cupola and roof machine gun.
     b.beginRun("T90_MGUN.BMP");
     b.pushPose(turretPose);
-    b.push(translate({kTurret.x + 0.02, 0.029, kTurret.z - 0.01}));
-    b.cylinder(0.011, 0.009, 0.0, 0.011, 10, UvRect::whole(), UvRect::whole());
+    b.push(translate({kTurret.x + 0.022, kTurretRoofY - 0.001, kTurret.z - 0.012}));
+    b.cylinder(0.011, 0.009, 0.0, 0.008, 10, UvRect::whole(), UvRect::whole());
     b.pop();
-    b.rod({kTurret.x + 0.02, 0.037, kTurret.z - 0.002}, {kTurret.x + 0.02, 0.038, kTurret.z + 0.03}, 0.0012, 4,
-          UvRect::whole());
-    b.box({kTurret.x - 0.024, 0.028, kTurret.z + 0.005}, {kTurret.x - 0.012, 0.036, kTurret.z + 0.02},
-          UvRect::whole());  // gunner's sight
+    b.rod({kTurret.x + 0.022, kTurretRoofY + 0.0095, kTurret.z - 0.004},
+          {kTurret.x + 0.022, kTurretRoofY + 0.0105, kTurret.z + 0.028}, 0.0012, 4, UvRect::whole());
+    b.box({kTurret.x - 0.026, kTurretRoofY - 0.001, kTurret.z + 0.008},
+          {kTurret.x - 0.014, kTurretRoofY + 0.006, kTurret.z + 0.022}, UvRect::whole());  // gunner's sight
     b.popPose();
 
     b.anchor({0.2, -0.05, 0.1});

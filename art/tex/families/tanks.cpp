@@ -93,18 +93,26 @@ void paintArmourBlocks(Image& img) {
         }
 }
 
-// Glacis plate: camouflaged front with two headlights and tow hooks.
+// Glacis plate: camouflaged front plate. s runs up the plate (from the
+// nose), t across the hull's width. The headlights sit on the two corners
+// of the upper glacis, over the tracks, where the armour block leaves the
+// plate bare: small lamps sunk in dark housings behind a guard bar, their
+// glass a dim yellow-grey with one glint, so they read as lamps and not as
+// white patches. Tow hooks at the nose, a weld seam along it.
 void paintGlacis(Image& img) {
-    const int w = img.width();
+    const int h = img.height();
     camoPlate(img, 3501, recipes::kWoodlandSoft, 12, 0.95f, 0, 0);
-    for (float x : {5.0f, float(w) - 5.0f}) {
-        drawRect(img, x - 3, 22, x + 3, 27, rgb8(36, 38, 28));
-        drawRect(img, x - 2, 23, x + 2, 26, rgb8(214, 210, 170));
+    drawRect(img, 0, 0, 1.5f, float(h), rgb8(50, 54, 34));  // weld seam at the nose
+    for (float t : {2.6f, float(h) - 2.6f}) {
+        drawRect(img, 10, t - 2.6f, 21, t + 2.6f, rgb8(34, 36, 26));       // housing
+        drawDisc(img, 15, t, 2.0f, rgb8(118, 112, 80));                     // glass
+        drawDisc(img, 15.5f, t, 1.0f, rgb8(150, 144, 104));
+        plot(img, 16, int(t), rgb8(190, 184, 140), 1);                     // glint
+        drawRect(img, 19.5f, t - 2.6f, 21, t + 2.6f, rgb8(62, 66, 42));    // guard
     }
-    for (float x : {9.0f, float(w) - 9.0f}) {
-        drawRing(img, x, 5, 1.2f, 2.4f, rgb8(40, 40, 34));
+    for (float t : {11.0f, float(h) - 11.0f}) {
+        drawRing(img, 3.5f, t, 1.2f, 2.3f, rgb8(40, 40, 34));
     }
-    drawRect(img, 0, 12, float(w), 13, rgb8(56, 60, 38));
 }
 
 // Cupola and machine gun: dark gunmetal with lighter edges.

@@ -7,8 +7,8 @@
 // (the rightmost 4 columns stay dark). Both lines are white on black and
 // keep a black row at the strip boundary so filtering cannot bleed one into
 // the other. The runway's length runs along t (vertical in an image
-// viewer): centre dashes at s = 0.5, edge lines, threshold bars at both
-// ends.
+// viewer): centre dashes at s = 0.5, edge lines, threshold bars, aiming
+// points and touchdown-zone stripes at both ends.
 #include <algorithm>
 #include <cmath>
 
@@ -79,6 +79,17 @@ void paintRunway(Image& img) {
         drawRect(img, x, 1, x + 4, 5, paint);
         drawRect(img, x, float(h) - 5, x + 4, float(h) - 1, paint);
     }
+    // Beyond each threshold the aiming points (a broad bar each side of the
+    // centre line) and two pairs of touchdown-zone stripes: from the heights
+    // the cameras fly, these make the strip read as a runway and not a road.
+    const float W = float(w);
+    auto fromBothEnds = [&](float x0, float y0, float x1, float y1) {
+        drawRect(img, x0, y0, x1, y1, paint);
+        drawRect(img, x0, float(h) - y1, x1, float(h) - y0, paint);
+    };
+    for (float x : {0.25f * W, 0.66f * W}) fromBothEnds(x, 9, x + 0.09f * W, 13);
+    for (float y : {16.0f, 21.0f})
+        for (float x : {0.16f * W, 0.22f * W, 0.74f * W, 0.80f * W}) fromBothEnds(x, y, x + 2.5f, y + 2.5f);
 }
 
 const PainterRegistration end("END.BMP", paintEndTitle);
