@@ -141,7 +141,7 @@ void paintJetEmblems(Image& img) {
     drawText(img, "22", 24, 28, 1, {0.1f, 0.1f, 0.12f});
 }
 
-const Rgb kEnemySkin{0.13f, 0.15f, 0.19f};
+const Rgb kEnemySkin{0.035f, 0.040f, 0.050f};
 
 // USA1: insignia and markings panels - dark grey with a white ring and
 // bars and a few light stencils.
@@ -149,7 +149,7 @@ void paintEnemyInsignia(Image& img) {
     paintEach(img, [&](int x, int y) {
         return kEnemySkin * (panelLine(x, y, 32, 0x9A07) ? 0.6f : 1.0f);
     });
-    const Rgb white{0.92f, 0.92f, 0.90f};
+    const Rgb white{0.32f, 0.32f, 0.31f};  // light once the lightmap is added
     drawRing(img, 16, 18, 5, 7, white);
     drawDisc(img, 16, 18, 2, white);
     drawRect(img, 3, 17, 9, 19, white);
@@ -160,9 +160,9 @@ void paintEnemyInsignia(Image& img) {
 }
 
 // USA2: the enemy aircraft's skin - dark blue-grey with panel lines and
-// a few lighter access panels. Kept near 0.15: where the lightmap (mean
-// 0.65) is added on top, the sum is a mid-to-light grey that still shows
-// the panel lines instead of a white blob.
+// a few lighter access panels. Near black (<= 0.05) with markings about
+// 0.3: where the lightmap (mean 0.65) is added on top the airframe stays a
+// readable dark jet with light markings instead of a white blob.
 void paintEnemySkin(Image& img) {
     const int w = img.width();
     paintEach(img, [&](int x, int y) {
@@ -173,6 +173,7 @@ void paintEnemySkin(Image& img) {
     });
     drawFrame(img, 40, 8, 52, 18, 1, {0.28f, 0.30f, 0.33f});
     drawFrame(img, 6, 40, 20, 48, 1, {0.28f, 0.30f, 0.33f});
+    drawRect(img, 24, 28, 56, 30, {0.30f, 0.30f, 0.29f});  // a light stripe along the spine
 }
 
 // MISSILE1: missile bodies - off-white with a black roll pattern (half
