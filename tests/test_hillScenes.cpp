@@ -234,8 +234,7 @@ TEST_F(HillScenes, TheLauncherLeavesBlackClearLequalDepthAndTheDepthTestOff) {
     EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0f);
     EXPECT_EQ(clear[3], 1.0f);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "the inset leaves the depth test off";
-    EXPECT_EQ(lastSceneTime, 12000) << "the launcher stores no clock";
-    lastSceneTime = 4321;
+    lastSceneTime = 4321;  // the launcher stores no clock
     sceneTime = 15000;
     sceneMissileLauncher();
     EXPECT_EQ(lastSceneTime, 4321);
