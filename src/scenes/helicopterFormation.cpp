@@ -1,8 +1,99 @@
-// helicopterFormation: the helicopter formation over the hills.
-//
-// Not built yet: the frame clears to a colour of its own and presents, so
-// the cuts of the timeline stay visible.
-#include "scenes/placeholder.h"
-#include "scenes/scenes.h"
+// 131 to 135 s: three helicopters fly line abreast low over the hills in
+// blue haze, in two shots of two seconds: first towards a camera backing
+// away in front of them, then past a camera that closes in and tilts up.
+// The third helicopter of the second shot carries the LENS2 pattern where
+// the others carry the second lightmap. Film scratches over the frame.
+#include <cstdint>
 
-void sceneHelicopterFormation() { presentPlaceholderFrame(0.45f, 0.50f, 0.35f); }
+#include "math/camera.h"
+#include "platform/gl.h"
+#include "platform/showClock.h"
+#include "render/effects.h"
+#include "render/meshDraw.h"
+#include "scenes/frame.h"
+#include "scenes/rotor.h"
+#include "scenes/scenes.h"
+#include "scenes/shotMath.h"
+
+namespace {
+
+constexpr int32_t kHelicopterSlot = 3;
+constexpr int32_t kTerrainList = 3;
+constexpr int32_t kLandscapeTexture = 2011;
+constexpr int32_t kLightmapTexture = 2057;
+constexpr int32_t kHelicopterLightmap = 2059;
+constexpr int32_t kLensTexture = 2009;
+constexpr int32_t kCutMs = 2000;
+constexpr float kFlightHeight = 3.0f;
+
+void formationShot1(int32_t, int32_t t) {
+    setPerspective(0.0f);
+    cameraLookAt(-3, 3, 0, -2, 3, 0, 0, 1, 0);
+    camera.move(0, 0, 0.002f * float(t));
+    camera.pitch(-15);
+}
+
+void formationShot2(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(-3, 2.5f, -3, 3, 2.5f, 3, 0, 1, 0);
+    camera.move(0, 0, -0.002f * u);
+    camera.pitch(0.03f * u - 15);
+}
+
+const ShotWindow formationShots[] = {
+    {-1, kCutMs, 0, formationShot1},
+    {kCutMs, 4000, kCutMs, formationShot2},
+};
+
+// The three helicopters, one unit apart along z, all with the rotor frame
+// bound just before.
+void drawHelicopters(int32_t t) {
+    bindRotorFrame(t);
+    if (t <= kCutMs) {
+        const float x = 2 - 0.004f * float(t), z = 0.004f * float(t) - 6;
+        for (int32_t j = 0; j < 3; ++j)
+            drawMeshWholeLightmapAdd(kHelicopterSlot, x, kFlightHeight, z + float(j), 0, 45, 0, 1,
+                                     kHelicopterLightmap);
+    } else {
+        const float u = float(t - kCutMs), x = 3 - 0.002f * u, z = 2 - 0.002f * u;
+        for (int32_t j = 0; j < 3; ++j)
+            drawMeshWholeLightmapAdd(kHelicopterSlot, x, kFlightHeight, z + float(j), 0, -45, 0, 1,
+                                     j == 2 ? kLensTexture : kHelicopterLightmap);
+    }
+}
+
+// The hills under cloud shadows. Unit 1's scroll stays in its texture
+// matrix, so next frame's helicopters carry their lightmap with it.
+void drawTerrain(int32_t t) {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, kLandscapeTexture);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, kLightmapTexture);
+    editTextureMatrix(0.0001f * float(t), 0.0001f * float(t));
+    glCallList(kTerrainList);
+    undoLightmap();
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace
+
+void sceneHelicopterFormation() {
+    const int32_t t = sceneTime;
+    beginSceneFrame(SceneFrameVariant::NicePolygons);
+    setupSceneFog(0, 0, 0.2f, 0.3f, 0.15f);
+    runShot(formationShots, t, t);
+    drawSkyDome(true, 0.0f);
+    drawHelicopters(t);
+    drawTerrain(t);
+    glPopMatrix();
+    drawFilmScratches();
+    drawFramedInset(2000);
+    presentSceneFrame(ClockStore::Plain);
+}

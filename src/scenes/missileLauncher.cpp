@@ -1,8 +1,364 @@
-// missileLauncher: the missile launcher erecting its missile.
-//
-// Not built yet: the frame clears to a colour of its own and presents, so
-// the cuts of the timeline stay visible.
-#include "scenes/placeholder.h"
-#include "scenes/scenes.h"
+// 58 to 88 s: a mobile launcher stands on grass in a ring of firs and
+// raises its missile from flat to upright in four morph stages of 3 s,
+// watched by 25 quick shots; a glowing wireframe ghost lies over it at 6.5
+// to 8.5 s, the five poses are replayed in quick cuts at 18 to 20 s, and in
+// the last 1.5 s a white fog swallows the picture. Its shadow comes from a
+// silhouette rendered from a fixed light camera into a 512 x 512 viewport.
+// From this scene on the frame clears to black.
+#include <algorithm>
+#include <cmath>
 
-void sceneMissileLauncher() { presentPlaceholderFrame(0.40f, 0.40f, 0.35f); }
+#include "math/camera.h"
+#include "math/random.h"
+#include "platform/gl.h"
+#include "platform/showClock.h"
+#include "render/effects.h"
+#include "render/meshDraw.h"
+#include "scenes/frame.h"
+#include "scenes/scenes.h"
+#include "scenes/shake.h"
+#include "scenes/shotMath.h"
+
+namespace {
+
+constexpr int32_t kLauncherMaterials = 80;
+constexpr float kLauncherX = 0.3f, kLauncherY = -0.4f, kLauncherZ = 0.35f;
+constexpr int32_t kStageMs = 3000;
+constexpr int32_t kLightmapTexture = 2057;
+constexpr int32_t kTreeLightmapTexture = 2059;
+constexpr int32_t kGrassList = 29;
+constexpr int32_t kShadowList = 151;
+constexpr int32_t kTreeList = 2;
+constexpr int32_t kSilhouetteSize = 512;
+constexpr float kDegreesPerMs = 0.0031578948f;  // 0.18 degrees a millisecond, by 1/57
+
+// The launcher at scene time t: one slot, or a morph between two.
+struct LauncherPose {
+    int32_t from, to;  // equal for a still pose
+    int32_t elapsed;   // ms into the 3 s morph
+};
+
+// The erecting order of the five poses: flat (39) to upright (42).
+LauncherPose launcherPose(int32_t t) {
+    if (t <= 6000) return {39, 39, 0};
+    if (t <= 9000) return {39, 38, t - 6000};
+    if (t <= 12000) return {38, 40, t - 9000};
+    if (t <= 15000) return {40, 41, t - 12000};
+    if (t <= 18000) return {41, 42, t - 15000};
+    if (t <= 20000) {  // the replay: each pose for 400 ms
+        const int32_t replay[5] = {39, 38, 40, 41, 42};
+        const int32_t k = std::min((t - 18000 - 1) / 400, 4);
+        return {replay[k], replay[k], 0};
+    }
+    return {42, 42, 0};
+}
+
+// The pose untextured (the silhouette pass draws it black).
+void drawLauncherPlain(const LauncherPose& p) {
+    if (p.from == p.to) {
+        drawMesh(p.from, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0);
+    } else {
+        drawMorph(p.from, p.to, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0, kStageMs,
+                  p.elapsed);
+    }
+}
+
+void drawLauncherLightmapped(const LauncherPose& p) {
+    if (p.from == p.to) {
+        drawMeshLightmapped(p.from, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
+                            kLightmapTexture);
+    } else {
+        drawMorphLightmapped(p.from, p.to, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
+                             kLightmapTexture, kStageMs, p.elapsed);
+    }
+}
+
+void lookAt(const Vector3& eye, const Vector3& target, const Vector3& up = {0, 1, 0}) {
+    cameraLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+}
+
+void launcherShotA(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.07f * u);
+    lookAt({0.3f, 0.5f, -1}, {0.3f, 0.5f, 0});
+    camera.move(0, 0, -0.0021f * u);
+    camera.pitch(-0.14f * u);
+}
+
+void launcherShotB(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.05f * u);
+    lookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
+    camera.move(0, 0, -0.0019f * u);
+    camera.pitch(-0.15f * u);
+}
+
+void launcherShotC(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    lookAt({-0.9f, -0.1f, 0.3f}, {0, -0.1f, 0.3f});
+    camera.move(0.002f * u, 0, 0);
+    camera.pitch(0.02f * u);
+    camera.yaw(-0.04f * u);
+}
+
+// Down onto the launcher, then along a quarter circle of radius 1.2.
+void launcherShotD(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    lookAt({0.3f, 1.5f, -0.2f}, {0.3f, -0.2f, 0}, {0, 0, 1});
+    const float v = 0.0012f * u, e = 1.2f - v;
+    camera.move(0, 0, -v);
+    camera.move(0, -std::sqrt(std::max(0.0f, 1.44f - e * e)), 0);
+    camera.pitch(0.08f * u);
+}
+
+void launcherShotE(int32_t w, int32_t t) {
+    const float a = kDegreesPerMs * float(t - w);
+    setPerspective(0.0f);
+    lookAt({-0.9f, -0.2f, 0.9f}, {0, -0.2f, 0.9f});
+    camera.move(0, 0, 1.5f * std::cos(a) - 1);
+    camera.move(-1.8f * std::sin(a), 0, 0);
+    camera.yaw(57 * a);
+    camera.move(0, 0.2f * (std::sin(a) + 1), 0);
+    camera.roll(57 * a);
+}
+
+// The arc of shot E run backwards from angle a, nose tipping down.
+void swingBack(float a) {
+    setPerspective(0.0f);
+    lookAt({-0.9f, 0.2f, 0.9f}, {0, 0.2f, 0.9f});
+    camera.move(0, 0, 1.5f * std::cos(a) - 1);
+    camera.move(-1.8f * std::sin(a), 0, 0);
+    camera.yaw(57 * a);
+    camera.pitch(-10 * a);
+}
+
+void launcherShotF(int32_t w, int32_t t) { swingBack(kDegreesPerMs * float(1000 - (t - w))); }
+
+void launcherShotH(int32_t w, int32_t t) { swingBack(kDegreesPerMs * float(500 - (t - w))); }
+
+void launcherShotG(int32_t w, int32_t t) {
+    const float v = 0.18f * float(t - w), a = deg57(v), d = std::sin(a);
+    setPerspective(0.0f);
+    lookAt({0.3f, -0.2f, 0.6f}, {0, -0.2f, 0.6f});
+    camera.move(0, 0, 1.5f * std::cos(a));
+    camera.move(-1.5f * d, 0, 0);
+    camera.move(0, 0.1f * d, 0);
+    camera.yaw(v);
+    camera.roll(10 * d);
+}
+
+// 18 to 20 s: the absolute time widens the view past 720 degrees of extra
+// field, which the projection takes modulo a full turn (45 to 125 degrees).
+void launcherShotI(int32_t, int32_t t) {
+    setPerspective(0.04f * float(t));
+    lookAt({0.3f, 0.1f, -0.7f}, {0.3f, 0.1f, 0});
+}
+
+void launcherShotJ(int32_t w, int32_t t) {
+    const float u = float(t - w), v = 0.0026f * u;
+    setPerspective(0.0f);
+    lookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
+    camera.move(0, 0, -v);
+    camera.move(0, 0.5f * v, 0);
+    camera.pitch(-0.12f * u);
+}
+
+void launcherShotK(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    lookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
+    camera.move(0, 0, -2.73f);
+    camera.move(0, 1.365f - 0.0013f * u, 0);
+    camera.pitch(-120 - 0.04f * u);
+    camera.roll(0.2f * u);
+}
+
+void launcherShotL(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    const float a = float(0.6f * u) * 0.01754386f, d = 0.0003f * u;
+    setPerspective(0.0f);
+    lookAt({0.3f * std::cos(a) + 0.3f, d, 0.3f * std::sin(a) + 0.65f}, {0.3f, d, 0.65f});
+    camera.roll(0.03f * u);
+}
+
+// Swings round from the side, fast at first, then slowing.
+void launcherShotM(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    const float angle = float(4.64 * std::sqrt(double(std::min(u, 1000.0f))) +
+                              1.32 * std::sqrt(double(std::max(u - 1000.0f, 0.0f))));
+    const float a = deg57(angle);
+    setPerspective(0.0f);
+    lookAt({1.5f * std::cos(a) - 0.5f, 1.5f * std::sin(a) + 0.2f, 0.2f}, {-0.9f, 0.2f, 0.3f});
+}
+
+void launcherShotN(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(0.0f);
+    lookAt({0.3f, 2.1f, 0.6f}, {0.3f, 0.1f, 0.6f}, {1, 0, 0});
+    camera.move(0, 0, -0.003f * u);
+    camera.roll(0.1f * u);
+}
+
+void launcherShotO(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(15 * std::sin(u * 0.01754386f));
+    lookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
+    camera.move(0, 0, 0.002f * u);
+    camera.move(0, 0.0001f * u, 0);
+    camera.roll(-0.15f * u);
+}
+
+void launcherShotP(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    setPerspective(5 * std::sin(u * 0.01754386f));
+    lookAt({-0.3f, 0.2f, 1.6f}, {0, 0.2f, 0.6f});
+    camera.move(0, 0.0001f * u, 0);
+    camera.roll(-0.15f * u);
+}
+
+void launcherShotQ(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    const float v = 40 * std::sin(0.001f * u) + 8.048f * std::sqrt(u) - 180, a = deg57(v);
+    setPerspective(0.0f);
+    lookAt({0.3f, 0.1f, 0.6f}, {0, 0.1f, 0.6f});
+    camera.move(0, 0, std::cos(a));
+    camera.move(-std::sin(a), 0, 0);
+    camera.yaw(v);
+    camera.roll(0.2f * v);
+}
+
+// Straight down onto the raised missile, tipping over to the side.
+void launcherShotR(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    const float v = float(90 * std::sin(0.035211268 * std::sqrt(double(u)))), a = deg57(v);
+    setPerspective(0.0f);
+    lookAt({0.3f, 0.5f, 0.3f}, {0.3f, 0, 0.3f}, {0, 0, -1});
+    camera.move(0, 0, 0.2f * std::sin(a));
+    camera.move(0, 0.5f * std::cos(a), 0);
+    camera.pitch(45 - 1.5f * v);
+}
+
+// The white-out: the view breathes and the camera shakes by up to 0.2.
+void launcherShotS(int32_t w, int32_t t) {
+    const float x = 20 * std::sin(0.004f * float(t - w));
+    setPerspective(x);
+    lookAt({-0.9f, -0.2f, 0.6f}, {0, -0.2f, 0.6f});
+    const float r1 = shakeOffset(0.2f);
+    const float r2 = shakeOffset(0.2f);
+    const float r3 = shakeOffset(0.2f);
+    camera.move(0, 0, r3);
+    camera.move(0, r2, 0);
+    camera.move(r1, 0, 0);
+    camera.roll(x);
+}
+
+const ShotWindow launcherShots[] = {
+    {0, 1000, 0, launcherShotA},          {1000, 2000, 1000, launcherShotB},
+    {2000, 3000, 2000, launcherShotA},    {3000, 4000, 3000, launcherShotB},
+    {4000, 6500, 4000, launcherShotM},    {6500, 8500, 6500, launcherShotG},
+    {8500, 9000, 8500, launcherShotN},    {9000, 9500, 9000, launcherShotC},
+    {9500, 10500, 9500, launcherShotD},   {10500, 11000, 10500, launcherShotC},
+    {11000, 12000, 11000, launcherShotD}, {12000, 13000, 12000, launcherShotE},
+    {13000, 14500, 13000, launcherShotO}, {14500, 15500, 14500, launcherShotF},
+    {15500, 16500, 15500, launcherShotE}, {16500, 17000, 16500, launcherShotH},
+    {17000, 18000, 17000, launcherShotP}, {18000, 20000, 18000, launcherShotI},
+    {20000, 22000, 20000, launcherShotQ}, {22000, 24000, 22000, launcherShotR},
+    {24000, 25000, 24000, launcherShotD}, {25000, 26000, 25000, launcherShotJ},
+    {26000, 27000, 26000, launcherShotK}, {27000, 28500, 27000, launcherShotL},
+    {28500, 30000, 28500, launcherShotS},
+};
+
+// 6.5 to 8.5 s: the morph drawn solid under a brightening blend, then again
+// as a wireframe on top of itself (LEQUAL lets the lines win the depth tie;
+// the function stays LEQUAL afterwards).
+void drawWireframeGhost(int32_t t) {
+    glBlendFunc(GL_DST_COLOR, GL_ONE);
+    glEnable(GL_BLEND);
+    const LauncherPose p{39, 38, t - 6000};
+    drawLauncherLightmapped(p);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(0.01f);
+    glDepthFunc(GL_LEQUAL);
+    drawLauncherLightmapped(p);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_BLEND);
+}
+
+// The ring of firs with the second lightmap added and drifting over them.
+void drawTrees(int32_t t) {
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, kTreeLightmapTexture);
+    editTextureMatrix(0.0005f * float(t), 0.0005f * float(t));
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glCallList(kTreeList);
+    undoLightmap();
+    glDisable(GL_CULL_FACE);
+}
+
+// The main pass: sky, grass, the shadow, the launcher, the trees.
+void drawLauncherSite() {
+    const int32_t t = sceneTime;
+    drawSkyDome(true, -0.2f);
+    scrollLightmap(kLightmapTexture, 0.0001f, 0.0001f);
+    glCallList(kGrassList);
+    undoLightmap();
+    glDisable(GL_DEPTH_TEST);
+    glCallList(kShadowList);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    scrollLightmap(kLightmapTexture, 0.0003f, 0.0003f);
+    if (t > 6500 && t < 8500) {
+        drawWireframeGhost(t);
+    } else if (t != 8500) {  // the cut to shot N shows the shadow alone for that millisecond
+        drawLauncherLightmapped(launcherPose(t));
+    }
+    undoLightmap();
+    glDisable(GL_LIGHTING);
+    drawTrees(t);
+}
+
+// The silhouette from the fixed light camera, in a 512 x 512 viewport; the
+// clear colour turns black for good afterwards.
+void renderLauncherShadow(int32_t t) {
+    resizeView(kSilhouetteSize, kSilhouetteSize);
+    renderSilhouetteTexture({-2, 2.5f, 0.35f}, {kLauncherX, kLauncherY, kLauncherZ}, {0, 1, 0}, 0, 0, false,
+                            [t] { drawLauncherPlain(launcherPose(t)); });
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    resizeView(windowWidth, windowHeight);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+// Blue haze; in the last 1.5 s thickening white fog.
+void setLauncherFog(int32_t t) {
+    if (t > 28500 && t < 30000) {
+        setupSceneFog(1, 1, 1, 0.3f, 0.15f + 0.003f * float(t - 28500));
+    } else {
+        setupSceneFog(0, 0, 0.2f, 0.3f, 0.15f);
+    }
+}
+
+}  // namespace
+
+void sceneMissileLauncher() {
+    const int32_t t = sceneTime;
+    beginSceneFrame(SceneFrameVariant::WhiteDontCare);
+    renderLauncherShadow(t);
+    setupSceneLight(0.3f, 0.5f, 0.6f, 1.0f, 0.08f, 0.01f);  // in the light camera's eye space
+    setLauncherFog(t);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    runShot(launcherShots, t, t);
+    drawLauncherSite();
+    glPopMatrix();
+    drawFramedInset(2000, true, InsetDepth::OffLeftOff);
+    presentSceneFrame(ClockStore::None);
+}

@@ -52,7 +52,7 @@ void rotorBlades(MeshBuilder& b, double y, double angle) {
         b.push(translate({kMastX, y, 0}) * rotateY(120.0 * k));
         // Blade: thin box from the hub out along +x, a slight droop at the tip
         // would shorten under the morph, so the blades stay straight.
-        b.box({0.03, -0.002, -0.015}, {kBladeLength, 0.002, 0.015});
+        b.box({0.03, -0.002, -0.01}, {kBladeLength, 0.002, 0.01});
         b.pop();
     }
     b.popPose();
@@ -71,6 +71,24 @@ void rotorHub(MeshBuilder& b, double y, double angle) {
     b.popPose();
 }
 
+// A stub wing: a slab whose top, underside and edges map their own painted
+// areas of KA50_5 (panelled top, shaded underside), so it reads as a wing.
+void stubWing(MeshBuilder& b, Vec3 lo, Vec3 hi) {
+    const UvRect top{0.79, 0.52, 0.99, 0.84}, under{0.79, 0.17, 0.99, 0.45};
+    const double x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+    b.beginPart(true);
+    b.quadFace({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, top);
+    b.quadFace({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, under);
+    b.quadFace({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, under);
+    b.quadFace({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, under);
+    b.quadFace({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, under);
+    b.quadFace({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, under);
+    b.endPart();
+}
+
+// Fuselage slimming: widths and depths of the lofted stations.
+constexpr double kSlimWidth = 0.8, kSlimDepth = 0.9;
+
 Mesh buildFrame(int model, int frame) {
     MeshBuilder b(model);
     b.setKeyLight({-0.3, 1.0, 0.35});
@@ -85,14 +103,16 @@ Mesh buildFrame(int model, int frame) {
         {-0.20, -0.02, 0.074, 0.072, 0.062},  {-0.05, -0.015, 0.08, 0.076, 0.066},
         {0.08, -0.012, 0.074, 0.068, 0.06},   {0.17, -0.006, 0.052, 0.044, 0.04},
     };
-    b.loft(sections(body, 12), whole);
+    std::vector<Station> slim = body;
+    for (Station& st : slim) st.half *= kSlimWidth, st.up *= kSlimDepth, st.down *= kSlimDepth;
+    b.loft(sections(slim, 12), whole);
     // Engine nacelles on the shoulders, with intakes forward.
     for (double z : {-1.0, 1.0}) {
-        b.rod({-0.07, 0.045, z * 0.068}, {0.11, 0.045, z * 0.068}, 0.028, 8, whole);
-        b.rod({-0.09, 0.045, z * 0.068}, {-0.07, 0.045, z * 0.068}, 0.021, 8, whole);
+        b.rod({-0.07, 0.045, z * 0.056}, {0.11, 0.045, z * 0.056}, 0.024, 8, whole);
+        b.rod({-0.09, 0.045, z * 0.056}, {-0.07, 0.045, z * 0.056}, 0.018, 8, whole);
     }
     // Cockpit spine fairing behind the canopy, up to the mast.
-    b.box({-0.22, 0.04, -0.032}, {0.06, 0.074, 0.032});
+    b.box({-0.22, 0.036, -0.026}, {0.06, 0.07, 0.026});
 
     // Run 1: the tail boom, fin, tailplane and end plates.
     b.beginRun("KA50_2.BMP");
@@ -113,7 +133,9 @@ Mesh buildFrame(int model, int frame) {
     const std::vector<Station> canopy = {
         {-0.41, 0.0, 0.006, 0.02, 0.02}, {-0.37, 0.01, 0.036, 0.03, 0.04},
         {-0.29, 0.02, 0.044, 0.03, 0.048}, {-0.22, 0.028, 0.034, 0.03, 0.04}, {-0.19, 0.034, 0.014, 0.02, 0.024}};
-    b.loft(sections(canopy, 10), whole);
+    std::vector<Station> slimCanopy = canopy;
+    for (Station& st : slimCanopy) st.half *= 0.85;
+    b.loft(sections(slimCanopy, 10), whole);
 
     // Run 3: rotor blades of both rotors.
     b.beginRun("KA50_4.BMP");
@@ -124,7 +146,7 @@ Mesh buildFrame(int model, int frame) {
     b.beginRun("KA50_5.BMP");
     for (double z : {-1.0, 1.0}) {
         const double z0 = z < 0 ? -0.375 : 0.045, z1 = z < 0 ? -0.045 : 0.375;
-        b.box({-0.055, -0.078, z0}, {0.01, -0.068, z1}, UvRect::whole().sub(0, 0, 1, 0.15));
+        stubWing(b, {-0.055, -0.078, z0}, {0.01, -0.068, z1});
         for (double zp : {0.22, 0.384}) {
             // A pod along x: plain olive sides, the tube mouths on the end
             // caps; two segments, so there is a ring of vertices at the
@@ -149,7 +171,7 @@ Mesh buildFrame(int model, int frame) {
     rotorHub(b, kUpperRotorY, upper + 60.0);
     for (double z : {-1.0, 1.0}) {
         // Exhaust pipes turned outward at the back of the engines.
-        b.rod({0.11, 0.045, z * 0.068}, {0.15, 0.05, z * 0.085}, 0.019, 8, whole);
+        b.rod({0.11, 0.045, z * 0.056}, {0.15, 0.05, z * 0.072}, 0.016, 8, whole);
         // Main wheels on short legs, nose wheels under the cockpit.
         b.rod({0.02, -0.07, z * 0.05}, {0.02, -0.11, z * 0.075}, 0.005, 4, whole);
         b.push(translate({0.02, -0.11, z * 0.082}) * rotateX(90));
@@ -161,8 +183,8 @@ Mesh buildFrame(int model, int frame) {
         b.pop();
     }
     // Cannon on the right side of the fuselage.
-    b.rod({-0.24, -0.035, 0.066}, {-0.04, -0.035, 0.066}, 0.01, 6, whole);
-    b.rod({-0.35, -0.035, 0.066}, {-0.24, -0.035, 0.066}, 0.0045, 6, whole);
+    b.rod({-0.24, -0.035, 0.056}, {-0.04, -0.035, 0.056}, 0.01, 6, whole);
+    b.rod({-0.35, -0.035, 0.056}, {-0.24, -0.035, 0.056}, 0.0045, 6, whole);
     // Tail wheel.
     b.rod({0.40, -0.02, 0}, {0.41, -0.06, 0}, 0.004, 4, whole);
 

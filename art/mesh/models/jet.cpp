@@ -212,8 +212,16 @@ Mesh buildJet() {
             if (side > 0) std::reverse(r.begin(), r.end());
             return r;
         };
-        b.loft({section(-0.08, 0.012), section(0.0, 0.0), section(0.07, 0.0)}, camo, true, true,
+        // The mouth shows the dark duct; the rear end, seen from behind in
+        // the chases, is closed with camouflaged skin.
+        b.beginPart(true);
+        b.loft({section(-0.08, 0.012), section(0.0, 0.0), section(0.07, 0.0)}, camo, true, false,
                UvRect::whole().sub(0.03, 0.05, 0.42, 0.4));
+        const std::vector<Vec3> rear = section(0.07, 0.0);
+        std::vector<std::array<double, 2>> st;
+        for (const Vec3& p : rear) st.push_back({(std::fabs(p.z) - 0.021) / 0.026, (p.y + 0.07) / 0.024});
+        b.faceFacing(rear, st, {1, 0, 0}, camo);
+        b.endPart();
     }
 
     // Run 3: nozzles, exits exactly on the trail origins.

@@ -142,12 +142,17 @@ Mesh buildPose(int model, double raise) {
     b.pop();
     b.popPose();
 
-    // Run 6: the hydraulic ram, sleeve from the chassis, rod from the erector.
+    // Run 6: the hydraulic ram, sleeve from the chassis, rod from the
+    // erector. Both are sized to the ram's length in this pose (the sleeve
+    // 55 %, the rod 60 %, overlapping inside it), so in the travel pose,
+    // where the ram is shortest, the sleeve stays under the missile.
     b.beginRun("6.BMP");
     {
-        const Vec3 dir = normalized(ramTop - ramBase);
-        b.rod(ramBase, ramBase + dir * 0.3, 0.02, 10, UvRect::whole());
-        b.rod(ramTop - dir * 0.32, ramTop, 0.012, 10, UvRect::whole());
+        const Vec3 span = ramTop - ramBase;
+        const double length = std::sqrt(dot(span, span));
+        const Vec3 dir = normalized(span);
+        b.rod(ramBase, ramBase + dir * (0.55 * length), 0.02, 10, UvRect::whole());
+        b.rod(ramTop - dir * (0.6 * length), ramTop, 0.012, 10, UvRect::whole());
     }
     b.box({-0.03, 0.16, -0.03}, {0.03, 0.19, 0.03}, UvRect::whole().sub(0, 0, 1, 0.5));
 

@@ -64,13 +64,14 @@ std::vector<Mesh> buildSmallMissile() {
     d.bodyRings = {-0.08, -0.03, 0.02};
     d.nose = {{d.radius, 0.07}, {0.0155, 0.1}, {0.0095, 0.128}, {0.0, 0.15}};
     d.tail = {{0.0, -0.15}, {0.0105, -0.15}, {0.0145, -0.143}, {d.radius, -0.128}};
-    d.finLow = -0.12;
-    d.finHigh = -0.06;
-    d.finSpan = 0.045;
-    d.finTipLow = -0.125;
-    d.finTipHigh = -0.1;
+    // Broad tail fins and canards, so the rocket reads as finned from afar.
+    d.finLow = -0.125;
+    d.finHigh = -0.05;
+    d.finSpan = 0.062;
+    d.finTipLow = -0.132;
+    d.finTipHigh = -0.09;
     d.canardY = 0.08;
-    d.canardSpan = 0.03;
+    d.canardSpan = 0.037;
     d.sides = 12;
     MeshBuilder b(50);
     buildBody(b, d);

@@ -141,7 +141,7 @@ void paintJetEmblems(Image& img) {
     drawText(img, "22", 24, 28, 1, {0.1f, 0.1f, 0.12f});
 }
 
-const Rgb kEnemySkin{0.13f, 0.15f, 0.19f};
+const Rgb kEnemySkin{0.035f, 0.040f, 0.050f};
 
 // USA1: insignia and markings panels - dark grey with a white ring and
 // bars and a few light stencils.
@@ -149,7 +149,7 @@ void paintEnemyInsignia(Image& img) {
     paintEach(img, [&](int x, int y) {
         return kEnemySkin * (panelLine(x, y, 32, 0x9A07) ? 0.6f : 1.0f);
     });
-    const Rgb white{0.92f, 0.92f, 0.90f};
+    const Rgb white{0.32f, 0.32f, 0.31f};  // light once the lightmap is added
     drawRing(img, 16, 18, 5, 7, white);
     drawDisc(img, 16, 18, 2, white);
     drawRect(img, 3, 17, 9, 19, white);
@@ -160,9 +160,9 @@ void paintEnemyInsignia(Image& img) {
 }
 
 // USA2: the enemy aircraft's skin - dark blue-grey with panel lines and
-// a few lighter access panels. Kept near 0.15: where the lightmap (mean
-// 0.65) is added on top, the sum is a mid-to-light grey that still shows
-// the panel lines instead of a white blob.
+// a few lighter access panels. Near black (<= 0.05) with markings about
+// 0.3: where the lightmap (mean 0.65) is added on top the airframe stays a
+// readable dark jet with light markings instead of a white blob.
 void paintEnemySkin(Image& img) {
     const int w = img.width();
     paintEach(img, [&](int x, int y) {
@@ -173,16 +173,26 @@ void paintEnemySkin(Image& img) {
     });
     drawFrame(img, 40, 8, 52, 18, 1, {0.28f, 0.30f, 0.33f});
     drawFrame(img, 6, 40, 20, 48, 1, {0.28f, 0.30f, 0.33f});
+    drawRect(img, 24, 28, 56, 30, {0.30f, 0.30f, 0.29f});  // a light stripe along the spine
+}
+
+// Shading round a missile body (s around it): four bands of 100, 82, 64
+// and 48 % brightness, lit side at s = 0.25, so the bodies read round
+// instead of flat white.
+float roundShade(float s) {
+    const float lit = 0.5f + 0.5f * std::cos(2.0f * 3.14159265f * (s - 0.25f));
+    static const float bands[4] = {0.48f, 0.64f, 0.82f, 1.0f};
+    return bands[std::min(3, int(lit * 4.0f))];
 }
 
 // MISSILE1: missile bodies - off-white with a black roll pattern (half
-// bands that read as a spin when it rolls; s around, t along the body) and
-// small stencil blocks.
+// bands that read as a spin when it rolls; s around, t along the body),
+// shade bands round the body and small stencil blocks.
 void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        Rgb c{0.93f, 0.93f, 0.89f};
+        Rgb c = Rgb{0.95f, 0.95f, 0.91f} * roundShade(s);
         const bool bandA = t > 0.30f && t < 0.40f && s < 0.5f;
         const bool bandB = t > 0.60f && t < 0.70f && s >= 0.5f;
         if (bandA || bandB) c = {0.06f, 0.06f, 0.07f};
@@ -199,8 +209,9 @@ void paintMissileBody(Image& img) {
 // bottom-right corner.
 void paintMissileParts(Image& img) {
     paintEach(img, [&](int x, int y) {
-        if (y >= 13) return Rgb{0.85f, 0.12f, 0.08f};                // red tip
-        if (y >= 8) return x % 8 == 0 ? Rgb{0.6f, 0.6f, 0.6f} : Rgb{0.90f, 0.90f, 0.86f};  // nose, fins
+        const float shade = roundShade((float(x) + 0.5f) / 16.0f);  // the nose lathe maps s around
+        if (y >= 13) return Rgb{0.88f, 0.13f, 0.08f} * shade;                // red tip
+        if (y >= 8) return (x % 8 == 0 ? Rgb{0.6f, 0.6f, 0.6f} : Rgb{0.92f, 0.92f, 0.88f}) * shade;  // nose, fins
         return Rgb{0.14f, 0.13f, 0.14f} * (1 + 0.2f * float(x % 4 == 0));  // nozzle metal
     });
     // The glow: hottest at (14, 1), fading out over the corner.

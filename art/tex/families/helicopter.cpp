@@ -63,6 +63,28 @@ void paintBlade(Image& img) {
     });
 }
 
+// The stub wings' two areas in the right-hand strip (x 25..31): the top
+// (rows 16..27) lit camouflage olive with a spanwise panel joint, a darker
+// leading edge (low rows: the chord runs along t) and rivets; the
+// underside and edges (rows 5..14) the same olive in shadow.
+void paintWingAreas(Image& img) {
+    for (int y = 16; y < 28; ++y)
+        for (int x = 25; x < 32; ++x) {
+            Rgb c = rgb8(124, 132, 86) * recipes::grain(float(x), float(y), 5502, 0.05f);
+            if (y < 18) c = rgb8(82, 88, 60);             // leading edge
+            if (x == 28) c *= 0.7f;                       // panel joint across the chord
+            if (y == 24) c *= 0.78f;                      // flap line
+            if ((x + y) % 5 == 0 && y > 18) c *= 0.9f;    // rivets
+            img.at(x, y) = c;
+        }
+    for (int y = 5; y < 15; ++y)
+        for (int x = 25; x < 32; ++x) {
+            Rgb c = rgb8(74, 80, 54) * recipes::grain(float(x), float(y), 5503, 0.05f);
+            if (x == 28 || y == 10) c *= 0.8f;
+            img.at(x, y) = c;
+        }
+}
+
 // Stub wings and rocket pods: olive with rows of tube mouths and pylons.
 void paintPods(Image& img) {
     const int w = img.width(), h = img.height();
@@ -76,6 +98,7 @@ void paintPods(Image& img) {
             drawDisc(img, cx, cy, 1.4f, rgb8(18, 18, 16));
         }
     drawRect(img, 0, float(h) - 4, float(w), float(h) - 2, rgb8(66, 72, 50));
+    paintWingAreas(img);
 }
 
 // Hubs, exhausts and wheels: flat dark metal with one lighter ring.

@@ -8,10 +8,10 @@
 // colour (grid point (a, b) shows pixel (4a, 4b)). So:
 //   - heights come from one smooth field h over the 64 x 64 grid: a ring of
 //     forested hills around a low centre, broad valleys and a winding river;
-//   - every pixel's brightness follows the height under it (bright = low),
-//     so colour and relief agree in spirit everywhere;
 //   - in the height quadrant each pixel's channel sum is set exactly so the
-//     decoded heights are the field's; detail there varies the hue only.
+//     decoded heights are the field's; detail there varies the hue only;
+//   - the other three quadrants are that quadrant mirrored, so colour and
+//     feature scale are one pattern over the whole terrain (bright = low).
 #include <algorithm>
 #include <cmath>
 
@@ -114,28 +114,22 @@ Rgb withExactMean(Rgb c, int q) {
     return {float(ch[0]) / 255.0f, float(ch[1]) / 255.0f, float(ch[2]) / 255.0f};
 }
 
+// The picture folds the height quadrant out over the other three, mirrored
+// at x = 128 and y = 128: every pixel's brightness and hue follow the same
+// field at the same scale (continuous across the folds), so the quadrant
+// that carries the heights shows no seam against the rest.
 void paintLandscape(Image& img) {
     const int w = img.width(), hgt = img.height();
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x) {
-            if (x < 128 && y < 128) {
-                // Height quadrant: the brightness IS the height. Pixels 2a and
-                // 2a + 1 sample a -+ 0.25, so their 2 x 2 mean is the height at
-                // grid a; the hue follows the same height so the colours stay
-                // natural.
-                const float a = float(x) / 2.0f - 0.25f, b = float(y) / 2.0f - 0.25f;
-                const float h = terrainField(a, b);
-                const int q = std::clamp(int(std::lround(heightToMean(h))), 1, 254);
-                img.at(x, y) = withExactMean(groundHue(a, b, h, x, y), q);
-            } else {
-                // Elsewhere the colour follows the terrain this pixel is drawn
-                // on (grid (x/4, y/4)), its brightness that terrain's height.
-                const float a = float(x) / 4.0f, b = float(y) / 4.0f;
-                const float h = terrainField(a, b);
-                const Rgb hue = groundHue(a, b, h, x, y);
-                const float q = heightToMean(h) / 255.0f;
-                img.at(x, y) = clamp01(hue * (q / std::max(luma(hue), 1e-4f)));
-            }
+            // Pixels 2a and 2a + 1 sample a -+ 0.25, so their 2 x 2 mean is
+            // the height at grid a; the hue follows the same height so the
+            // colours stay natural.
+            const int fx = x < 128 ? x : 255 - x, fy = y < 128 ? y : 255 - y;
+            const float a = float(fx) / 2.0f - 0.25f, b = float(fy) / 2.0f - 0.25f;
+            const float h = terrainField(a, b);
+            const int q = std::clamp(int(std::lround(heightToMean(h))), 1, 254);
+            img.at(x, y) = withExactMean(groundHue(a, b, h, x, y), q);
         }
 }
 
