@@ -195,4 +195,21 @@ TEST_F(CityFlight, ALateEntryFindsTheStreetBlastsOfTheNormalRun) {
     }
 }
 
+// Every window and every edge between them, played in order as the show
+// would, raises no OpenGL error.
+TEST_F(CityFlight, EveryWindowDrawsWithoutOpenGlErrors) {
+    const int32_t edges[] = {1,     1499,  1500,  1501,  5501,  5801,  6500,  6501,  6751,  7250,  7251,
+                             7501,  8001,  8002,  8251,  8351,  9000,  9001,  9500,  9501,  9601,  13001,
+                             15001, 17001, 17101, 17401, 17700, 18001, 19999, 20251, 20351, 21000, 25001,
+                             25251, 25501, 25751, 26001, 27500, 29000};
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    lastSceneTime = 0;
+    for (int32_t t : edges) {
+        sceneTime = t;
+        sceneCityFlight();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "t = " << t;
+    }
+}
+
 }  // namespace
