@@ -258,7 +258,7 @@ void building(Collector& out, const Building& k, bool north, const Layout& l, co
     const double rx0 = k.x0 + 0.2, rz = face + dir * (k.setbackAt > 0 ? 0.5 : 0.35);
     // Roof kit: a water tank on legs, or antennas and plant boxes.
     if (k.roofKit == 1) {
-        const Cell tankCell = l.cells > kSideWall ? kSideWall : kRoofs;
+        const Cell tankCell = kRoofs;  // the side walls' texture has windows
         out.add(tankCell, [=](MeshBuilder& b) {
             b.setCompactCaps(true);
             b.push(translate({rx0 + 0.08, roofY, rz}));
@@ -313,13 +313,16 @@ void building(Collector& out, const Building& k, bool north, const Layout& l, co
 // Street lamps along both sidewalks: a post, an arm over the kerb and a
 // bright lamp head (the office texture's lit entrance).
 void lampPosts(Collector& out, const Layout& l) {
-    const Cell post = l.lampPostsMetal ? kMetal : (l.cells > kSideWall ? kSideWall : kRoofs);
+    // Posts in dark metal: cell 13 where the list has it, else the dark
+    // grey door frame of the awnings' image, else the roofs' grey.
+    const Cell post = l.lampPostsMetal ? kMetal : (l.cells > kAwning ? kAwning : kRoofs);
+    const UvRect postRect = post == kAwning ? UvRect::whole().sub(0.02, 0.02, 0.2, 0.45) : UvRect::whole();
     const UvRect lit = UvRect::whole().sub(0.4, 0.01, 0.6, 0.09);
     for (double x : {-1.5, -0.5, 0.5, 1.5})
         for (bool north : {true, false}) {
             const double z = north ? kRoadZ0 - 0.03 : kRoadZ1 + 0.03, dz = north ? 0.1 : -0.1;
-            block(out, post, {x - 0.008, kKerb, z - 0.008}, {x + 0.008, 0.5, z + 0.008});
-            block(out, post, {x - 0.006, 0.49, std::min(z, z + dz)}, {x + 0.006, 0.5, std::max(z, z + dz)});
+            block(out, post, {x - 0.008, kKerb, z - 0.008}, {x + 0.008, 0.5, z + 0.008}, postRect);
+            block(out, post, {x - 0.006, 0.49, std::min(z, z + dz)}, {x + 0.006, 0.5, std::max(z, z + dz)}, postRect);
             block(out, kOffice, {x - 0.02, 0.47, z + dz - 0.015}, {x + 0.02, 0.49, z + dz + 0.015}, lit);
         }
 }
