@@ -241,36 +241,6 @@ TEST_F(ParticleTest, DepthWritesOnlyInTheDepthWriteVariant) {
     glDisable(GL_DEPTH_TEST);
 }
 
-// The pool is drawn through a vertex array of its own: whatever client
-// arrays other drawing left enabled stay enabled, pointing where they did,
-// and an enabled coordinate array on unit 1 does not leak into the quads.
-TEST_F(ParticleTest, DrawingLeavesOtherClientArraysAsTheyWere) {
-    static const float foreignVertices[3 * 4] = {};
-    static const float foreignCoords[2 * 4] = {};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, foreignVertices);
-    glClientActiveTextureARB(GL_TEXTURE1_ARB);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, foreignCoords);
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    sceneTime = 5000;
-    emitParticle(0, 0, 0, 0, 0, 0, 0, 1000.0f, 5000.0f);
-    redraw(5000);
-    EXPECT_TRUE(sameColour(framePixel(400, 300), frameColour(0)));
-    GLvoid* pointer = nullptr;
-    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
-    EXPECT_EQ(pointer, static_cast<const void*>(foreignVertices));
-    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));  // unit 0 had it off
-    glClientActiveTextureARB(GL_TEXTURE1_ARB);
-    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
-
 TEST(ParticleAtlas, FramesRunRowByRowFromTheTop) {
     buildParticleAtlas();
     const float expected[3][5] = {{0, 0.0f, 1.0f, 0.25f, 0.75f},

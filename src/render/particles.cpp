@@ -48,54 +48,20 @@ void prepareParticleTexture(int32_t texture) {
     glBindTexture(GL_TEXTURE_2D, GLuint(texture));
 }
 
-// One particle corner as the vertex array holds it: texture coordinate,
-// then position (the GL_T2F_V3F layout).
-struct ParticleCorner {
-    float s, t;
-    float x, y, z;
-};
-
-// Room for every record of a pool as four corners; filled and drawn per call.
-ParticleCorner particleCorners[kParticlePoolSize * 4];
-
-void putCorner(ParticleCorner*& out, float s, float t, float x, float y, float z) {
-    *out++ = {s, t, x, y, z};
-}
-
-// Writes one billboard square's corners around `c` with the atlas rectangle
-// (s0, t0, s1, t1), in the order and with the arithmetic of emitSquare.
-void putSquare(ParticleCorner*& out, const Vector3& c, float s0, float t0, float s1, float t1) {
-    putCorner(out, s0, t0, c.x + billboardRight.x, c.y + billboardRight.y, c.z + billboardRight.z);
-    putCorner(out, s0, t1, c.x + billboardUp.x, c.y + billboardUp.y, c.z + billboardUp.z);
-    putCorner(out, s1, t1, c.x - billboardRight.x, c.y - billboardRight.y, c.z - billboardRight.z);
-    putCorner(out, s1, t0, c.x - billboardUp.x, c.y - billboardUp.y, c.z - billboardUp.z);
-}
-
 // Every live particle of `pool` as one quad batch: each slides along its
-// drift and steps through the atlas with its age. The corners go through
-// one vertex array draw; the client arrays other code left enabled are put
-// back afterwards.
+// drift and steps through the atlas with its age.
 void emitLiveParticles(int32_t pool) {
     const float now = float(sceneTime);
-    ParticleCorner* out = particleCorners;
+    glBegin(GL_QUADS);
     for (const Particle& p : particlePools[pool].records) {
         if (!particleIsLive(p, now)) continue;
         const float f = (now - p.startTime) / p.lifetime;
         const float* rect = particleAtlas[atlasFrame(f)];
         const Vector3 centre = {p.start.x + f * p.drift.x, p.start.y + f * p.drift.y,
                                 p.start.z + f * p.drift.z};
-        putSquare(out, centre, rect[0], rect[1], rect[2], rect[3]);
+        emitSquare(centre, rect[0], rect[1], rect[2], rect[3]);
     }
-    const GLsizei corners = GLsizei(out - particleCorners);
-    if (corners == 0) return;
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    // Unit 1 takes its current coordinate, as the immediate-mode quads did.
-    glClientActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glInterleavedArrays(GL_T2F_V3F, GLsizei(sizeof(ParticleCorner)), particleCorners);
-    glDrawArrays(GL_QUADS, 0, corners);
-    glPopClientAttrib();
+    glEnd();
 }
 
 }  // namespace
