@@ -137,7 +137,14 @@ void buildParticleAtlas() {
     }
 }
 
+namespace {
+uint32_t poolResets = 0;
+}  // namespace
+
+uint32_t particlePoolResetCount() { return poolResets; }
+
 void resetParticlePools() {
+    ++poolResets;
     for (ParticlePool& pool : particlePools) {
         for (Particle& p : pool.records) {
             p.start = {-200.0f, -200.0f, -200.0f};

@@ -73,5 +73,8 @@ void drawParticlesDepthWrite(int32_t texture, int32_t pool);
 void buildParticleAtlas();
 // Frees every record of both pools (scene reset).
 void resetParticlePools();
+// How many times the pools have been reset: a scene sees its own entry as
+// a change of this count.
+uint32_t particlePoolResetCount();
 // Whether a record counts as live at time `now` (milliseconds).
 bool particleIsLive(const Particle& p, float now);

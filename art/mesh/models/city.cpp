@@ -200,7 +200,30 @@ void block(Collector& out, Cell cell, Vec3 lo, Vec3 hi, UvRect rect = UvRect::wh
     out.add(cell, [=](MeshBuilder& b) { b.box(lo, hi, rect); });
 }
 
-void building(Collector& out, const Building& k, bool north, const Layout& l) {
+// A side wall at x from the facade (z = face) back to z = back, facing
+// `outward`, with the part a neighbour of height `coverTop` and depth
+// `coverDepth` stands against left out: no viewpoint in the street sees it,
+// and leaving it out spares the rasteriser the biggest overdraw of the
+// street views, which look straight at the side walls.
+void sideWall(Collector& out, Cell cell, double x, double face, double back, double dir, double top, Vec3 outward,
+              double coverTop, double coverDepth) {
+    const bool towardFace = outward.x > 0;  // keeps the wall's winding: +x walls run face -> back
+    const double depth = std::fabs(back - face);
+    const double hidden = std::min(coverTop, top), covered = std::min(coverDepth, depth);
+    auto segment = [&](double za, double zb, double y0) {
+        if (y0 >= top - 1e-6 || std::fabs(zb - za) < 1e-6) return;
+        if (towardFace)
+            wall(out, cell, x, za, x, zb, y0, top, outward, false);
+        else
+            wall(out, cell, x, zb, x, za, y0, top, outward, false);
+    };
+    const double split = face + dir * covered;
+    segment(face, split, hidden);
+    segment(split, back, 0.0);
+}
+
+void building(Collector& out, const Building& k, bool north, const Layout& l, const Building* left,
+              const Building* right) {
     const double face = north ? kNorthFacade : kSouthFacade;
     const double dir = north ? -1.0 : 1.0;  // from the street into the block
     const double back = face + dir * k.depth;
@@ -211,8 +234,9 @@ void building(Collector& out, const Building& k, bool north, const Layout& l) {
 
     // Street facade, side walls, back wall and roof of the main mass.
     wall(out, k.facade, north ? k.x0 : k.x1, face, north ? k.x1 : k.x0, face, 0, lowTop, toStreet, ground);
-    wall(out, side, k.x0, back, k.x0, face, 0, lowTop, {-1, 0, 0}, false);
-    wall(out, side, k.x1, face, k.x1, back, 0, lowTop, {1, 0, 0}, false);
+    auto lowTopOf = [](const Building* n) { return n ? (n->setbackAt > 0 ? n->setbackAt : n->height) : 0.0; };
+    sideWall(out, side, k.x0, face, back, dir, lowTop, {-1, 0, 0}, lowTopOf(left), left ? left->depth : 0.0);
+    sideWall(out, side, k.x1, face, back, dir, lowTop, {1, 0, 0}, lowTopOf(right), right ? right->depth : 0.0);
     wall(out, side, k.x0, back, k.x1, back, 0, lowTop, {0, 0, dir}, false);
     flat(out, kRoofs, k.x0, k.x1, std::min(face, back), std::max(face, back), lowTop, 0.5);
     // Parapet along the street edge of the roof.
@@ -234,7 +258,7 @@ void building(Collector& out, const Building& k, bool north, const Layout& l) {
     const double rx0 = k.x0 + 0.2, rz = face + dir * (k.setbackAt > 0 ? 0.5 : 0.35);
     // Roof kit: a water tank on legs, or antennas and plant boxes.
     if (k.roofKit == 1) {
-        const Cell tankCell = l.cells > kSideWall ? kSideWall : kRoofs;
+        const Cell tankCell = kRoofs;  // the side walls' texture has windows
         out.add(tankCell, [=](MeshBuilder& b) {
             b.setCompactCaps(true);
             b.push(translate({rx0 + 0.08, roofY, rz}));
@@ -289,13 +313,16 @@ void building(Collector& out, const Building& k, bool north, const Layout& l) {
 // Street lamps along both sidewalks: a post, an arm over the kerb and a
 // bright lamp head (the office texture's lit entrance).
 void lampPosts(Collector& out, const Layout& l) {
-    const Cell post = l.lampPostsMetal ? kMetal : (l.cells > kSideWall ? kSideWall : kRoofs);
+    // Posts in dark metal: cell 13 where the list has it, else the dark
+    // grey door frame of the awnings' image, else the roofs' grey.
+    const Cell post = l.lampPostsMetal ? kMetal : (l.cells > kAwning ? kAwning : kRoofs);
+    const UvRect postRect = post == kAwning ? UvRect::whole().sub(0.02, 0.02, 0.2, 0.45) : UvRect::whole();
     const UvRect lit = UvRect::whole().sub(0.4, 0.01, 0.6, 0.09);
     for (double x : {-1.5, -0.5, 0.5, 1.5})
         for (bool north : {true, false}) {
             const double z = north ? kRoadZ0 - 0.03 : kRoadZ1 + 0.03, dz = north ? 0.1 : -0.1;
-            block(out, post, {x - 0.008, kKerb, z - 0.008}, {x + 0.008, 0.5, z + 0.008});
-            block(out, post, {x - 0.006, 0.49, std::min(z, z + dz)}, {x + 0.006, 0.5, std::max(z, z + dz)});
+            block(out, post, {x - 0.008, kKerb, z - 0.008}, {x + 0.008, 0.5, z + 0.008}, postRect);
+            block(out, post, {x - 0.006, 0.49, std::min(z, z + dz)}, {x + 0.006, 0.5, std::max(z, z + dz)}, postRect);
             block(out, kOffice, {x - 0.02, 0.47, z + dz - 0.015}, {x + 0.02, 0.49, z + dz + 0.015}, lit);
         }
 }
@@ -306,8 +333,13 @@ Mesh buildBlock(int model, int type) {
     Collector out;
     street(out);
     crossing(out, type % 2 == 0 ? -0.6 : 0.75);
-    for (const Building& k : l.north) building(out, k, true, l);
-    for (const Building& k : l.south) building(out, k, false, l);
+    // Neighbours within the block only: the blocks' end walls stay whole,
+    // since the side view draws a single block.
+    for (bool north : {true, false}) {
+        const std::vector<Building>& side = north ? l.north : l.south;
+        for (size_t n = 0; n < side.size(); ++n)
+            building(out, side[n], north, l, n > 0 ? &side[n - 1] : nullptr, n + 1 < side.size() ? &side[n + 1] : nullptr);
+    }
     lampPosts(out, l);
 
     int burstCorner = -1;

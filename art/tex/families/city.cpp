@@ -153,10 +153,17 @@ void paintSidewalk(Image& img) {
     drawRect(img, 0, 6, float(w), 7, rgb8(90, 88, 84));
 }
 
-// Side walls: plain concrete.
+// Side walls: concrete with a small window in every other texel of every
+// storey (two texels per storey in this 16 x 16 image), about a third lit,
+// so the flanks that rise above lower neighbours read as lived-in blocks.
 void paintSideWall(Image& img) {
     paintEach(img, [](int x, int y) {
-        return rgb8(110, 108, 102) * recipes::grain(float(x), float(y), 9801, 0.06f, 2);
+        const Rgb concrete = rgb8(104, 102, 96) * recipes::grain(float(x), float(y), 9801, 0.06f, 2);
+        if (y % 2 == 0 || x % 2 == 0) return concrete;
+        const float r = hash01(x, y, 9802);
+        if (r < 0.28f) return kLitWarm * (0.8f + 0.2f * hash01(x, y, 9803));
+        if (r < 0.36f) return kLitCool * 0.9f;
+        return kDarkGlass * 1.6f;
     });
 }
 
