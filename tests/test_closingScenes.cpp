@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "assetFixture.h"
+#include "sceneFixture.h"
 #include "glFeedback.h"
 #include "math/random.h"
 #include "platform/clock.h"
@@ -17,21 +17,8 @@
 
 namespace {
 
-class ClosingScenes : public GlTest {
+class ClosingScenes : public SceneTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(ensureAssetsLoaded());
-        resetParticlePools();
-        generator = showRandState();
-    }
-    void TearDown() override { setShowRandState(generator); }
-    // One frame of a scene at scene time t, the previous frame at `last`.
-    static void frame(void (*scene)(), int32_t t, int32_t last) {
-        sceneTime = t;
-        lastSceneTime = last;
-        scene();
-    }
     // Sum of red and green over a w x h block (fog adds only blue).
     static double redGreen(int x0, int y0, int w, int h) {
         std::vector<unsigned char> p(size_t(w) * size_t(h) * 4);
@@ -68,7 +55,6 @@ protected:
             return p.kind == GL_POLYGON_TOKEN;
         }));
     }
-    uint32_t generator = 1;
 };
 
 // The exhaust's target points (start + 2 x drift) of pool 1, emitted at t.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "assetFixture.h"
+#include "sceneFixture.h"
 #include "assets/meshStore.h"
 #include "math/camera.h"
 #include "math/random.h"
@@ -16,21 +16,8 @@
 
 namespace {
 
-class HillScenes : public GlTest {
+class HillScenes : public SceneTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(ensureAssetsLoaded());
-        resetParticlePools();
-        generator = showRandState();
-    }
-    void TearDown() override { setShowRandState(generator); }
-    // One frame of a scene at scene time t, the previous frame at `last`.
-    static void frame(void (*scene)(), int32_t t, int32_t last) {
-        sceneTime = t;
-        lastSceneTime = last;
-        scene();
-    }
     // Pixels of the whole frame that are near white-yellow (fire).
     static int32_t firePixels() {
         std::vector<unsigned char> p(800 * 600 * 4);
@@ -46,7 +33,6 @@ protected:
         glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
         return d;
     }
-    uint32_t generator = 0;
 };
 
 // How far the last morph lies from slot `from` towards slot `to`, on the

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "assetFixture.h"
+#include "sceneFixture.h"
 #include "assets/dataTables.h"
 #include "math/camera.h"
 #include "math/random.h"
@@ -19,20 +19,11 @@
 
 namespace {
 
-class SeaScenes : public GlTest {
+class SeaScenes : public SceneTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(ensureAssetsLoaded());
-        resetParticlePools();
-        generator = showRandState();
-    }
-    void TearDown() override { setShowRandState(generator); }
-    static void frame(void (*scene)(), int32_t t) {
-        sceneTime = t;
-        lastSceneTime = t - 16;
-        scene();
-    }
+    using SceneTest::frame;
+    // One frame at t after a frame 16 ms earlier.
+    static void frame(void (*scene)(), int32_t t) { frame(scene, t, t - 16); }
     // Window position of world point p under the current projection and
     // modelview, in an 800 x 600 view.
     static void project(float x, float y, float z, double& wx, double& wy) {
@@ -83,7 +74,6 @@ protected:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     }
-    uint32_t generator = 0;
 };
 
 // The grid holds wave frame f's heights at vertex 63 p + q; a frame past

@@ -13,6 +13,7 @@
 #include "render/effects.h"
 #include "render/particles.h"
 #include "scenes/frame.h"
+#include "scenes/hills.h"
 #include "scenes/scenes.h"
 #include "scenes/shake.h"
 #include "scenes/shotMath.h"
@@ -21,10 +22,7 @@ namespace {
 
 constexpr int32_t kWindowMs = 1000;
 constexpr int32_t kWindowCount = 7;
-constexpr int32_t kTerrainList = 3;
 constexpr int32_t kTerrainShadowList = 173;
-constexpr int32_t kLandscapeTexture = 2011;
-constexpr int32_t kLightmapTexture = 2057;
 constexpr int32_t kTrailTexture = 2034;
 constexpr int32_t kFirstExplosionTexture = 2037;
 constexpr float kTrailLifetime = 5.0f;
@@ -170,24 +168,6 @@ void drawSilhouettes(const Formation& now) {
     }
 }
 
-// Hills under drifting cloud shadows (unit 1 scrolls the lightmap).
-void drawTerrain(int32_t t) {
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kLandscapeTexture);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kLightmapTexture);
-    editTextureMatrix(0.0002f * float(t), 0.0002f * float(t));
-    glNormal3f(0, 1, 0);
-    glCallList(kTerrainList);
-    undoLightmap();
-}
-
 // The shadows: list 173 lays the silhouette texture over the hills.
 void drawShadows() {
     glDisable(GL_FOG);
@@ -262,7 +242,8 @@ void sceneDogfight() {
     drawSkyDome(true, 0.0f);
     setSceneLightLinearAttenuation(0.1f);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.05f);
-    drawTerrain(t);
+    glNormal3f(0, 1, 0);
+    drawHillTerrain(t, 0.0002f);
     drawShadows();
     drawAircraft(now, before);
     if (k == 6) drawMissiles(t);

@@ -214,9 +214,9 @@ void drawSkyDome(bool followCamera, float verticalOffset, float scale) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void scrollLightmap(int32_t texture, float rateS, float rateT) {
+void scrollLightmap(int32_t texture, float rateS, float rateT, LightmapBlend blend) {
     glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend == LightmapBlend::Add ? GL_ADD : GL_MODULATE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, GLuint(texture));
     editTextureMatrix(rateS * float(sceneTime), rateT * float(sceneTime));

@@ -11,6 +11,7 @@
 #include "render/effects.h"
 #include "render/meshDraw.h"
 #include "scenes/frame.h"
+#include "scenes/hills.h"
 #include "scenes/rotor.h"
 #include "scenes/scenes.h"
 #include "scenes/shotMath.h"
@@ -18,9 +19,6 @@
 namespace {
 
 constexpr int32_t kHelicopterSlot = 3;
-constexpr int32_t kTerrainList = 3;
-constexpr int32_t kLandscapeTexture = 2011;
-constexpr int32_t kLightmapTexture = 2057;
 constexpr int32_t kHelicopterLightmap = 2059;
 constexpr int32_t kLensTexture = 2009;
 constexpr int32_t kCutMs = 2000;
@@ -66,19 +64,7 @@ void drawHelicopters(int32_t t) {
 // The hills under cloud shadows. Unit 1's scroll stays in its texture
 // matrix, so next frame's helicopters carry their lightmap with it.
 void drawTerrain(int32_t t) {
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kLandscapeTexture);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kLightmapTexture);
-    editTextureMatrix(0.0001f * float(t), 0.0001f * float(t));
-    glCallList(kTerrainList);
-    undoLightmap();
+    drawHillTerrain(t, 0.0001f);
     glDisable(GL_CULL_FACE);
 }
 

@@ -289,15 +289,8 @@ void drawWireframeGhost(int32_t t) {
 }
 
 // The ring of firs with the second lightmap added and drifting over them.
-void drawTrees(int32_t t) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kTreeLightmapTexture);
-    editTextureMatrix(0.0005f * float(t), 0.0005f * float(t));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
+void drawTrees() {
+    scrollLightmap(kTreeLightmapTexture, 0.0005f, 0.0005f, LightmapBlend::Add);
     glCallList(kTreeList);
     undoLightmap();
     glDisable(GL_CULL_FACE);
@@ -323,7 +316,7 @@ void drawLauncherSite() {
     }
     undoLightmap();
     glDisable(GL_LIGHTING);
-    drawTrees(t);
+    drawTrees();
 }
 
 // The silhouette from the fixed light camera, in a 512 x 512 viewport; the

@@ -40,15 +40,8 @@ const ShotWindow tankColumnShots[] = {
 };
 
 // The forest with LIGHTMAP2 added on unit 1, drifting like the tanks' light.
-void drawForest(int32_t t) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kForestGlow));
-    editTextureMatrix(0.001f * float(t), 0.001f * float(t));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
+void drawForest() {
+    scrollLightmap(kForestGlow, 0.001f, 0.001f, LightmapBlend::Add);
     glCallList(kForestList);
     undoLightmap();
 }
@@ -68,7 +61,7 @@ void sceneTankColumn() {
     scrollLightmap(kLightmap, 0.001f, 0.001f);
     glCallList(kTankRowList);
     undoLightmap();
-    drawForest(t);
+    drawForest();
     glPopMatrix();
     drawFilmScratches();  // before the inset, so its copy shows them too
     drawFramedInset(2000);
