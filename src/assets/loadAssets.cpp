@@ -1,5 +1,7 @@
 #include "assets/loadAssets.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "assets/fixedTextures.h"
@@ -13,6 +15,7 @@
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
 #include "platform/gl.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -260,4 +263,12 @@ bool loadAssets(std::string& error) {
         return false;
     }
     return true;
+}
+
+void releaseLoadingMemory() {
+    releasePages(pixelBuffer, sizeof pixelBuffer);
+    releasePages(atlasBuffer, sizeof atlasBuffer);
+    releaseMeshLoadingScratch();
+    releaseResourcePages();
+    malloc_trim(0);  // and the heap loading freed (the driver's upload copies among it)
 }

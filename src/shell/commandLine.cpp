@@ -276,6 +276,6 @@ const char* usageText() {
            "      --json FILE         also write the figures as JSON\n"
            "  --dump-resources DIR    write every embedded resource into DIR\n"
            "  --version               print the version\n"
-           "An option that belongs to another mode is refused.\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "An option that belongs to another mode is refused.\n";
 }

@@ -187,6 +187,7 @@ bool startHeadlessShow(std::string& error, double* loadMs) {
     saveTextureState(textureBeforeLoad);
     const auto started = std::chrono::steady_clock::now();
     if (!loadAssets(error)) return false;
+    releaseLoadingMemory();
     if (loadMs)
         *loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     randStateAfterLoad = showRandState();
