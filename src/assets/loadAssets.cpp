@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "assets/dataTables.h"
 #include "assets/fixedTextures.h"
 #include "assets/loadingScreen.h"
 #include "assets/materials.h"
@@ -269,6 +270,7 @@ void releaseLoadingMemory() {
     releasePages(pixelBuffer, sizeof pixelBuffer);
     releasePages(atlasBuffer, sizeof atlasBuffer);
     releaseMeshLoadingScratch();
+    releaseWaterScratch();
     releaseResourcePages();
     malloc_trim(0);  // and the heap loading freed (the driver's upload copies among it)
 }
