@@ -19,13 +19,14 @@ schedules=("$@")
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+mkdir -p "$build"
 echo "soak: building $build (Debug, ASan + UBSan)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >"$build.log" 2>&1 ||
-    { cat "$build.log" >&2; exit 1; }
-cmake --build "$build" -j2 --target dravonteks >>"$build.log" 2>&1 || { tail -50 "$build.log" >&2; exit 1; }
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >"$build/soak-build.log" 2>&1 ||
+    { cat "$build/soak-build.log" >&2; exit 1; }
+cmake --build "$build" -j2 --target dravonteks >>"$build/soak-build.log" 2>&1 || { tail -50 "$build.log" >&2; exit 1; }
 
 source "$root/scripts/sanitizer-env.sh"
 
