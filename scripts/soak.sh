@@ -26,7 +26,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >"$build/soak-build.log" 2>&1 ||
     { cat "$build/soak-build.log" >&2; exit 1; }
-cmake --build "$build" -j2 --target dravonteks >>"$build/soak-build.log" 2>&1 || { tail -50 "$build.log" >&2; exit 1; }
+cmake --build "$build" -j2 --target dravonteks >>"$build/soak-build.log" 2>&1 || { tail -50 "$build/soak-build.log" >&2; exit 1; }
 
 source "$root/scripts/sanitizer-env.sh"
 
