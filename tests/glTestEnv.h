@@ -3,11 +3,13 @@
 //   TEST_F(GlTest, Something) { ... glReadPixels ... }
 //
 // The display opens on first use and stays open for the whole test
-// process, like the show's own context.
+// process, like the show's own context; it is closed at exit, so the
+// leak checker sees only what the driver itself keeps.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/display.h"
@@ -21,6 +23,7 @@ inline bool ensureGlDisplay() {
         std::string error;
         open = startShowSystem(DisplayKind::Headless, error);
         if (!open) ADD_FAILURE() << "headless display: " << error;
+        else std::atexit(closeDisplay);
     }
     return open;
 }

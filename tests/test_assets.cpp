@@ -255,7 +255,7 @@ TEST(ReadBitmap, RejectsWhatItCannotDecode) {
     Bytes badSignature = makeBmp(8, 8, solid);
     badSignature[0] = 'X';
     Bytes truncated = makeBmp(8, 8, solid);
-    truncated.resize(truncated.size() - 1);
+    truncated.pop_back();  // one byte short (resize(size() - 1) trips GCC 12's -Wstringop-overflow)
     const struct {
         const char* what;
         Bytes bytes;

@@ -38,6 +38,18 @@ TEST(CommandLine, AcceptedForms) {
     ASSERT_TRUE(parse({"--bench", "--json", "b.json"}, cl, error));
     EXPECT_EQ(cl.mode, RunMode::Bench);
     EXPECT_EQ(cl.step(), 16u);
+    EXPECT_EQ(cl.schedule.kind, StepKind::Fixed);
+    EXPECT_EQ(cl.schedule.stepMs, 16u);
+
+    ASSERT_TRUE(parse({"--step", "random:42", "--bench"}, cl, error)) << error;
+    EXPECT_EQ(cl.schedule.kind, StepKind::Random);
+    EXPECT_EQ(cl.schedule.seed, 42u);
+    ASSERT_TRUE(parse({"--bench", "--step", "stalls"}, cl, error)) << error;
+    EXPECT_EQ(cl.schedule.kind, StepKind::Stalls);
+    ASSERT_TRUE(parse({"--bench", "--step", "250"}, cl, error)) << error;
+    EXPECT_EQ(cl.schedule.stepMs, 250u);
+    ASSERT_TRUE(parse({"--gallery", "g", "--step", "100"}, cl, error)) << error;
+    EXPECT_EQ(cl.step(), 100u);
 
     ASSERT_TRUE(parse({"--export", "a.mp4", "--fps", "30000/1001", "--start", "2", "--end", "4"}, cl, error));
     EXPECT_EQ(cl.mode, RunMode::Export);
@@ -63,6 +75,27 @@ TEST(CommandLine, RefusedForms) {
         {"--export", "a.mp4", "--fps", "fast"},
         {"--export", "a.mp4", "--start", "5", "--end", "5"},
         {"--gallery", "g", "--gallery-times", "x"},
+        // Options of another mode, valid or not, are refused.
+        {"--fps", "abc", "--dump-resources", "d"},
+        {"--fps", "30", "--dump-resources", "d"},
+        {"--frame", "1000", "--out", "f.png", "--json", "b.json"},
+        {"--bench", "--exact"},
+        {"--bench", "--out", "f.png"},
+        {"--window", "--frame", "1000", "--out", "f.png"},
+        {"--export", "a.mp4", "--step", "20"},
+        {"--gallery", "g", "--end", "5"},
+        {"--model-sheet", "m", "--step", "20"},
+        {"--gallery-times", "1000"},
+        {"--json", "b.json"},
+        {"--step", "20"},
+        // Two modes at once.
+        {"--bench", "--gallery", "g"},
+        {"--frame", "1000", "--out", "f.png", "--export", "a.mp4"},
+        // Schedules only the bench takes, and malformed ones.
+        {"--frame", "1000", "--out", "f.png", "--step", "stalls"},
+        {"--gallery", "g", "--step", "random:3"},
+        {"--bench", "--step", "random:"},
+        {"--bench", "--step", "jitter"},
     };
     for (const auto& args : bad) {
         CommandLine cl;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assetFixture.h"
+#include "testFolder.h"
 #include "assets/materials.h"
 #include "assets/meshLoaders.h"
 #include "assets/meshStore.h"
@@ -304,7 +305,7 @@ TEST_F(ModelSheetView, LeavesTheShowsStateAsItWas) {
 // The files of a run: pages of a one-page and a three-page family, and the
 // images sheet, as real PNG files of the sheet's width.
 TEST_F(ModelSheetView, WritesThePagesOfAFamilyAndTheImagesSheet) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "drav_model_sheet";
+    const std::filesystem::path dir = std::filesystem::path(testFolder()) / "model_sheet";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<std::string> written;

@@ -101,4 +101,58 @@ TEST(Bench, StatisticsAndJsonKeys) {
     EXPECT_NE(json.find("\\\"gpu\\\""), std::string::npos);
 }
 
+// Every schedule runs its frames forward in time; a stall schedule gives
+// every scene one 10-second interval that starts inside it; a random
+// schedule stays within 1 to 250 ms, repeats for a seed and covers the show.
+TEST(BenchSchedule, StallsRandomAndFixedSteps) {
+    const uint32_t showLast = sceneWindow(kSceneWindowCount - 1).last;
+    StepSchedule stalls;
+    ASSERT_TRUE(parseStepSchedule("stalls", stalls));
+    const std::vector<ScheduleRun> runs = scheduleRuns(stalls);
+    ASSERT_EQ(runs.size(), size_t(kSceneWindowCount));
+    for (int32_t i = 0; i < kSceneWindowCount; ++i) {
+        const ScheduleRun& run = runs[size_t(i)];
+        EXPECT_EQ(run.fromWindow, i);
+        ASSERT_FALSE(run.times.empty());
+        EXPECT_EQ(sceneWindowAt(run.times.front()), i) << "run " << i << " starts inside its scene";
+        int32_t stallsInside = 0;
+        for (size_t k = 1; k < run.times.size(); ++k) {
+            const uint32_t gap = run.times[k] - run.times[k - 1];
+            ASSERT_GT(run.times[k], run.times[k - 1]);
+            if (gap == 10000) stallsInside += sceneWindowAt(run.times[k - 1]) == i ? 1 : 0;
+            else EXPECT_EQ(gap, 16u);
+        }
+        EXPECT_EQ(stallsInside, 1) << sceneWindow(i).name;
+    }
+
+    StepSchedule a, b, c;
+    ASSERT_TRUE(parseStepSchedule("random:7", a));
+    ASSERT_TRUE(parseStepSchedule("random:7", b));
+    ASSERT_TRUE(parseStepSchedule("random:8", c));
+    const std::vector<uint32_t> ta = scheduleRuns(a).front().times;
+    EXPECT_EQ(ta, scheduleRuns(b).front().times);
+    EXPECT_NE(ta, scheduleRuns(c).front().times);
+    uint32_t shortest = 1000, longest = 0;
+    for (size_t k = 1; k < ta.size(); ++k) {
+        shortest = std::min(shortest, ta[k] - ta[k - 1]);
+        longest = std::max(longest, ta[k] - ta[k - 1]);
+    }
+    EXPECT_GE(shortest, 1u);
+    EXPECT_LE(longest, 250u);
+    EXPECT_LT(shortest, 20u) << "short and long intervals both occur";
+    EXPECT_GT(longest, 200u);
+    EXPECT_GT(ta.back(), showLast - 250);
+
+    StepSchedule fixed;
+    ASSERT_TRUE(parseStepSchedule("33", fixed));
+    const std::vector<ScheduleRun> one = scheduleRuns(fixed);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one.front().times.size(), size_t(showLast / 33 + 1));
+    EXPECT_EQ(scheduleName(fixed), "33 ms");
+    EXPECT_EQ(scheduleName(a), "random:7");
+
+    for (const char* bad : {"0", "random:", "random:x", "stall", "10001", "-5"})
+        EXPECT_FALSE(parseStepSchedule(bad, fixed)) << bad;
+}
+
 }  // namespace

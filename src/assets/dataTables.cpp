@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "math/random.h"
+#include "platform/resources.h"
 
 Vector3 starPoints[starPointCount];
 OrbitEmitter orbitEmitters[orbitEmitterCount];
@@ -131,4 +132,9 @@ void buildShellTriangles() {
         for (float& v : w) v = float(showRand()) * 1.220703143189894e-05f - 0.2f;
         t.direction = Vector3(w[0], w[1], w[2]);
     }
+}
+
+void releaseWaterScratch() {
+    releasePages(waterGridA, sizeof waterGridA);
+    releasePages(waterGridB, sizeof waterGridB);
 }

@@ -77,3 +77,7 @@ void stepWaterGrid(const WaterGrid& current, WaterGrid& previous);
 // These draw nothing.
 void buildOrbitEmitters();
 void buildCityMap();
+
+// Returns the two simulation grids the water frames are built with (set in
+// full before each build) to the system once loading is done.
+void releaseWaterScratch();

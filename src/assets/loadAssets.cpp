@@ -1,7 +1,10 @@
 #include "assets/loadAssets.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
+#include "assets/dataTables.h"
 #include "assets/fixedTextures.h"
 #include "assets/loadingScreen.h"
 #include "assets/materials.h"
@@ -13,6 +16,7 @@
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
 #include "platform/gl.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -260,4 +264,13 @@ bool loadAssets(std::string& error) {
         return false;
     }
     return true;
+}
+
+void releaseLoadingMemory() {
+    releasePages(pixelBuffer, sizeof pixelBuffer);
+    releasePages(atlasBuffer, sizeof atlasBuffer);
+    releaseMeshLoadingScratch();
+    releaseWaterScratch();
+    releaseResourcePages();
+    malloc_trim(0);  // and the heap loading freed (the driver's upload copies among it)
 }

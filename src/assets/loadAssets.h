@@ -13,3 +13,8 @@
 #include <string>
 
 bool loadAssets(std::string& error);
+
+// After loading: hands back what only loading used (the decode and atlas
+// buffers, the normal-averaging scratch) and the embedded data's resident
+// pages. Pixels are unchanged: each is rewritten before it is read again.
+void releaseLoadingMemory();

@@ -1,11 +1,14 @@
 #include "assets/meshLoaders.h"
 
+#include "platform/resources.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "assets/materials.h"
 #include "assets/meshStore.h"
 #include "assets/resourceStream.h"
+#include "platform/resources.h"
 
 const ModelEntry modelTable[kModelCount] = {
 #define X(model, id, bits, t, v, n) {model, id, bits, t, v, n},
@@ -34,6 +37,8 @@ uint16_t flatInput[kFlatMaxTriangles][3];
 Vector3 faceNormals[kSmoothMaxFaces];
 int32_t incidenceCount[kSmoothMaxVertices];
 int32_t incidence[kSmoothMaxVertices][kSmoothIncidence];
+int32_t flatIncidence[kFlatMaxVertices][kFlatIncidence];
+Vector3 vertexNormals[kFlatMaxVertices];
 
 // The single-precision 1/65535 of the 32-bit coordinates.
 constexpr float kUnitScale = 1.5259022e-05f;
@@ -276,9 +281,7 @@ bool loadFlatMesh(int32_t flatSlot, float scale, int32_t centreX, int32_t centre
         triangleNormal(toVector(&r.corner[0].x), toVector(&r.corner[1].x), toVector(&r.corner[2].x),
                        faceNormals[i]);
     }
-    static int32_t flatIncidence[kFlatMaxVertices][kFlatIncidence];
     buildIncidence(flatInput, t, v, flatIncidence);
-    static Vector3 vertexNormals[kFlatMaxVertices];
     for (int32_t i = 0; i < v; ++i)
         vertexNormals[i] = averagedNormal(flatIncidence[i], incidenceCount[i], faceNormals);
     for (int32_t i = 0; i < t; ++i)
@@ -390,4 +393,12 @@ void buildSphereMesh(int32_t flatSlot, int32_t firstRing) {
     list.runCount = 1;
     list.runs[0].firstTriangle = 0;
     list.runs[1].firstTriangle = 0;
+}
+
+void releaseMeshLoadingScratch() {
+    releasePages(faceNormals, sizeof faceNormals);
+    releasePages(incidenceCount, sizeof incidenceCount);
+    releasePages(incidence, sizeof incidence);
+    releasePages(flatIncidence, sizeof flatIncidence);
+    releasePages(vertexNormals, sizeof vertexNormals);
 }

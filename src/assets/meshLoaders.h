@@ -67,3 +67,7 @@ void buildSphereMesh(int32_t flatSlot, int32_t firstRing);
 // average of four unit face normals around the point.
 void sphereVertexNormal(int32_t segment, int32_t ring);
 extern Vector3 sphereNormal;
+
+// Returns the normal-averaging scratch (written before every read) to the
+// system once loading is done.
+void releaseMeshLoadingScratch();

@@ -2,6 +2,7 @@
 
 #include "assets/resourceStream.h"
 #include "platform/gl.h"
+#include "platform/resources.h"
 
 uint8_t pixelBuffer[kTextureBufferBytes];
 int32_t bitmapWidth = 0;
@@ -118,6 +119,7 @@ void uploadFrameTexture(uint32_t textureNumber) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTextureMaxSize, kTextureMaxSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, blank);
+    releasePages(blank, sizeof blank);  // a megabyte of the program file, read once
 }
 
 void uploadTextureNearest(uint32_t textureNumber) {

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gl.h"
@@ -27,6 +28,9 @@ struct DisplayState {
 };
 
 DisplayState display;
+
+constexpr const char* kHeadlessHint =
+    "; without a display use --frame, --export, --gallery or --bench, which render headless";
 
 using ProcLookup = void* (*)(const char*);
 
@@ -108,7 +112,17 @@ bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
     // The show plays on when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError();
+        error = std::string("cannot open the display: ") + SDL_GetError() + kHeadlessHint;
+        return false;
+    }
+    // Without a desktop SDL falls back to an invisible window; a show nobody
+    // sees is refused unless that video driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strstr(asked, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("no display to play on (DISPLAY and WAYLAND_DISPLAY are unset)") + kHeadlessHint;
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -203,13 +217,17 @@ void presentFrame() {
 
 uint64_t presentedFrameCount() { return display.presented; }
 
-void readFrameRgba(uint8_t* out) {
+void readFrameRgbaBottomUp(uint8_t* out) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, display.frameBuffer);
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, out);
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+}
+
+void readFrameRgba(uint8_t* out) {
+    readFrameRgbaBottomUp(out);
     // OpenGL's rows run bottom-up; pictures run top-down.
     const size_t rowBytes = size_t(kFrameWidth) * 4;
     uint8_t row[kFrameWidth * 4];

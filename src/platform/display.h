@@ -35,6 +35,9 @@ uint64_t presentedFrameCount();
 
 // Reads the current offscreen frame as top-down RGBA rows (800 * 600 * 4 bytes).
 void readFrameRgba(uint8_t* out);
+// The same as OpenGL keeps it, bottom row first; with a pixel-pack buffer
+// bound, `out` is the offset into it.
+void readFrameRgbaBottomUp(uint8_t* out);
 
 // Shows a modal error box when there is a desktop to show it on; always
 // prints the text on stderr.

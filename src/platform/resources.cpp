@@ -1,6 +1,9 @@
 // Lookup over the table the artwork generator's assembly file exports.
 #include "platform/resources.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 struct ResourceRecord {
     int32_t id;
@@ -29,4 +32,23 @@ int32_t resourceCount() { return dravResourceCount; }
 
 int32_t resourceIdAt(int32_t index) {
     return (index >= 0 && index < dravResourceCount) ? dravResourceTable[index].id : -1;
+}
+
+void releasePages(const void* begin, size_t size) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(begin) + page - 1) / page * page;
+    const uintptr_t last = (uintptr_t(begin) + size) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+void releaseResourcePages() {
+    if (dravResourceCount <= 0) return;
+    const uint8_t* begin = dravResourceTable[0].data;
+    const uint8_t* end = begin;
+    for (int32_t i = 0; i < dravResourceCount; ++i) {
+        const ResourceRecord& r = dravResourceTable[i];
+        if (r.data < begin) begin = r.data;
+        if (r.data + r.size > end) end = r.data + r.size;
+    }
+    releasePages(begin, size_t(end - begin));
 }

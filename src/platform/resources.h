@@ -23,3 +23,15 @@ EmbeddedBytes findResource(int32_t resourceId);
 // list or dump them.
 int32_t resourceCount();
 int32_t resourceIdAt(int32_t index);
+
+// Memory the show no longer needs once loading is done.
+//
+// Hands back to the system the whole pages inside [begin, begin + size):
+// anonymous pages read as zero when next touched, pages of the program
+// file are read again from it. For buffers that are written before they
+// are read (loading's scratch) and for the embedded data.
+void releasePages(const void* begin, size_t size);
+
+// The embedded resources stay in the program file; after loading their
+// pages leave resident memory (a tool reading them later reads them again).
+void releaseResourcePages();

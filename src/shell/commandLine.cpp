@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "tools/frameRate.h"
 
@@ -49,9 +50,79 @@ bool parseSeconds(const std::string& text, uint32_t& ms) {
     return true;
 }
 
+bool parseStepSchedule(const std::string& text, StepSchedule& schedule) {
+    schedule = StepSchedule{};
+    if (text == "stalls") {
+        schedule.kind = StepKind::Stalls;
+        return true;
+    }
+    if (text.rfind("random:", 0) == 0) {
+        schedule.kind = StepKind::Random;
+        return parseWhole(text.substr(7), 0, 4294967295u, schedule.seed);
+    }
+    return parseWhole(text, 1, 10000, schedule.stepMs);
+}
+
+namespace {
+
+// Which modes take each option that belongs to a mode.
+struct ModeOption {
+    const char* name;
+    std::initializer_list<RunMode> modes;
+};
+
+const ModeOption modeOptions[] = {
+    {"--window", {RunMode::Play}},
+    {"--start", {RunMode::Play, RunMode::Export}},
+    {"--out", {RunMode::Frame}},
+    {"--step", {RunMode::Frame, RunMode::Gallery, RunMode::Bench}},
+    {"--exact", {RunMode::Frame}},
+    {"--fps", {RunMode::Export}},
+    {"--end", {RunMode::Export}},
+    {"--gallery-times", {RunMode::Gallery}},
+    {"--json", {RunMode::Bench}},
+};
+
+const char* modeName(RunMode mode) {
+    switch (mode) {
+    case RunMode::Play: return "playing the show";
+    case RunMode::Frame: return "--frame";
+    case RunMode::Export: return "--export";
+    case RunMode::Gallery: return "--gallery";
+    case RunMode::ModelSheet: return "--model-sheet";
+    case RunMode::Bench: return "--bench";
+    case RunMode::DumpResources: return "--dump-resources";
+    case RunMode::Help: return "--help";
+    case RunMode::Version: return "--version";
+    }
+    return "?";
+}
+
+// Refuses a mode option the chosen mode does not take.
+bool optionsFitMode(const std::vector<std::string>& given, RunMode mode, std::string& error) {
+    for (const std::string& option : given) {
+        for (const ModeOption& m : modeOptions) {
+            if (option != m.name) continue;
+            bool fits = false;
+            for (RunMode allowed : m.modes) fits = fits || allowed == mode;
+            if (!fits) {
+                error = option + " does not go with " + modeName(mode);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
     out = CommandLine{};
     bool haveOut = false;
+    bool haveMode = false;
+    std::string stepText;
+    bool haveStep = false;
+    std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -62,6 +133,17 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             into = argv[++i];
             return true;
         };
+        // A second mode is an error, not a silent override.
+        auto chooseMode = [&](RunMode mode) {
+            if (haveMode && out.mode != mode) {
+                error = std::string("choose one of ") + modeName(out.mode) + " and " + modeName(mode);
+                return false;
+            }
+            haveMode = true;
+            out.mode = mode;
+            return true;
+        };
+        given.push_back(arg);
         std::string v;
         if (arg == "--help" || arg == "-h") {
             out.mode = RunMode::Help;
@@ -78,8 +160,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
         } else if (arg == "--frame") {
-            if (!value(v)) return false;
-            out.mode = RunMode::Frame;
+            if (!value(v) || !chooseMode(RunMode::Frame)) return false;
             if (!splitTimes(v, out.frameTimes)) {
                 error = "--frame takes show times in ms (0 to 200000), separated by commas, not '" + v + "'";
                 return false;
@@ -88,16 +169,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!value(out.outPath)) return false;
             haveOut = true;
         } else if (arg == "--step") {
-            if (!value(v)) return false;
-            if (!parseWhole(v, 1, 10000, out.stepMs)) {
-                error = "--step takes whole milliseconds from 1 to 10000, not '" + v + "'";
-                return false;
-            }
+            if (!value(stepText)) return false;
+            haveStep = true;
         } else if (arg == "--exact") {
             out.exact = true;
         } else if (arg == "--export") {
-            if (!value(out.outPath)) return false;
-            out.mode = RunMode::Export;
+            if (!value(out.outPath) || !chooseMode(RunMode::Export)) return false;
         } else if (arg == "--fps") {
             if (!value(out.fps)) return false;
         } else if (arg == "--end") {
@@ -107,8 +184,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
         } else if (arg == "--gallery") {
-            if (!value(out.directory)) return false;
-            out.mode = RunMode::Gallery;
+            if (!value(out.directory) || !chooseMode(RunMode::Gallery)) return false;
         } else if (arg == "--gallery-times") {
             if (!value(v)) return false;
             if (!splitTimes(v, out.galleryTimes)) {
@@ -116,19 +192,34 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
         } else if (arg == "--model-sheet") {
-            if (!value(out.directory)) return false;
-            out.mode = RunMode::ModelSheet;
+            if (!value(out.directory) || !chooseMode(RunMode::ModelSheet)) return false;
         } else if (arg == "--bench") {
-            out.mode = RunMode::Bench;
+            if (!chooseMode(RunMode::Bench)) return false;
         } else if (arg == "--json") {
             if (!value(out.jsonPath)) return false;
         } else if (arg == "--dump-resources") {
-            if (!value(out.directory)) return false;
-            out.mode = RunMode::DumpResources;
+            if (!value(out.directory) || !chooseMode(RunMode::DumpResources)) return false;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (!optionsFitMode(given, out.mode, error)) return false;
+    if (haveStep) {
+        const bool bench = out.mode == RunMode::Bench;
+        if (!parseStepSchedule(stepText, out.schedule) || (!bench && out.schedule.kind != StepKind::Fixed)) {
+            error = bench ? "--step takes whole milliseconds from 1 to 10000, random:SEED or stalls, not '" +
+                                stepText + "'"
+                          : "--step takes whole milliseconds from 1 to 10000, not '" + stepText + "'";
+            return false;
+        }
+        out.stepMs = out.schedule.stepMs;
+    }
+    if (out.schedule.kind == StepKind::Fixed) out.schedule.stepMs = out.step();
+    if ((out.mode == RunMode::Gallery || out.mode == RunMode::ModelSheet || out.mode == RunMode::DumpResources) &&
+        out.directory.empty()) {
+        error = std::string(modeName(out.mode)) + " needs a folder name";
+        return false;
     }
     if (out.mode == RunMode::Frame) {
         if (!haveOut || out.outPath.empty()) {
@@ -163,6 +254,13 @@ const char* usageText() {
            "      --out FILE          where to write (FILE needs %d for several times)\n"
            "      --step MS           fixed step of the replay (default 20)\n"
            "      --exact             replay from show time 0, not the scene's start\n"
+           "                          Without --exact the replay first plays the last frame\n"
+           "                          every earlier scene draws at this step, in order, so\n"
+           "                          what they leave behind (the last inset, clear colour,\n"
+           "                          depth function, texture state, echo parity) is there;\n"
+           "                          it leaves out the random generator's position, which\n"
+           "                          starts the scene where loading left it. Where nothing\n"
+           "                          random is drawn yet, the frame equals --exact's.\n"
            "  --export FILE           headless: render the show into a video (.mp4, .mkv,\n"
            "                          or a %d.png sequence) with the music\n"
            "      --fps RATE          frame rate: 30 (default), 60, 30000/1001 ...\n"
@@ -171,9 +269,13 @@ const char* usageText() {
            "      --gallery-times MS[,MS...]  choose the times instead\n"
            "  --model-sheet DIR       headless: contact sheets of every model (six views,\n"
            "                          with and without the lightmap) and of all images\n"
-           "  --bench                 headless: time every scene (--step, default 16)\n"
+           "  --bench                 headless: time every scene\n"
+           "      --step SCHEDULE     frame intervals: MS (default 16), random:SEED (seeded\n"
+           "                          intervals of 1 to 250 ms), or stalls (16 ms steps and\n"
+           "                          one 10-second stall inside every scene)\n"
            "      --json FILE         also write the figures as JSON\n"
            "  --dump-resources DIR    write every embedded resource into DIR\n"
            "  --version               print the version\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "An option that belongs to another mode is refused.\n";
 }

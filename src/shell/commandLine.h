@@ -16,6 +16,16 @@
 
 enum class RunMode { Play, Frame, Export, Gallery, ModelSheet, Bench, DumpResources, Help, Version };
 
+// The frame intervals a bench plays the show at: a fixed step, seeded random
+// intervals of 1 to 250 ms, or 16 ms steps with a 10-second stall inside
+// every scene (see tools/benchmark.h).
+enum class StepKind { Fixed, Random, Stalls };
+struct StepSchedule {
+    StepKind kind = StepKind::Fixed;
+    uint32_t stepMs = 16;  // Fixed
+    uint32_t seed = 1;     // Random
+};
+
 struct CommandLine {
     RunMode mode = RunMode::Play;
     bool windowed = false;
@@ -29,15 +39,21 @@ struct CommandLine {
     std::string fps = "30";
     std::vector<uint32_t> galleryTimes;
     std::string jsonPath;
+    StepSchedule schedule;  // --bench: from --step (fixed at step() unless random:SEED or stalls)
 
     uint32_t step() const { return stepMs ? stepMs : (mode == RunMode::Bench ? 16u : 20u); }
 };
 
+// Fails with a reason for unknown or malformed options, for two modes at
+// once, and for an option the chosen mode does not take.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 
 // Parses "12.5" seconds into whole milliseconds within 0 .. 200 s.
 bool parseSeconds(const std::string& text, uint32_t& ms);
 // Parses a whole number within [lo, hi].
 bool parseWhole(const std::string& text, uint32_t lo, uint32_t hi, uint32_t& value);
+
+// Reads a bench schedule: "MS" (1 to 10000), "random:SEED" or "stalls".
+bool parseStepSchedule(const std::string& text, StepSchedule& schedule);
 
 const char* usageText();

@@ -18,16 +18,181 @@
 #include "shell/timeline.h"
 
 namespace {
+
+constexpr int32_t kSavedUnits = 4;
+
+// The capabilities a replay puts back as loading left them.
+constexpr GLenum kSavedCapabilities[] = {
+    GL_DEPTH_TEST, GL_BLEND,      GL_CULL_FACE,      GL_LIGHTING,     GL_FOG,
+    GL_ALPHA_TEST, GL_NORMALIZE,  GL_COLOR_MATERIAL, GL_SCISSOR_TEST, GL_STENCIL_TEST,
+    GL_LINE_SMOOTH, GL_POINT_SMOOTH, GL_POLYGON_OFFSET_FILL, GL_LIGHT0, GL_LIGHT1,
+};
+constexpr GLenum kSavedUnitCapabilities[] = {GL_TEXTURE_2D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+                                             GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+constexpr int32_t kCapabilityCount = int32_t(sizeof kSavedCapabilities / sizeof kSavedCapabilities[0]);
+constexpr int32_t kUnitCapabilityCount =
+    int32_t(sizeof kSavedUnitCapabilities / sizeof kSavedUnitCapabilities[0]);
+
+// The texture units' state the show's scenes change.
+struct UnitState {
+    GLboolean enabled[kUnitCapabilityCount] = {};
+    GLint binding = 0;
+    GLint envMode = GL_MODULATE;
+    GLfloat envColour[4] = {};
+};
+
+struct TextureState {
+    UnitState units[kSavedUnits];
+    GLint activeUnit = GL_TEXTURE0;
+    GLint clientUnit = GL_TEXTURE0;
+};
+
+// The OpenGL state a replay starts from: what loading left, so that a
+// replay from show time 0 draws what the live show draws after loading.
+struct GlState {
+    TextureState texture;
+    GLboolean enabled[kCapabilityCount] = {};
+    GLint depthFunc = GL_LESS, blendSrc = GL_ONE, blendDst = GL_ZERO, alphaFunc = GL_ALWAYS;
+    GLint shadeModel = GL_SMOOTH, cullFace = GL_BACK, frontFace = GL_CCW, matrixMode = GL_MODELVIEW;
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    GLboolean depthMask = GL_TRUE;
+    GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    GLfloat alphaRef = 0, lineWidth = 1, pointSize = 1;
+    GLfloat colour[4] = {1, 1, 1, 1};
+    GLfloat projection[16] = {}, modelview[16] = {};
+    GLint hints[3] = {};
+};
+
+constexpr GLenum kSavedHints[3] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POLYGON_SMOOTH_HINT, GL_LINE_SMOOTH_HINT};
+
 uint32_t randStateAfterLoad = 1;
+bool primingDrewRandom = false;
+bool stateSaved = false;
+TextureState textureBeforeLoad;
+GlState stateAfterLoad;
+
+void saveTextureState(TextureState& s) {
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &s.activeUnit);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &s.clientUnit);
+    for (int32_t u = 0; u < kSavedUnits; ++u) {
+        UnitState& unit = s.units[u];
+        glActiveTexture(GLenum(GL_TEXTURE0 + u));
+        for (int32_t c = 0; c < kUnitCapabilityCount; ++c) unit.enabled[c] = glIsEnabled(kSavedUnitCapabilities[c]);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &unit.binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &unit.envMode);
+        glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, unit.envColour);
+    }
+    glActiveTexture(GLenum(s.activeUnit));
 }
+
+void restoreTextureState(const TextureState& s) {
+    for (int32_t u = kSavedUnits - 1; u >= 0; --u) {
+        const UnitState& unit = s.units[u];
+        glActiveTexture(GLenum(GL_TEXTURE0 + u));
+        for (int32_t c = 0; c < kUnitCapabilityCount; ++c) {
+            if (unit.enabled[c]) glEnable(kSavedUnitCapabilities[c]);
+            else glDisable(kSavedUnitCapabilities[c]);
+        }
+        glBindTexture(GL_TEXTURE_2D, GLuint(unit.binding));
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, unit.envMode);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, unit.envColour);
+        // Texture matrices are not attribute state; every replay starts them at identity.
+        editTextureMatrix();
+    }
+    glActiveTexture(GLenum(s.activeUnit));
+    glClientActiveTexture(GLenum(s.clientUnit));
+}
+
+void enable(GLenum capability, GLboolean on) {
+    if (on) glEnable(capability);
+    else glDisable(capability);
+}
+
+void saveGlState(GlState& s) {
+    saveTextureState(s.texture);
+    for (int32_t c = 0; c < kCapabilityCount; ++c) s.enabled[c] = glIsEnabled(kSavedCapabilities[c]);
+    glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+    glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
+    glGetIntegerv(GL_BLEND_DST, &s.blendDst);
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &s.alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &s.alphaRef);
+    glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
+    glGetIntegerv(GL_CULL_FACE_MODE, &s.cullFace);
+    glGetIntegerv(GL_FRONT_FACE, &s.frontFace);
+    glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+    glGetIntegerv(GL_POLYGON_MODE, s.polygonMode);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+    glGetBooleanv(GL_COLOR_WRITEMASK, s.colourMask);
+    glGetFloatv(GL_LINE_WIDTH, &s.lineWidth);
+    glGetFloatv(GL_POINT_SIZE, &s.pointSize);
+    glGetFloatv(GL_CURRENT_COLOR, s.colour);
+    glGetFloatv(GL_PROJECTION_MATRIX, s.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
+    for (int32_t h = 0; h < 3; ++h) glGetIntegerv(kSavedHints[h], &s.hints[h]);
+}
+
+void restoreGlState(const GlState& s) {
+    restoreTextureState(s.texture);
+    for (int32_t c = 0; c < kCapabilityCount; ++c) enable(kSavedCapabilities[c], s.enabled[c]);
+    glDepthFunc(GLenum(s.depthFunc));
+    glBlendFunc(GLenum(s.blendSrc), GLenum(s.blendDst));
+    glAlphaFunc(GLenum(s.alphaFunc), s.alphaRef);
+    glShadeModel(GLenum(s.shadeModel));
+    glCullFace(GLenum(s.cullFace));
+    glFrontFace(GLenum(s.frontFace));
+    glPolygonMode(GL_FRONT, GLenum(s.polygonMode[0]));
+    glPolygonMode(GL_BACK, GLenum(s.polygonMode[1]));
+    glDepthMask(s.depthMask);
+    glColorMask(s.colourMask[0], s.colourMask[1], s.colourMask[2], s.colourMask[3]);
+    glLineWidth(s.lineWidth);
+    glPointSize(s.pointSize);
+    glColor4fv(s.colour);
+    for (int32_t h = 0; h < 3; ++h) glHint(kSavedHints[h], GLenum(s.hints[h]));
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(s.projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(s.modelview);
+    glMatrixMode(GLenum(s.matrixMode));
+}
+
+// Entering the end title pops the texture attributes pushed at start-up;
+// a replay after one that did so pushes them again, as they were then.
+void repushTextureAttributes() {
+    if (textureAttribPushOutstanding()) return;
+    restoreTextureState(textureBeforeLoad);
+    glPushAttrib(GL_TEXTURE_BIT);
+    noteTextureAttribPushed();
+}
+
+// The show time of the last frame a replay from show time 1 at `step`
+// draws inside window `index`, or 0 when it draws none there.
+uint32_t lastSteppedFrameIn(int32_t index, uint32_t step) {
+    const SceneWindow& w = sceneWindow(index);
+    const uint32_t last = 1 + (w.last - 1) / step * step;
+    return last > w.start ? last : 0;
+}
+
+// How many frames a replay from show time 1 at `step` draws inside window `index`.
+uint32_t steppedFramesIn(int32_t index, uint32_t step) {
+    const SceneWindow& w = sceneWindow(index);
+    const uint32_t upToLast = (w.last - 1) / step + 1;
+    const uint32_t upToStart = w.start == 0 ? 0 : (w.start - 1) / step + 1;
+    return upToLast - upToStart;
+}
+
+}  // namespace
 
 bool startHeadlessShow(std::string& error, double* loadMs) {
     if (!startShowSystem(DisplayKind::Headless, error)) return false;
+    saveTextureState(textureBeforeLoad);
     const auto started = std::chrono::steady_clock::now();
     if (!loadAssets(error)) return false;
+    releaseLoadingMemory();
     if (loadMs)
         *loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     randStateAfterLoad = showRandState();
+    saveGlState(stateAfterLoad);
+    stateSaved = true;
     useVirtualClock(0);
     showStartTick = 0;
     return true;
@@ -49,6 +214,7 @@ bool startHeadlessShowInto(const std::string& dir) {
 }
 
 void rewindShow() {
+    primingDrewRandom = false;
     setShowRandState(randStateAfterLoad);
     resetTimeline();
     lastSceneTime = 0;
@@ -61,10 +227,15 @@ void rewindShow() {
     resetParticlePools();
     flameTime = flameOffsetX = flameZ0 = flameZ1 = 0.0f;
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    if (stateSaved) {
+        repushTextureAttributes();
+        restoreGlState(stateAfterLoad);
+    }
     for (GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
         glActiveTextureARB(unit);
         editTextureMatrix();
     }
+    if (stateSaved) glActiveTexture(GLenum(stateAfterLoad.texture.activeUnit));
 }
 
 void renderShowFrameAt(uint32_t t) {
@@ -72,18 +243,44 @@ void renderShowFrameAt(uint32_t t) {
     runShowFrame();
 }
 
-void replayShowTo(uint32_t t, uint32_t step, bool exact) {
+void primeShowBefore(int32_t window, uint32_t step) {
     rewindShow();
+    if (step == 0) step = 1;
+    for (int32_t i = 0; i < window; ++i) {
+        const uint32_t last = lastSteppedFrameIn(i, step);
+        if (last == 0) continue;
+        const int32_t parity = echoFrameParity;
+        previousShowTime = int32_t(sceneWindow(i).start);
+        renderShowFrameAt(last);
+        // A scene that flips the echo parity flips it once a frame: count
+        // every frame the full replay draws in it.
+        if (echoFrameParity != parity) echoFrameParity = int32_t((uint32_t(parity) + steppedFramesIn(i, step)) % 2);
+    }
+    primingDrewRandom = showRandState() != randStateAfterLoad;
+    setShowRandState(randStateAfterLoad);
+    if (window >= 0 && window < kSceneWindowCount) previousShowTime = int32_t(sceneWindow(window).start);
+}
+
+void replayShowTo(uint32_t t, uint32_t step, bool exact) {
+    if (step == 0) step = 1;
     const int32_t window = sceneWindowAt(t);
     uint32_t from = t;
-    if (exact) from = 1;
-    else if (window >= 0) from = sceneWindow(window).start + 1;
-    // As if the frame before had been just outside the window: only this
-    // window's entry fires.
-    previousShowTime = int32_t(from) - 1;
-    if (step == 0) step = 1;
+    if (exact || window == 0) {
+        rewindShow();
+        from = 1;
+        previousShowTime = 0;
+    } else if (window > 0) {
+        primeShowBefore(window, step);
+        from = sceneWindow(window).start + 1;
+    } else {
+        // Outside every window (0, or after the end title): nothing but this frame.
+        primeShowBefore(t == 0 ? 0 : kSceneWindowCount, step);
+        previousShowTime = int32_t(t) - 1;
+    }
     for (uint32_t s = from; s < t; s += step) renderShowFrameAt(s);
     renderShowFrameAt(t);
 }
+
+bool replayDrewRandomNumbers() { return primingDrewRandom || showRandState() != randStateAfterLoad; }
 
 void stopHeadlessShow() { closeDisplay(); }

@@ -22,15 +22,32 @@ bool startHeadlessShow(std::string& error, double* loadMs = nullptr);
 // headless show; prints the reason and returns false when either fails.
 bool startHeadlessShowInto(const std::string& dir);
 
-// Puts the show back to its state right after loading (other OpenGL state
-// stays as the last replay left it).
+// Puts the show back to its state right after loading: generator, clocks,
+// camera, particle pools, flames, the texture attributes the end title pops,
+// and the OpenGL state loading left (capabilities, depth and blend functions,
+// texture units, matrices). Whatever a scene sets beyond that stays as the
+// last replay left it.
 void rewindShow();
+
+// Rewinds, then plays the last frame that a replay from show time 1 at
+// `step` draws in each window before `window`, in order, so the state those
+// scenes leave behind (the last inset in texture 2000, clear colour, depth
+// function, texture environment, echo parity, the end title's attribute pop)
+// is there when `window` starts. The random generator goes back to its
+// position after loading. The next frame drawn enters `window`.
+void primeShowBefore(int32_t window, uint32_t step);
 
 // Draws the frame at show time t on the virtual clock.
 void renderShowFrameAt(uint32_t t);
 
-// Rewinds, then renders at `step` from the first millisecond of t's scene
-// window (from the show's start with `exact`) up to t, and t itself.
+// Renders at `step` from the first millisecond of t's scene window, primed
+// by primeShowBefore (from show time 1 after a rewind with `exact`), up to
+// t, and t itself.
 void replayShowTo(uint32_t t, uint32_t step, bool exact);
+
+// Whether the frames drawn since the last rewind (priming included) drew
+// from the random generator: where none did, a replay without --exact
+// draws the same pixels as one with it.
+bool replayDrewRandomNumbers();
 
 void stopHeadlessShow();

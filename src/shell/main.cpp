@@ -1,5 +1,7 @@
 // dravonteks: the show's entry point; reads the command line and runs the
 // mode asked for.
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 
@@ -13,6 +15,9 @@
 #include "tools/videoExport.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, reported with the
+    // file's name, instead of the signal ending the program mid-file.
+    signal(SIGXFSZ, SIG_IGN);
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(argc, argv, cl, error)) {
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
     case RunMode::ModelSheet:
         return runModelSheet(cl.directory);
     case RunMode::Bench:
-        return runBenchmark(cl.step(), cl.jsonPath);
+        return runBenchmark(cl.schedule, cl.jsonPath);
     case RunMode::DumpResources:
         return dumpResources(cl.directory.c_str());
     case RunMode::Play:

@@ -78,6 +78,7 @@ int runLiveShow(const ShowOptions& options) {
         closeDisplay();
         return 1;
     }
+    releaseLoadingMemory();
     waitForLoadingMinimum(loadStart);
     startMusic(double(options.startMs) / 1000.0);
     showStartTick = tickCount() - options.startMs;

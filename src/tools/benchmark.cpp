@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 #include "assets/loadingScreen.h"
@@ -14,6 +13,7 @@
 #include "platform/gl.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
+#include "tools/atomicFile.h"
 
 namespace {
 
@@ -71,6 +71,17 @@ std::string jsonString(const std::string& s) {
     return out + "\"";
 }
 
+// The bench's own generator for random schedules (xorshift32).
+uint32_t nextInterval(uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return 1 + state % 250;
+}
+
+constexpr uint32_t kStallMs = 10000;
+constexpr uint32_t kStallStepMs = 16;
+
 std::string number(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", std::isfinite(v) ? v : 0.0);
@@ -78,6 +89,44 @@ std::string number(double v) {
 }
 
 }  // namespace
+
+std::vector<ScheduleRun> scheduleRuns(const StepSchedule& schedule) {
+    const uint32_t showLast = sceneWindow(kSceneWindowCount - 1).last;
+    std::vector<ScheduleRun> runs;
+    if (schedule.kind == StepKind::Fixed) {
+        runs.push_back({0, schedule.stepMs, {}});
+        for (uint32_t t = 0; t <= showLast; t += schedule.stepMs) runs.back().times.push_back(t);
+    } else if (schedule.kind == StepKind::Random) {
+        runs.push_back({0, kStallStepMs, {}});
+        uint32_t state = schedule.seed * 2654435761u + 0x9e3779b9u;
+        if (state == 0) state = 1;
+        for (uint32_t t = 0; t <= showLast; t += nextInterval(state)) runs.back().times.push_back(t);
+    } else {
+        for (int32_t i = 0; i < kSceneWindowCount; ++i) {
+            const SceneWindow& w = sceneWindow(i);
+            ScheduleRun run{i, kStallStepMs, {}};
+            const uint32_t middle = w.start + (w.last - w.start) / 2;
+            uint32_t t = w.start + 1;
+            for (; t < middle; t += kStallStepMs) run.times.push_back(t);
+            run.times.push_back(t);
+            t += kStallMs;
+            const int32_t landing = sceneWindowAt(t);
+            const uint32_t until = landing < 0 ? t : sceneWindow(landing).last;
+            for (; t <= until; t += kStallStepMs) run.times.push_back(t);
+            runs.push_back(std::move(run));
+        }
+    }
+    return runs;
+}
+
+std::string scheduleName(const StepSchedule& schedule) {
+    switch (schedule.kind) {
+    case StepKind::Fixed: return std::to_string(schedule.stepMs) + " ms";
+    case StepKind::Random: return "random:" + std::to_string(schedule.seed);
+    case StepKind::Stalls: return "stalls";
+    }
+    return "?";
+}
 
 FrameStats frameStats(std::vector<double>& ms) {
     FrameStats s;
@@ -97,6 +146,7 @@ std::string benchJson(BenchReport& report) {
     j += "  \"renderer\": " + jsonString(report.renderer) + ",\n";
     j += "  \"threads\": " + std::to_string(report.threads) + ",\n";
     j += "  \"step_ms\": " + std::to_string(report.stepMs) + ",\n";
+    j += "  \"schedule\": " + jsonString(report.schedule) + ",\n";
     j += "  \"load_ms\": " + number(report.loadMs) + ",\n";
     j += "  \"peak_rss_mb\": " + number(report.peakRssMb) + ",\n";
     j += "  \"reference_ms\": " + number(report.referenceMs) + ",\n";
@@ -119,8 +169,8 @@ std::string benchJson(BenchReport& report) {
 std::string benchTable(BenchReport& report) {
     char line[256];
     std::string t;
-    std::snprintf(line, sizeof line, "renderer: %s, %u threads, step %u ms\n", report.renderer.c_str(),
-                  report.threads, report.stepMs);
+    std::snprintf(line, sizeof line, "renderer: %s, %u threads, schedule %s\n", report.renderer.c_str(),
+                  report.threads, report.schedule.c_str());
     t += line;
     std::snprintf(line, sizeof line, "load %.0f ms, peak memory %.1f MB, reference frame %.3f ms\n",
                   report.loadMs, report.peakRssMb, report.referenceMs);
@@ -139,10 +189,15 @@ std::string benchTable(BenchReport& report) {
     return t;
 }
 
-int runBenchmark(uint32_t stepMs, const std::string& jsonPath) {
+int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath) {
     BenchReport report;
-    report.stepMs = stepMs;
+    report.stepMs = schedule.kind == StepKind::Fixed ? schedule.stepMs : kStallStepMs;
+    report.schedule = scheduleName(schedule);
     std::string error;
+    if (!jsonPath.empty() && !checkWritable(jsonPath, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return 1;
+    }
     if (!startHeadlessShow(error, &report.loadMs)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return 1;
@@ -153,28 +208,30 @@ int runBenchmark(uint32_t stepMs, const std::string& jsonPath) {
     for (int32_t i = 0; i < kSceneWindowCount; ++i)
         report.scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}});
 
-    rewindShow();
-    for (uint32_t t = 0; t <= sceneWindow(kSceneWindowCount - 1).last; t += stepMs) {
-        const auto start = Clock::now();
-        renderShowFrameAt(t);
-        glFinish();
-        const double ms = millisecondsSince(start);
-        const int32_t w = sceneWindowAt(t);
-        if (w >= 0) report.scenes[size_t(w)].frameMs.push_back(ms);
-        if (t % 10000 < stepMs) std::fprintf(stderr, "\rbench: show time %3u s", t / 1000);
+    uint32_t shownSecond = ~0u;
+    for (const ScheduleRun& run : scheduleRuns(schedule)) {
+        primeShowBefore(run.fromWindow, run.primeStep);
+        for (uint32_t t : run.times) {
+            const auto start = Clock::now();
+            renderShowFrameAt(t);
+            glFinish();
+            const double ms = millisecondsSince(start);
+            const int32_t w = sceneWindowAt(t);
+            if (w >= 0) report.scenes[size_t(w)].frameMs.push_back(ms);
+            if (t / 10000 != shownSecond) {
+                shownSecond = t / 10000;
+                std::fprintf(stderr, "\rbench: show time %3u s", t / 1000);
+            }
+        }
     }
     std::fprintf(stderr, "\n");
     report.peakRssMb = peakResidentMb();
     stopHeadlessShow();
 
     std::fputs(benchTable(report).c_str(), stdout);
-    if (!jsonPath.empty()) {
-        std::ofstream out(jsonPath);
-        out << benchJson(report);
-        if (!out) {
-            std::fprintf(stderr, "dravonteks: cannot write %s\n", jsonPath.c_str());
-            return 1;
-        }
+    if (!jsonPath.empty() && !writeFileAtomically(jsonPath, benchJson(report), error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }

@@ -2,33 +2,52 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "platform/display.h"
 #include "shell/headlessShow.h"
+#include "tools/atomicFile.h"
 
 namespace {
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
+
+// libpng's output: the temporary file, remembering the first write error.
+struct PngSink {
+    FILE* file = nullptr;
+    int writeErrno = 0;
 };
+
+void writeToSink(png_structp png, png_bytep data, png_size_t size) {
+    PngSink* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    errno = 0;
+    if (std::fwrite(data, 1, size, sink->file) != size) {
+        sink->writeErrno = errno ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
+void flushSink(png_structp png) {
+    PngSink* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (std::fflush(sink->file) != 0 && !sink->writeErrno) sink->writeErrno = errno;
+}
+
 }  // namespace
 
 bool writePng(const std::string& path, const uint8_t* rgba, int32_t width, int32_t height,
               std::string& error) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
+    AtomicFile file;
+    if (!file.open(path, error)) return false;
+    PngSink sink;
+    sink.file = file.stream();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot encode " + path;
-        return false;
+        if (sink.writeErrno) error = writeError(path, sink.writeErrno);
+        else error = "cannot encode " + path + " (out of memory)";
+        return false;  // the temporary file goes with `file`
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &sink, writeToSink, flushSink);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -37,11 +56,7 @@ bool writePng(const std::string& path, const uint8_t* rgba, int32_t width, int32
         png_write_row(png, const_cast<png_bytep>(rgba + size_t(y) * size_t(width) * 4));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return file.commit(error, sink.writeErrno);
 }
 
 std::string framePath(const std::string& pattern, uint32_t showTimeMs) {
@@ -53,14 +68,27 @@ std::string framePath(const std::string& pattern, uint32_t showTimeMs) {
 int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern, uint32_t step,
                   bool exact) {
     std::string error;
+    if (!times.empty() && !checkWritable(framePath(pattern, times.front()), error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return 1;
+    }
     if (!startHeadlessShow(error)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return 1;
     }
     std::vector<uint8_t> rgba(size_t(kFrameWidth) * kFrameHeight * 4);
     int code = 0;
+    uint32_t played = 0;  // an exact replay's last frame, when it lies on its step's grid
     for (uint32_t t : times) {
-        replayShowTo(t, step, exact);
+        const bool onGrid = t % step == 1 % step;
+        if (exact && played != 0 && onGrid && t >= played) {
+            // The frames of a replay to `played` are the first frames of the
+            // one to t: play on instead of starting again.
+            for (uint32_t s = played + step; s <= t; s += step) renderShowFrameAt(s);
+        } else {
+            replayShowTo(t, step, exact);
+        }
+        played = exact && onGrid && t != 0 ? t : 0;
         readFrameRgba(rgba.data());
         const std::string path = framePath(pattern, t);
         if (!writePng(path, rgba.data(), kFrameWidth, kFrameHeight, error)) {
@@ -68,7 +96,8 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
             code = 1;
             break;
         }
-        std::printf("wrote %s (show time %u ms)\n", path.c_str(), t);
+        std::printf("wrote %s (show time %u ms)%s\n", path.c_str(), t,
+                    !exact && replayDrewRandomNumbers() ? "; random numbers drawn, --exact may differ" : "");
     }
     stopHeadlessShow();
     return code;
