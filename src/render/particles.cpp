@@ -84,6 +84,14 @@ void setupBillboard() {
     billboardUp = scaled(up, billboardSize);
 }
 
+void beginAdditiveSprites(int32_t texture, float size) {
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    billboardSize = size;
+    setupBillboard();
+}
+
 void drawBillboard(float x, float y, float z) {
     glBegin(GL_QUADS);
     emitSquare(Vector3(x, y, z), 0.0f, 0.0f, 1.0f, 1.0f);

@@ -56,6 +56,9 @@ extern float particleAtlas[kParticleAtlasFrames][4];
 // Restarts the free-record search at 0 and computes the corner offsets from
 // the current modelview matrix and billboardSize.
 void setupBillboard();
+// Explosion and flash sprites: `texture` bound, blending on with (ONE, ONE),
+// billboardSize = size and setupBillboard. The caller turns blending off.
+void beginAdditiveSprites(int32_t texture, float size);
 // One square of the whole bound texture centred at (x, y, z); no state change.
 void drawBillboard(float x, float y, float z);
 inline void drawBillboard(const Vector3& p) { drawBillboard(p.x, p.y, p.z); }

@@ -103,11 +103,7 @@ void drawRowBlowingUp(int32_t t, int32_t start, float z, float spriteSize) {
     if (k > 3) return;
     drawShellBurst(23, parkedX(k), -0.3f, z, 0.004f * float(m), 0, 0, 0);
     glDisable(GL_FOG);
-    glBindTexture(GL_TEXTURE_2D, GLuint(2037 + m / 17));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    billboardSize = spriteSize;
-    setupBillboard();
+    beginAdditiveSprites(2037 + m / 17, spriteSize);
     drawBillboard(parkedX(k), -0.3f, z);
     glDisable(GL_BLEND);
     glEnable(GL_FOG);

@@ -61,12 +61,8 @@ void drawIncomingMissile(int32_t t) {
 void drawBurst(int32_t t) {
     drawTriangleMeshBurst(kBuildingFlatSlot, 0, 0, 0, 0.002f * float(t - kStrikeMs), 0, 0, 0);
     glDisable(GL_CULL_FACE);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kFirstExplosionFrame + (t - kStrikeMs) / 32));
     glDisable(GL_FOG);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    billboardSize = 1.5f;
-    setupBillboard();
+    beginAdditiveSprites(kFirstExplosionFrame + (t - kStrikeMs) / 32, 1.5f);
     for (int32_t i = 0; i < 6; ++i) drawBillboard(0, 0, 0);
     glDisable(GL_BLEND);
     glEnable(GL_FOG);

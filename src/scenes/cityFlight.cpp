@@ -194,11 +194,7 @@ void drawStreetBlast(int32_t t, int32_t row) {
     const float x1 = kRowSpacing * float(row - 1);
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kExplosionTexture + v / 145));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    billboardSize = 3.8f;
-    setupBillboard();
+    beginAdditiveSprites(kExplosionTexture + v / 145, 3.8f);
     for (int32_t n = 0; n < 3; ++n) drawBillboard(x1 + 0.02f * float(n), 0.0f, 0.37f);
     glDisable(GL_BLEND);
     glEnable(GL_FOG);
@@ -288,11 +284,7 @@ void prepareSceneEntry(int32_t t) {
 void drawExplosionSprite(int32_t frame, float size, float x, float y, float z, bool depthOff) {
     glDisable(GL_FOG);
     if (depthOff) glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kExplosionTexture + frame));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    billboardSize = size;
-    setupBillboard();
+    beginAdditiveSprites(kExplosionTexture + frame, size);
     drawBillboard(x, y, z);
     if (depthOff) glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

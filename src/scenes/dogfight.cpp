@@ -211,11 +211,7 @@ void drawExplosion(int32_t t) {
     const int32_t e = (t - 6500) % 500;
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kFirstExplosionTexture + e / 36));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    billboardSize = 1.0f;
-    setupBillboard();
+    beginAdditiveSprites(kFirstExplosionTexture + e / 36, 1.0f);
     for (int32_t i = 0; i < 3; ++i) {
         const float k = 0.02f * float(i);
         drawBillboard(k - 0.3f - 0.0035f * s, 2.8f + k, k);

@@ -181,12 +181,8 @@ void drawNearLineHit(int32_t t) {
 // Additive sprites of one texture; several at one point add up to a brighter
 // flash. With depthOff they show through the tanks and the trees.
 void drawSprites(int32_t texture, float size, bool depthOff, const Vector3* points, int32_t count) {
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
     if (depthOff) glDisable(GL_DEPTH_TEST);
-    billboardSize = size;
-    setupBillboard();
+    beginAdditiveSprites(texture, size);
     for (int32_t i = 0; i < count; ++i) drawBillboard(points[i]);
     glDisable(GL_BLEND);
     if (depthOff) glEnable(GL_DEPTH_TEST);

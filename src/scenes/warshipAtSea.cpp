@@ -234,11 +234,7 @@ void drawStrike(int32_t t) {
     if (t > 15600 && t < 16000) drawShellBurst(23, a, 0.35f, -1.0f, 0.0025f * float(t - 15600), -30, 90, 0);
     if (t > 15400 && t < 16000) {
         const int32_t e = int32_t(std::fmod(float(t - 15400) * 0.022727273f, 20.0f));
-        glBindTexture(GL_TEXTURE_2D, GLuint(2037 + e));
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        billboardSize = 1.4f;
-        setupBillboard();
+        beginAdditiveSprites(2037 + e, 1.4f);
         for (int32_t j = 0; j < 3; ++j)
             drawBillboard(a - 0.02f * float(j), 0.35f - 0.02f * float(j), -1.0f - 0.02f * float(j));
         glDisable(GL_BLEND);
