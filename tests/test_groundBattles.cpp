@@ -52,6 +52,16 @@ int drawsBetween(uint32_t before, uint32_t after) {
     return n;
 }
 
+// Generator values one frame of `scene` at t draws (previous frame 16 ms
+// earlier), starting from generator state `seed`.
+int drawsOfFrame(void (*scene)(), int32_t t, uint32_t seed) {
+    setShowRandState(seed);
+    sceneTime = t;
+    lastSceneTime = t - 16;
+    scene();
+    return drawsBetween(seed, showRandState());
+}
+
 class GroundBattles : public GlTest {
 protected:
     void SetUp() override {
@@ -209,12 +219,7 @@ TEST_F(GroundBattles, TankBattleShakesOnlyInItsShakeWindows) {
                           {11000, false}, {11300, true}, {11301, false}, {11599, false}, {11600, true},
                           {11799, true}, {11800, false}, {12000, false}};
     for (const Case& c : cases) {
-        const uint32_t before = 777;
-        setShowRandState(before);
-        sceneTime = c.t;
-        lastSceneTime = c.t - 16;
-        sceneTankBattle();
-        EXPECT_EQ(drawsBetween(before, showRandState()), c.shaken ? 22 : 20) << "t = " << c.t;
+        EXPECT_EQ(drawsOfFrame(sceneTankBattle, c.t, 777), c.shaken ? 22 : 20) << "t = " << c.t;
     }
 }
 
@@ -352,12 +357,7 @@ TEST_F(GroundBattles, AirfieldShakesInTheFirst100MsOfEachBlast) {
                           {4251, true},  {4350, false}, {5000, true},  {5001, true},  {5100, false},
                           {5999, false}, {6000, true}};
     for (const Case& c : cases) {
-        const uint32_t before = 4242;
-        setShowRandState(before);
-        sceneTime = c.t;
-        lastSceneTime = c.t - 16;
-        sceneAirfieldStrike();
-        EXPECT_EQ(drawsBetween(before, showRandState()), c.shaken ? 22 : 20) << "t = " << c.t;
+        EXPECT_EQ(drawsOfFrame(sceneAirfieldStrike, c.t, 4242), c.shaken ? 22 : 20) << "t = " << c.t;
     }
 }
 

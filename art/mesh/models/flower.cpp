@@ -46,17 +46,19 @@ Blade bladeVertices(MeshBuilder& b, Vec3 base, Vec3 dir, Vec3 side, double lengt
     k.tip = b.vertex(base + dir * length + normal * (cup * 0.5), 0.5, 1.0, rect);
     return k;
 }
+// A triangle wound for the front side, or reversed for the back.
+void sidedTriangle(MeshBuilder& b, bool front, int p, int q, int r) {
+    if (front)
+        b.triangle(p, q, r);
+    else
+        b.triangle(p, r, q);
+}
+
 void bladeFaces(MeshBuilder& b, const Blade& k, bool front) {
-    auto tri = [&](int p, int q, int r) {
-        if (front)
-            b.triangle(p, q, r);
-        else
-            b.triangle(p, r, q);
-    };
-    tri(k.base, k.rib, k.left);
-    tri(k.base, k.right, k.rib);
-    tri(k.left, k.rib, k.tip);
-    tri(k.rib, k.right, k.tip);
+    sidedTriangle(b, front, k.base, k.rib, k.left);
+    sidedTriangle(b, front, k.base, k.right, k.rib);
+    sidedTriangle(b, front, k.left, k.rib, k.tip);
+    sidedTriangle(b, front, k.rib, k.right, k.tip);
 }
 
 // A rounded, cupped petal: narrow at the base, widest a third of the way
@@ -80,16 +82,10 @@ Petal petalVertices(MeshBuilder& b, Vec3 base, Vec3 dir, Vec3 side, double lengt
     return k;
 }
 void petalFaces(MeshBuilder& b, const Petal& k, bool front) {
-    auto tri = [&](int p, int q, int r) {
-        if (front)
-            b.triangle(p, q, r);
-        else
-            b.triangle(p, r, q);
-    };
-    tri(k.base, k.right, k.left);
-    tri(k.left, k.right, k.rightTip);
-    tri(k.left, k.rightTip, k.leftTip);
-    tri(k.leftTip, k.rightTip, k.tip);
+    sidedTriangle(b, front, k.base, k.right, k.left);
+    sidedTriangle(b, front, k.left, k.right, k.rightTip);
+    sidedTriangle(b, front, k.left, k.rightTip, k.leftTip);
+    sidedTriangle(b, front, k.leftTip, k.rightTip, k.tip);
 }
 
 Mesh buildStage(int model, double g) {
