@@ -15,6 +15,7 @@
 #include "assets/scenery.h"
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/resources.h"
 
@@ -263,7 +264,15 @@ bool loadAssets(std::string& error) {
         error = assetErrorText();
         return false;
     }
+    fitFrameCopyTextures();
     return true;
+}
+
+void fitFrameCopyTextures() {
+    // The scenes copy 512 x 512 blocks of an 800 x 600 frame.
+    const int32_t side = scaledPixels(512);
+    resizeSquareTexture(2000, side);
+    resizeSquareTexture(2061, side);
 }
 
 void releaseLoadingMemory() {

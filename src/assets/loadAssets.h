@@ -14,6 +14,12 @@
 
 bool loadAssets(std::string& error);
 
+// Gives the screen-copy textures 2000 and 2061 the side of the inset's copy
+// block at the frame's size (512 at 800 x 600), keeping their pictures;
+// loading ends with it and every change of the frame's size calls it.
+// Textures not yet made are left alone.
+void fitFrameCopyTextures();
+
 // After loading: hands back what only loading used (the decode and atlas
 // buffers, the normal-averaging scratch) and the embedded data's resident
 // pages. Pixels are unchanged: each is rewritten before it is read again.

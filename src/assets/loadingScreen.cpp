@@ -1,6 +1,7 @@
 #include "assets/loadingScreen.h"
 
 #include "platform/display.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 
@@ -35,19 +36,21 @@ void drawLoadingScreen(int32_t blockCount) {
     glPushMatrix();
     setOrtho2D();
 
-    // The picture covers 512 x 512 pixels in the middle, whatever the size.
+    // The picture covers 512 x 512 pixels in the middle at 800 x 600, and
+    // the same part of the frame at every other size.
     const float w = float(windowWidth), h = float(windowHeight);
-    const float hx = 512.0f / w, hy = 512.0f / h;
+    const float hx = float(scaledPixels(512)) / w, hy = float(scaledPixels(512)) / h;
     glBindTexture(GL_TEXTURE_2D, 2000);
     drawTexturedRectangle(-hx, -hy, hx, hy);
 
     // Blocks 5 x 15 pixels, 6 apart, from 98 pixels left of the centre,
     // 95 to 110 pixels below it.
     glBindTexture(GL_TEXTURE_2D, 1999);
-    const float top = -190.0f / h, bottom = -220.0f / h;
+    const float top = float(scaledPixels(-190)) / h, bottom = float(scaledPixels(-220)) / h;
     glBegin(GL_QUADS);
     for (int32_t i = 0; i < blockCount; ++i) {
-        const float left = float(-196 + 12 * i) / w, right = float(-186 + 12 * i) / w;
+        const float left = float(scaledPixels(-196 + 12 * i)) / w;
+        const float right = float(scaledPixels(-186 + 12 * i)) / w;
         glTexCoord2f(0.0f, 1.0f);
         glVertex2f(left, top);
         glTexCoord2f(1.0f, 1.0f);

@@ -125,3 +125,54 @@ void uploadFrameTexture(uint32_t textureNumber) {
 void uploadTextureNearest(uint32_t textureNumber) {
     uploadRgb(textureNumber, GL_NEAREST, bitmapWidth, bitmapHeight, atlasBuffer);
 }
+
+namespace {
+
+// Copies level 0 of `from` (fromSize square) into level 0 of `to` (toSize
+// square), scaled with linear filtering, through two scratch framebuffers.
+void blitSquareTexture(GLuint from, int32_t fromSize, GLuint to, int32_t toSize) {
+    GLuint frameBuffers[2] = {0, 0};
+    glGenFramebuffers(2, frameBuffers);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffers[0]);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffers[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
+    glBlitFramebuffer(0, 0, fromSize, fromSize, 0, 0, toSize, toSize, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glDeleteFramebuffers(2, frameBuffers);
+}
+
+}  // namespace
+
+void resizeSquareTexture(uint32_t textureNumber, int32_t size) {
+    if (!glIsTexture(textureNumber)) return;
+    GLint binding = 0, readFrame = 0, drawFrame = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    glBindTexture(GL_TEXTURE_2D, textureNumber);
+    GLint width = 0, height = 0, format = GL_RGB;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    if (width == size && height == size) {
+        glBindTexture(GL_TEXTURE_2D, GLuint(binding));
+        return;
+    }
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFrame);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFrame);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    // The picture goes to a scratch texture at the new side and comes back
+    // once the texture itself has been re-made at that side.
+    GLuint scratch = 0;
+    glGenTextures(1, &scratch);
+    glBindTexture(GL_TEXTURE_2D, scratch);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    blitSquareTexture(textureNumber, width, scratch, size);
+    glBindTexture(GL_TEXTURE_2D, textureNumber);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    blitSquareTexture(scratch, size, textureNumber, size);
+    glDeleteTextures(1, &scratch);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFrame));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFrame));
+    glBindTexture(GL_TEXTURE_2D, GLuint(binding));
+}

@@ -40,5 +40,11 @@ bool readBitmap();
 void uploadTexture(uint32_t textureNumber);
 // Blank (black) 512 x 512 RGB texture, linear-filtered.
 void uploadFrameTexture(uint32_t textureNumber);
+// Gives the square texture `textureNumber` the side `size`, its picture
+// enlarged or reduced (linear) into the new image, format and filters kept;
+// nothing happens when it already has that side or does not exist. Scenes
+// copy size x size blocks of the frame into 2000 and 2061, so their side
+// follows the frame's. Leaves the bindings as they were.
+void resizeSquareTexture(uint32_t textureNumber, int32_t size);
 // Nearest-filtered RGB texture from atlasBuffer, bitmapWidth x bitmapHeight.
 void uploadTextureNearest(uint32_t textureNumber);

@@ -1,11 +1,12 @@
 // The display layer: an SDL2 window with a compatibility-profile context,
-// or an EGL surfaceless context, and in both the 800 x 600 offscreen frame.
+// or an EGL surfaceless context, and in both the offscreen frame.
 #include "platform/display.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,8 @@ struct DisplayState {
     GLuint frameBuffer = 0;
     GLuint colourBuffer = 0;
     GLuint depthStencilBuffer = 0;
+    int32_t width = kFrameWidth;
+    int32_t height = kFrameHeight;
     uint64_t presented = 0;
 };
 
@@ -51,23 +54,33 @@ bool checkEntryPoints(ProcLookup lookup, std::string& error) {
     return true;
 }
 
-bool createFrame(std::string& error) {
-    glGenFramebuffers(1, &display.frameBuffer);
-    glGenRenderbuffers(1, &display.colourBuffer);
-    glGenRenderbuffers(1, &display.depthStencilBuffer);
+// Storage for the frame's buffers at width x height; the framebuffer and
+// its two renderbuffers are made on first use.
+bool createFrame(int32_t width, int32_t height, std::string& error) {
+    if (!display.frameBuffer) {
+        glGenFramebuffers(1, &display.frameBuffer);
+        glGenRenderbuffers(1, &display.colourBuffer);
+        glGenRenderbuffers(1, &display.depthStencilBuffer);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, display.colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, display.depthStencilBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kFrameWidth, kFrameHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, display.colourBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               display.depthStencilBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the 800 x 600 offscreen frame is incomplete";
+    const GLenum storageError = glGetError();
+    if (storageError != GL_NO_ERROR || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the driver cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                " offscreen frame" + (storageError == GL_OUT_OF_MEMORY ? " (out of memory)" : "");
         return false;
     }
-    glViewport(0, 0, kFrameWidth, kFrameHeight);
+    display.width = width;
+    display.height = height;
+    glViewport(0, 0, width, height);
     return true;
 }
 
@@ -108,7 +121,8 @@ bool openHeadless(std::string& error, bool* pixelFormatFailed) {
     return checkEntryPoints(eglProc, error);
 }
 
-bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
+bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight, std::string& error,
+                bool* pixelFormatFailed) {
     // The show plays on when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -132,7 +146,8 @@ bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
-    int width = kFrameWidth, height = kFrameHeight;
+    int width = windowedWidth > 0 ? windowedWidth : kFrameWidth;
+    int height = windowedHeight > 0 ? windowedHeight : kFrameHeight;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_DisplayMode desktop;
     if (kind == DisplayKind::Fullscreen) {
@@ -184,7 +199,7 @@ void blitToWindow() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, display.frameBuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, display.width, display.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(display.window);
     SDL_PumpEvents();  // keeps the window responsive while loading blocks
     glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
@@ -194,19 +209,81 @@ void blitToWindow() {
 
 }  // namespace
 
-bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
+bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed, int32_t windowedWidth,
+                 int32_t windowedHeight) {
     if (pixelFormatFailed) *pixelFormatFailed = false;
     if (display.open) return true;
     display.kind = kind;
-    const bool ok = (kind == DisplayKind::Headless) ? openHeadless(error, pixelFormatFailed)
-                                                     : openWindow(kind, error, pixelFormatFailed);
-    if (!ok || !createFrame(error)) {
+    const bool ok = (kind == DisplayKind::Headless)
+        ? openHeadless(error, pixelFormatFailed)
+        : openWindow(kind, windowedWidth, windowedHeight, error, pixelFormatFailed);
+    if (!ok || !createFrame(kFrameWidth, kFrameHeight, error)) {
         closeDisplay();
         return false;
     }
     display.open = true;
     display.presented = 0;
     return true;
+}
+
+bool resizeFrame(int32_t width, int32_t height, std::string& error) {
+    if (!display.open) {
+        error = "no display is open";
+        return false;
+    }
+    if (width == display.width && height == display.height) return true;
+    return createFrame(width, height, error);
+}
+
+int32_t renderFrameWidth() { return display.width; }
+int32_t renderFrameHeight() { return display.height; }
+
+FrameLimits frameLimits() {
+    GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    FrameLimits limits;
+    limits.frameSide = std::min({renderbuffer, viewport[0], viewport[1]});
+    limits.textureSide = texture;
+    // Any size is core from OpenGL 2.0 on; older drivers name the extension.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    limits.npotTextures = (version && version[0] >= '2' && version[0] <= '9') ||
+                          (extensions && std::strstr(extensions, "GL_ARB_texture_non_power_of_two"));
+    return limits;
+}
+
+const char* rendererName() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+bool rendererIsSoftware() {
+    const std::string name = rendererName();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+uint64_t availableMemoryBytes() {
+    FILE* info = std::fopen("/proc/meminfo", "r");
+    if (!info) return 0;
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof line, info))
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1) break;
+    std::fclose(info);
+    return uint64_t(kilobytes) * 1024;
+}
+
+void windowDrawableSize(int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (!display.window) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(display.window, &w, &h);
+    width = w;
+    height = h;
 }
 
 void presentFrame() {
@@ -222,21 +299,17 @@ void readFrameRgbaBottomUp(uint8_t* out) {
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glReadPixels(0, 0, display.width, display.height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
 }
 
 void readFrameRgba(uint8_t* out) {
     readFrameRgbaBottomUp(out);
     // OpenGL's rows run bottom-up; pictures run top-down.
-    const size_t rowBytes = size_t(kFrameWidth) * 4;
-    uint8_t row[kFrameWidth * 4];
-    for (int y = 0; y < kFrameHeight / 2; ++y) {
+    const size_t rowBytes = size_t(display.width) * 4;
+    for (int32_t y = 0; y < display.height / 2; ++y) {
         uint8_t* a = out + size_t(y) * rowBytes;
-        uint8_t* b = out + size_t(kFrameHeight - 1 - y) * rowBytes;
-        std::memcpy(row, a, rowBytes);
-        std::memcpy(a, b, rowBytes);
-        std::memcpy(b, row, rowBytes);
+        std::swap_ranges(a, a + rowBytes, out + size_t(display.height - 1 - y) * rowBytes);
     }
 }
 
@@ -256,6 +329,8 @@ void closeDisplay() {
         glDeleteRenderbuffers(1, &display.depthStencilBuffer);
     }
     display.frameBuffer = display.colourBuffer = display.depthStencilBuffer = 0;
+    display.width = kFrameWidth;
+    display.height = kFrameHeight;
     if (display.sdlContext) SDL_GL_DeleteContext(display.sdlContext);
     display.sdlContext = nullptr;
     if (display.window) SDL_DestroyWindow(display.window);

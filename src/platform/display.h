@@ -1,13 +1,15 @@
 // display: the window, the OpenGL context and the frame the show draws into.
 //
-// The show always renders into an 800 x 600 offscreen framebuffer (RGBA8
-// with a real alpha channel, 24-bit depth, 8-bit stencil). Every screen copy
-// the scenes make reads from it. Presenting scales it into the window,
-// keeping 4:3 with black bars, then swaps. A headless display has the same
-// framebuffer on an EGL surfaceless context and no window at all.
+// The show renders into an offscreen framebuffer (RGBA8 with a real alpha
+// channel, 24-bit depth, 8-bit stencil), 800 x 600 unless resized to another
+// size. Every screen copy the scenes make reads from it. Presenting scales it
+// into the window, keeping 4:3 with black bars, then swaps. A headless
+// display has the same framebuffer on an EGL surfaceless context and no
+// window at all.
 //
 //   std::string error;
 //   if (!openDisplay(DisplayKind::Headless, error)) { ...error... }
+//   if (!resizeFrame(1600, 1200, error)) { ...error... }
 //   ... draw ...
 //   presentFrame();
 //   closeDisplay();
@@ -18,14 +20,46 @@
 
 enum class DisplayKind { Fullscreen, Windowed, Headless };
 
+// The frame a display opens with.
 constexpr int32_t kFrameWidth = 800;
 constexpr int32_t kFrameHeight = 600;
 
-// Creates window (unless headless), context and the offscreen frame, and
-// leaves the frame bound for drawing and reading. On failure returns false
-// with a reason; `pixelFormatFailed` tells whether no usable pixel format
-// or config existed.
-bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed = nullptr);
+// Creates window (unless headless), context and the 800 x 600 offscreen
+// frame, and leaves the frame bound for drawing and reading. The window is
+// `windowedWidth` x `windowedHeight` when windowed (0: 800 x 600). On failure
+// returns false with a reason; `pixelFormatFailed` tells whether no usable
+// pixel format or config existed.
+bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed = nullptr,
+                 int32_t windowedWidth = 0, int32_t windowedHeight = 0);
+
+// Gives the offscreen frame a new size (storage reallocated, contents
+// undefined) and leaves it bound. False with a reason when the driver
+// refuses; the old frame is gone then too.
+bool resizeFrame(int32_t width, int32_t height, std::string& error);
+int32_t renderFrameWidth();
+int32_t renderFrameHeight();
+
+// The driver's limits on a frame side and on a square texture side
+// (renderbuffer, viewport and texture limits), read from the open context.
+struct FrameLimits {
+    int32_t frameSide = 0;    // min of the largest renderbuffer and viewport sides
+    int32_t textureSide = 0;  // the largest texture side
+    bool npotTextures = false;  // textures of any size, not only powers of two
+};
+FrameLimits frameLimits();
+
+// Whether the context renders in software (llvmpipe, softpipe, swrast):
+// such a renderer draws the frame on the CPU and is slow at large sizes.
+bool rendererIsSoftware();
+// The GL renderer's name.
+const char* rendererName();
+
+// Memory the system can still hand out, in bytes (MemAvailable), 0 when
+// unknown. A software renderer's frames live there too.
+uint64_t availableMemoryBytes();
+
+// The window's drawable size in pixels (0 x 0 when headless).
+void windowDrawableSize(int32_t& width, int32_t& height);
 
 // Shows the offscreen frame in the window (no-op when headless) and counts it.
 void presentFrame();
@@ -33,7 +67,7 @@ void presentFrame();
 // Frames presented since the display opened.
 uint64_t presentedFrameCount();
 
-// Reads the current offscreen frame as top-down RGBA rows (800 * 600 * 4 bytes).
+// Reads the current offscreen frame as top-down RGBA rows (width * height * 4 bytes).
 void readFrameRgba(uint8_t* out);
 // The same as OpenGL keeps it, bottom row first; with a pixel-pack buffer
 // bound, `out` is the offset into it.

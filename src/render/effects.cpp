@@ -7,6 +7,7 @@
 #include "assets/dataTables.h"
 #include "assets/loadingScreen.h"
 #include "math/random.h"
+#include "platform/frameScale.h"
 #include "render/meshDraw.h"
 #include "platform/showClock.h"
 
@@ -53,7 +54,7 @@ void editTextureMatrix(float s, float t) {
 }
 
 void drawFilmScratches() {
-    glLineWidth(1.0f);
+    glLineWidth(scaledLineWidth(1.0f));
     setOrtho2D();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "assets/loadingScreen.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "scenes/frame.h"
@@ -66,9 +67,10 @@ void sceneEndTitle() {
     glBegin(GL_QUADS);
     const auto level = GLubyte(titleLevel(t));
     glColor3ub(level, level, level);
-    // One texel to one pixel, whatever the window's size.
-    const float w = 256.0f / float(windowWidth);
-    const float h = 256.0f / float(windowHeight);
+    // One texel to one pixel at 800 x 600; at other sizes the strips keep
+    // their place and proportion (256 pixels scaled with the frame).
+    const float w = float(scaledPixels(256)) / float(windowWidth);
+    const float h = float(scaledPixels(256)) / float(windowHeight);
     pictureQuad(0, 0.85f, 1, 1, -w, 0.7f * h - 0.3f, w, h - 0.3f);
     if (t > kFadeMs && t < kTitleMs - kFadeMs) {
         const int32_t g = glintColumn(t);

@@ -5,6 +5,7 @@
 // every 100 ms, each larger than the last; in the last second everything
 // sinks into black fog.
 #include "math/camera.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/particles.h"
@@ -36,7 +37,7 @@ void setupBlackFog(int32_t t) { setupSceneFog(0, 0, 0, 0.3f, 0.003f * float(t - 
 
 // Stars take the cloud texel still bound and the current colour.
 void drawStarStreaks(int32_t t) {
-    glPointSize(3.0f);
+    glPointSize(scaledLineWidth(3.0f));
     drawStarPasses(t, explodingEarthShot, drawStarPoints);
 }
 

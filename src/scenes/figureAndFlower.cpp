@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "math/camera.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/meshDraw.h"
@@ -123,7 +124,7 @@ void drawFlowerWorld() {
     glNormal3f(0, 1, 0);
     glCallList(kBarrelList);
     glColor3ub(255, 255, 255);
-    glPointSize(3.0f);
+    glPointSize(scaledLineWidth(3.0f));
     drawTurningStars(t);
     drawFigure(t);
     drawFlower(t);

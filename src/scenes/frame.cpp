@@ -6,6 +6,7 @@
 #include "assets/loadingScreen.h"
 #include "math/camera.h"
 #include "platform/display.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/effects.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int32_t kSkyDomeList = 157;
 constexpr int32_t kCopyTexture = 2000;
 constexpr int32_t kSilhouetteTexture = 2061;
+// Measures at 800 x 600 (scaledPixels carries them to the frame's size).
 constexpr int32_t kCopySize = 512;
 // Lower left corner of the 512 x 512 block at the centre of the 800 x 600 frame.
 constexpr int32_t kCentreCopyX = 144;
@@ -101,8 +103,9 @@ void beginSceneFrame(SceneFrameVariant variant) {
 void drawFramedInset(int32_t texture, bool copy, InsetDepth depth) {
     if (texture != kInsetKeepBinding) glBindTexture(GL_TEXTURE_2D, GLuint(texture));
     if (copy) {
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kCentreCopyX, kCentreCopyY, kCopySize,
-                            kCopySize);
+        const int32_t size = scaledPixels(kCopySize);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, scaledPixels(kCentreCopyX), scaledPixels(kCentreCopyY),
+                            size, size);
     }
     glPushMatrix();
     setOrtho2D();
@@ -111,7 +114,7 @@ void drawFramedInset(int32_t texture, bool copy, InsetDepth depth) {
     drawTexturedRectangle(kInsetLeft, kInsetBottom, kInsetRight, kInsetTop);
     glDisable(GL_TEXTURE_2D);
     glColor3ub(255, 255, 255);
-    glLineWidth(3.0f);
+    glLineWidth(scaledLineWidth(3.0f));
     glBegin(GL_LINES);
     glVertex2f(kInsetLeft, kInsetBottom);
     glVertex2f(kInsetLeft, kInsetTop);
@@ -248,14 +251,15 @@ void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector
 void endSilhouettePass(int32_t copyX, int32_t copyY) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, GLuint(kSilhouetteTexture));
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copyX, copyY, kCopySize, kCopySize, 0);
+    const int32_t size = scaledPixels(kCopySize);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaledPixels(copyX), scaledPixels(copyY), size, size, 0);
 }
 
-void beginViewToTexture() { resizeView(kCopySize, kCopySize); }
+void beginViewToTexture() { resizeView(scaledPixels(kCopySize), scaledPixels(kCopySize)); }
 
 void endViewToTexture(bool clearDepth) {
     glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kCopySize, kCopySize);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, scaledPixels(kCopySize), scaledPixels(kCopySize));
     resizeView(windowWidth, windowHeight);
     if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
 }

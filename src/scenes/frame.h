@@ -63,9 +63,9 @@ void beginSceneFrame(SceneFrameVariant variant = SceneFrameVariant::Standard);
 // Push the modelview; translate (0, 0, -4); scale uniformly.
 void pushSceneTransform(float scale = 6.0f);
 
-// Copies the frame centre (512 x 512 at (144, 44)) into `texture` unless
-// copy is false, and shows it reduced in the lower right corner with a
-// 3-pixel white frame. kInsetKeepBinding uses the texture already bound.
+// Copies the frame centre (512 x 512 at (144, 44) in an 800 x 600 frame,
+// scaled with the frame) into `texture` unless copy is false, and shows it
+// reduced in the lower right corner with a 3-pixel white frame (scaled too). kInsetKeepBinding uses the texture already bound.
 void drawFramedInset(int32_t texture, bool copy = true,
                      InsetDepth depth = InsetDepth::OffThenOn);
 // glFinish, present the frame, then store the clock as `store` says.
@@ -119,7 +119,8 @@ void undoLightmap();
 void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector3& up,
                          bool fogAndLightingOff);
 // Silhouette pass, second half: texturing on, texture 2061 bound and filled
-// with a new RGBA8 image of the 512 x 512 block at (copyX, copyY).
+// with a new RGBA8 image of the 512 x 512 block at (copyX, copyY), all four
+// measured in the 800 x 600 frame and scaled with the frame.
 void endSilhouettePass(int32_t copyX, int32_t copyY);
 // The whole silhouette pass with `drawModels` drawing the untextured models.
 template <class Draw>
@@ -131,7 +132,8 @@ void renderSilhouetteTexture(const Vector3& eye, const Vector3& target, const Ve
     endSilhouettePass(copyX, copyY);
 }
 
-// Off-screen view, first half: a 512 x 512 viewport (with resizeView).
+// Off-screen view, first half: a 512 x 512 viewport (with resizeView),
+// scaled with the frame like every size below.
 void beginViewToTexture();
 // Off-screen view, second half: texture 2000 filled from the 512 x 512 block
 // at (0, 0) (sub-image), window viewport back, depth cleared when asked.

@@ -10,6 +10,7 @@
 
 #include "math/camera.h"
 #include "math/random.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/effects.h"
@@ -279,7 +280,7 @@ void drawWireframeGhost(int32_t t) {
     const LauncherPose p{39, 38, t - 6000};
     drawLauncherLightmapped(p);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glLineWidth(0.01f);
+    glLineWidth(scaledLineWidth(0.01f));
     glDepthFunc(GL_LEQUAL);
     drawLauncherLightmapped(p);
     glEnable(GL_DEPTH_TEST);
@@ -322,7 +323,7 @@ void drawLauncherSite() {
 // The silhouette from the fixed light camera, in a 512 x 512 viewport; the
 // clear colour turns black for good afterwards.
 void renderLauncherShadow(int32_t t) {
-    resizeView(kSilhouetteSize, kSilhouetteSize);
+    resizeView(scaledPixels(kSilhouetteSize), scaledPixels(kSilhouetteSize));
     renderSilhouetteTexture({-2, 2.5f, 0.35f}, {kLauncherX, kLauncherY, kLauncherZ}, {0, 1, 0}, 0, 0, false,
                             [t] { drawLauncherPlain(launcherPose(t)); });
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

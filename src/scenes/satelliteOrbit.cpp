@@ -8,6 +8,7 @@
 #include "assets/loadingScreen.h"
 #include "assets/meshStore.h"
 #include "math/camera.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "render/effects.h"
 #include "render/meshDraw.h"
@@ -112,7 +113,7 @@ void drawSatellite(int32_t t) {
 // Three passes from cameras 10, 5 and 0 ms behind: stars streak in turns.
 void drawStarStreaks(int32_t t) {
     glColor3ub(255, 255, 255);
-    glPointSize(3.0f);
+    glPointSize(scaledLineWidth(3.0f));
     glDisable(GL_TEXTURE_2D);
     drawStarPasses(t, [t](int32_t at) { selectSatelliteShot(t, at); }, drawStarPoints);
     glEnable(GL_TEXTURE_2D);

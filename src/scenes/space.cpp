@@ -5,6 +5,7 @@
 
 #include "assets/meshStore.h"
 #include "math/random.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/meshDraw.h"
@@ -63,7 +64,7 @@ void drawStarSphere(int32_t t) {
     drawTriangleMesh(kSphereSlot, 0, 0, 0);
     glEnable(GL_DEPTH_TEST);
     glColor3ub(255, 255, 255);
-    glPointSize(3.0f);
+    glPointSize(scaledLineWidth(3.0f));
     glPopMatrix();
 }
 

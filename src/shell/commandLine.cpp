@@ -50,6 +50,27 @@ bool parseSeconds(const std::string& text, uint32_t& ms) {
     return true;
 }
 
+bool parseRenderSize(const std::string& text, int32_t& width, int32_t& height, std::string& error) {
+    const size_t x = text.find_first_of("xX");
+    uint32_t w = 0, h = 0;
+    if (x == std::string::npos || !parseWhole(text.substr(0, x), 0, 1000000, w) ||
+        !parseWhole(text.substr(x + 1), 0, 1000000, h)) {
+        error = "--size takes WIDTHxHEIGHT in whole pixels, such as 1600x1200, not '" + text + "'";
+        return false;
+    }
+    if (w == 0 || h == 0 || w * 3 != h * 4) {
+        error = "--size must be 4:3 (640x480, 1200x900, 1440x1080, 1600x1200, 2880x2160 ...), not '" + text + "'";
+        return false;
+    }
+    if (w < 320 || w > 16384) {
+        error = "--size takes widths from 320 to 16384, not '" + text + "'";
+        return false;
+    }
+    width = int32_t(w);
+    height = int32_t(h);
+    return true;
+}
+
 bool parseStepSchedule(const std::string& text, StepSchedule& schedule) {
     schedule = StepSchedule{};
     if (text == "stalls") {
@@ -81,6 +102,9 @@ const ModeOption modeOptions[] = {
     {"--end", {RunMode::Export}},
     {"--gallery-times", {RunMode::Gallery}},
     {"--json", {RunMode::Bench}},
+    {"--size", {RunMode::Play, RunMode::Frame, RunMode::Export, RunMode::Gallery, RunMode::Bench, RunMode::ModelSheet}},
+    {"--supersample", {RunMode::Frame, RunMode::Export, RunMode::Gallery}},
+    {"--pillarbox", {RunMode::Export}},
 };
 
 const char* modeName(RunMode mode) {
@@ -197,6 +221,18 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!chooseMode(RunMode::Bench)) return false;
         } else if (arg == "--json") {
             if (!value(out.jsonPath)) return false;
+        } else if (arg == "--size") {
+            if (!value(v) || !parseRenderSize(v, out.width, out.height, error)) return false;
+        } else if (arg == "--supersample") {
+            if (!value(v)) return false;
+            uint32_t n = 0;
+            if (!parseWhole(v, 1, 4, n)) {
+                error = "--supersample takes 1, 2, 3 or 4, not '" + v + "'";
+                return false;
+            }
+            out.supersample = int32_t(n);
+        } else if (arg == "--pillarbox") {
+            out.pillarbox = true;
         } else if (arg == "--dump-resources") {
             if (!value(out.directory) || !chooseMode(RunMode::DumpResources)) return false;
         } else {

@@ -40,6 +40,14 @@ struct CommandLine {
     std::vector<uint32_t> galleryTimes;
     std::string jsonPath;
     StepSchedule schedule;  // --bench: from --step (fixed at step() unless random:SEED or stalls)
+    int32_t width = 0;      // --size WxH; 0 x 0: 800 x 600 headless, chosen to fit when playing
+    int32_t height = 0;
+    int32_t supersample = 1;  // --supersample N: render N x the size and box-filter it down
+    bool pillarbox = false;   // --pillarbox: the export centred in a 16:9 frame
+
+    // The size a headless mode renders and writes.
+    int32_t outputWidth() const { return width ? width : 800; }
+    int32_t outputHeight() const { return height ? height : 600; }
 
     uint32_t step() const { return stepMs ? stepMs : (mode == RunMode::Bench ? 16u : 20u); }
 };
@@ -52,6 +60,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
 bool parseSeconds(const std::string& text, uint32_t& ms);
 // Parses a whole number within [lo, hi].
 bool parseWhole(const std::string& text, uint32_t lo, uint32_t hi, uint32_t& value);
+
+// Reads a render size "WxH": whole numbers, 4:3 (3 W = 4 H), W from 320 to
+// 16384. On failure `error` says what is wrong with it.
+bool parseRenderSize(const std::string& text, int32_t& width, int32_t& height, std::string& error);
 
 // Reads a bench schedule: "MS" (1 to 10000), "random:SEED" or "stalls".
 bool parseStepSchedule(const std::string& text, StepSchedule& schedule);

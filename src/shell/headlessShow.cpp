@@ -9,6 +9,7 @@
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/clock.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "render/compositeModels.h"
 #include "render/effects.h"
@@ -182,8 +183,43 @@ uint32_t steppedFramesIn(int32_t index, uint32_t step) {
 
 }  // namespace
 
-bool startHeadlessShow(std::string& error, double* loadMs) {
+uint64_t renderMemoryBytes(int32_t width, int32_t height) {
+    const uint64_t copySide = uint64_t(scaledPixelsAt(512, width));
+    // RGBA8 colour + 24-bit depth with 8-bit stencil; two RGBA copy textures.
+    return uint64_t(width) * uint64_t(height) * 8 + copySide * copySide * 4 * 2;
+}
+
+std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes) {
+    // A quarter more for the driver's own copies and the show's arrays.
+    const uint64_t withRoom = neededBytes + neededBytes / 4 + (256ull << 20);
+    if (availableBytes == 0 || withRoom <= availableBytes) return {};
+    return "needs about " + std::to_string(withRoom >> 20) + " MB of memory and " +
+           std::to_string(availableBytes >> 20) + " MB are available";
+}
+
+bool startHeadlessShow(std::string& error, double* loadMs, const HeadlessRequest& request, bool* refused) {
+    if (refused) *refused = false;
+    const std::string size = std::to_string(request.width) + "x" + std::to_string(request.height);
+    const std::string memory =
+        memoryProblem(renderMemoryBytes(request.width, request.height) + request.toolBytes, availableMemoryBytes());
+    if (!memory.empty()) {
+        error = "rendering at " + size + " " + memory + "; choose a smaller --size or --supersample";
+        if (refused) *refused = true;
+        return false;
+    }
     if (!startShowSystem(DisplayKind::Headless, error)) return false;
+    const std::string problem = renderSizeProblem(request.width, request.height);
+    if (!problem.empty()) {
+        error = problem;
+        if (refused) *refused = true;
+        closeDisplay();
+        return false;
+    }
+    if (!setRenderSize(request.width, request.height, error)) {
+        if (refused) *refused = true;
+        closeDisplay();
+        return false;
+    }
     saveTextureState(textureBeforeLoad);
     const auto started = std::chrono::steady_clock::now();
     if (!loadAssets(error)) return false;
@@ -198,19 +234,20 @@ bool startHeadlessShow(std::string& error, double* loadMs) {
     return true;
 }
 
-bool startHeadlessShowInto(const std::string& dir) {
+int startHeadlessShowInto(const std::string& dir, const HeadlessRequest& request) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         std::fprintf(stderr, "dravonteks: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
-        return false;
+        return 1;
     }
     std::string error;
-    if (!startHeadlessShow(error)) {
+    bool refused = false;
+    if (!startHeadlessShow(error, nullptr, request, &refused)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return false;
+        return refused ? 2 : 1;
     }
-    return true;
+    return 0;
 }
 
 void rewindShow() {

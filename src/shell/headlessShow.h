@@ -14,13 +14,35 @@
 #include <cstdint>
 #include <string>
 
-// Opens the headless display and loads (no 5-second minimum). Returns the
-// load time in milliseconds through loadMs when given.
-bool startHeadlessShow(std::string& error, double* loadMs = nullptr);
+// What a headless tool renders at, and the memory it holds beside the
+// show's own frame and copy textures (read-back and output buffers).
+struct HeadlessRequest {
+    int32_t width = 800;
+    int32_t height = 600;
+    uint64_t toolBytes = 0;
+};
+
+// The memory the show needs at a render size beside its fixed arrays: the
+// frame's colour and depth-stencil buffers and the two copy textures.
+uint64_t renderMemoryBytes(int32_t width, int32_t height);
+
+// Why `neededBytes` cannot be had when `availableBytes` are free (a
+// sentence naming both in MB), empty when they fit with room to spare for
+// the driver's own copies.
+std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes);
+
+// Opens the headless display at the requested size and loads (no 5-second
+// minimum). Before anything renders, a size beyond the driver's limits or
+// memory this machine lacks is refused: false with the reason and
+// *refused set (the caller exits 2). Returns the load time in
+// milliseconds through loadMs when given.
+bool startHeadlessShow(std::string& error, double* loadMs = nullptr, const HeadlessRequest& request = {},
+                       bool* refused = nullptr);
 
 // For tools that write into a folder: creates `dir`, then starts the
-// headless show; prints the reason and returns false when either fails.
-bool startHeadlessShowInto(const std::string& dir);
+// headless show; prints the reason and returns the exit code (0 started,
+// 2 size refused, 1 other failures).
+int startHeadlessShowInto(const std::string& dir, const HeadlessRequest& request = {});
 
 // Puts the show back to its state right after loading: generator, clocks,
 // camera, particle pools, flames, the texture attributes the end title pops,

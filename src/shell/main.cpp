@@ -14,6 +14,13 @@
 #include "shell/showLoop.h"
 #include "tools/videoExport.h"
 
+namespace {
+
+// The picture a headless mode writes: --size (800 x 600 without it) and --supersample.
+OutputSize outputSize(const CommandLine& cl) { return {cl.outputWidth(), cl.outputHeight(), cl.supersample}; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Past a file-size limit a write fails with EFBIG, reported with the
     // file's name, instead of the signal ending the program mid-file.
@@ -32,21 +39,23 @@ int main(int argc, char** argv) {
         std::printf("dravonteks %s\n", DRAV_VERSION);
         return 0;
     case RunMode::Frame:
-        return captureFrames(cl.frameTimes, cl.outPath, cl.step(), cl.exact);
+        return captureFrames(cl.frameTimes, cl.outPath, cl.step(), cl.exact, outputSize(cl));
     case RunMode::Export: {
         ExportRequest request;
         request.path = cl.outPath;
         parseFrameRate(cl.fps, request.rate);
         request.startMs = cl.startMs;
         request.endMs = cl.endMs;
+        request.size = outputSize(cl);
+        request.pillarbox = cl.pillarbox;
         return exportVideo(request);
     }
     case RunMode::Gallery:
-        return runGallery(cl.directory, cl.galleryTimes, cl.step());
+        return runGallery(cl.directory, cl.galleryTimes, cl.step(), outputSize(cl));
     case RunMode::ModelSheet:
-        return runModelSheet(cl.directory);
+        return runModelSheet(cl.directory, cl.outputWidth(), cl.outputHeight());
     case RunMode::Bench:
-        return runBenchmark(cl.schedule, cl.jsonPath);
+        return runBenchmark(cl.schedule, cl.jsonPath, cl.outputWidth(), cl.outputHeight());
     case RunMode::DumpResources:
         return dumpResources(cl.directory.c_str());
     case RunMode::Play:
@@ -55,5 +64,7 @@ int main(int argc, char** argv) {
     ShowOptions options;
     options.display = cl.windowed ? DisplayKind::Windowed : DisplayKind::Fullscreen;
     options.startMs = cl.startMs;
+    options.width = cl.width;
+    options.height = cl.height;
     return runLiveShow(options);
 }

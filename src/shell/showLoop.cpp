@@ -2,12 +2,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assets/loadAssets.h"
 #include "math/camera.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "shell/timeline.h"
@@ -17,13 +19,53 @@ namespace {
 constexpr int32_t kMinimumLoadMs = 5000;
 
 // Handles every waiting event; Escape and the window manager's close ask
-// the show to end. Other keys and clicks are ignored.
-void handleEvents() {
+// the show to end. Other keys and clicks are ignored. A window whose size
+// changed gets the render size that fits it when `followWindow` (the size
+// was not asked for and the renderer is a hardware one).
+void handleEvents(bool followWindow, int32_t largestSide) {
     SDL_Event event;
+    bool resized = false;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) requestShowClose();
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) requestShowClose();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
     }
+    if (!resized || !followWindow) return;
+    int32_t drawableWidth = 0, drawableHeight = 0, width = 0, height = 0;
+    windowDrawableSize(drawableWidth, drawableHeight);
+    liveRenderSize(drawableWidth, drawableHeight, false, largestSide, width, height);
+    std::string error;
+    if ((width != windowWidth || height != windowHeight) && !setRenderSize(width, height, error) &&
+        !setRenderSize(kFrameWidth, kFrameHeight, error)) {
+        showErrorBox("Error", error.c_str());
+        requestShowClose();
+    }
+}
+
+// The render size of the live show, and whether it follows the window;
+// prints the one line that says which size and how to change it.
+bool chooseLiveRenderSize(const ShowOptions& options, int32_t& width, int32_t& height) {
+    if (options.width > 0) {
+        width = options.width;
+        height = options.height;
+        std::printf("dravonteks: rendering at %dx%d (--size)\n", width, height);
+        return false;
+    }
+    int32_t drawableWidth = 0, drawableHeight = 0;
+    windowDrawableSize(drawableWidth, drawableHeight);
+    const bool software = rendererIsSoftware();
+    liveRenderSize(drawableWidth, drawableHeight, software, frameLimits().frameSide, width, height);
+    if (software) {
+        std::printf("dravonteks: software renderer (%s): rendering at %dx%d; --size WxH renders sharper "
+                    "(e.g. --size 1600x1200) if it keeps up\n",
+                    rendererName(), width, height);
+    } else {
+        std::printf("dravonteks: rendering at %dx%d, the largest 4:3 size that fits the %s (%s); --size WxH "
+                    "chooses another\n",
+                    width, height, options.display == DisplayKind::Windowed ? "window" : "screen", rendererName());
+    }
+    std::fflush(stdout);
+    return !software;
 }
 
 // Waits out the rest of the loading minimum, keeping the window alive.
@@ -51,9 +93,46 @@ void initGL() {
     noteTextureAttribPushed();
 }
 
-bool startShowSystem(DisplayKind kind, std::string& error) {
+void liveRenderSize(int32_t drawableWidth, int32_t drawableHeight, bool software, int32_t largestSide,
+                    int32_t& width, int32_t& height) {
+    width = kFrameWidth;
+    height = kFrameHeight;
+    if (software || drawableWidth <= 0 || drawableHeight <= 0) return;
+    int32_t w = std::min(drawableWidth, drawableHeight * 4 / 3);
+    if (largestSide > 0) w = std::min(w, largestSide);
+    w -= w % 4;
+    if (w < kSmallestRenderWidth) return;
+    width = w;
+    height = w * 3 / 4;
+}
+
+std::string renderSizeProblem(int32_t width, int32_t height) {
+    const FrameLimits limits = frameLimits();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width > limits.frameSide || height > limits.frameSide)
+        return size + " is larger than this driver's largest frame (" + std::to_string(limits.frameSide) +
+               " pixels a side)";
+    const int32_t copySide = scaledPixelsAt(512, width);
+    if (copySide > limits.textureSide)
+        return size + " needs " + std::to_string(copySide) + "-pixel screen-copy textures; this driver's largest is " +
+               std::to_string(limits.textureSide);
+    if (width != kFrameWidth && !limits.npotTextures)
+        return size + " needs textures of any size, which this driver lacks; only 800x600 renders here";
+    return {};
+}
+
+bool setRenderSize(int32_t width, int32_t height, std::string& error) {
+    if (!resizeFrame(width, height, error)) return false;
+    windowWidth = width;
+    windowHeight = height;
+    resizeView(windowWidth, windowHeight);
+    fitFrameCopyTextures();
+    return true;
+}
+
+bool startShowSystem(DisplayKind kind, std::string& error, int32_t windowedWidth, int32_t windowedHeight) {
     bool pixelFormatFailed = false;
-    if (!openDisplay(kind, error, &pixelFormatFailed)) {
+    if (!openDisplay(kind, error, &pixelFormatFailed, windowedWidth, windowedHeight)) {
         showErrorBox("Error", pixelFormatFailed ? "SetPixelFormat failed" : error.c_str());
         if (pixelFormatFailed) std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return false;
@@ -67,7 +146,25 @@ bool startShowSystem(DisplayKind kind, std::string& error) {
 
 int runLiveShow(const ShowOptions& options) {
     std::string error;
-    if (!startShowSystem(options.display, error)) return 1;
+    if (!startShowSystem(options.display, error, options.width, options.height)) return 1;
+    if (options.width > 0) {
+        const std::string problem = renderSizeProblem(options.width, options.height);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "dravonteks: --size %s\n", problem.c_str());
+            closeDisplay();
+            SDL_Quit();
+            return 2;
+        }
+    }
+    int32_t width = kFrameWidth, height = kFrameHeight;
+    const bool followWindow = chooseLiveRenderSize(options, width, height);
+    if (!setRenderSize(width, height, error)) {
+        showErrorBox("Error", error.c_str());
+        closeDisplay();
+        SDL_Quit();
+        return options.width > 0 ? 2 : 1;
+    }
+    const int32_t largestSide = frameLimits().frameSide;
     openAudio();
     openMusic("track.mp3");
 
@@ -84,7 +181,7 @@ int runLiveShow(const ShowOptions& options) {
     showStartTick = tickCount() - options.startMs;
 
     while (true) {
-        handleEvents();
+        handleEvents(followWindow, largestSide);
         if (showCloseRequested()) break;
         const uint64_t before = presentedFrameCount();
         runShowFrame();

@@ -13,15 +13,42 @@
 struct ShowOptions {
     DisplayKind display = DisplayKind::Fullscreen;
     uint32_t startMs = 0;  // show time to begin at
+    // The render size asked for with --size; 0 x 0 chooses it (see
+    // liveRenderSize) and follows the window when it is resized.
+    int32_t width = 0;
+    int32_t height = 0;
 };
+
+// The smallest render size the show takes.
+constexpr int32_t kSmallestRenderWidth = 320;
+
+// The live show's render size when none is asked for: on a hardware
+// renderer the largest 4:3 size (width a multiple of 4) that fits the
+// drawable area and the driver's largest frame; on a software renderer
+// 800 x 600, which it can draw in time.
+void liveRenderSize(int32_t drawableWidth, int32_t drawableHeight, bool software, int32_t largestSide,
+                    int32_t& width, int32_t& height);
+
+// Why this context cannot render the show at width x height, empty when it
+// can: a side beyond the driver's largest frame, a copy block beyond its
+// largest texture, or textures of power-of-two sides only.
+std::string renderSizeProblem(int32_t width, int32_t height);
+
+// Gives the show a render size: the offscreen frame, windowWidth and
+// windowHeight, the viewport and projection (resizeView) and the copy
+// textures (fitFrameCopyTextures). False with the driver's reason.
+bool setRenderSize(int32_t width, int32_t height, std::string& error);
 
 // The show's initial OpenGL state: depth, hints, the default texture's
 // filter, and the texture attributes the last scene pops.
 void initGL();
 
-// Opens the display, initialises OpenGL and loads everything; on failure
-// prints the reason (error box where there is a desktop) and returns false.
-bool startShowSystem(DisplayKind kind, std::string& error);
+// Opens the display and initialises OpenGL; on failure prints the reason
+// (error box where there is a desktop) and returns false.
+// A window opens at windowedWidth x windowedHeight (0: 800 x 600); the
+// frame is 800 x 600 until setRenderSize.
+bool startShowSystem(DisplayKind kind, std::string& error, int32_t windowedWidth = 0,
+                     int32_t windowedHeight = 0);
 
 // Runs the whole show in a window or fullscreen; returns the exit code.
 int runLiveShow(const ShowOptions& options);

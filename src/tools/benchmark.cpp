@@ -11,7 +11,9 @@
 #include "assets/loadingScreen.h"
 #include "platform/display.h"
 #include "platform/gl.h"
+#include "platform/showClock.h"
 #include "shell/headlessShow.h"
+#include "shell/showLoop.h"
 #include "shell/timeline.h"
 #include "tools/atomicFile.h"
 
@@ -144,6 +146,8 @@ FrameStats frameStats(std::vector<double>& ms) {
 std::string benchJson(BenchReport& report) {
     std::string j = "{\n";
     j += "  \"renderer\": " + jsonString(report.renderer) + ",\n";
+    j += "  \"width\": " + std::to_string(report.width) + ",\n";
+    j += "  \"height\": " + std::to_string(report.height) + ",\n";
     j += "  \"threads\": " + std::to_string(report.threads) + ",\n";
     j += "  \"step_ms\": " + std::to_string(report.stepMs) + ",\n";
     j += "  \"schedule\": " + jsonString(report.schedule) + ",\n";
@@ -159,8 +163,10 @@ std::string benchJson(BenchReport& report) {
              ", \"frames\": " + std::to_string(s.frameMs.size()) + ", \"median_ms\": " + number(st.median) +
              ", \"p95_ms\": " + number(st.p95) + ", \"max_ms\": " + number(st.max) +
              ", \"median_fps\": " + number(st.median > 0 ? 1000.0 / st.median : 0.0) +
-             ", \"ratio_to_reference\": " + number(report.referenceMs > 0 ? st.median / report.referenceMs : 0.0) +
-             "}";
+             ", \"ratio_to_reference\": " + number(report.referenceMs > 0 ? st.median / report.referenceMs : 0.0);
+        if (i < report.composedScenes.size())
+            j += ", \"median_ms_800x600\": " + number(frameStats(report.composedScenes[i].frameMs).median);
+        j += "}";
     }
     j += "\n  ]\n}\n";
     return j;
@@ -169,45 +175,40 @@ std::string benchJson(BenchReport& report) {
 std::string benchTable(BenchReport& report) {
     char line[256];
     std::string t;
-    std::snprintf(line, sizeof line, "renderer: %s, %u threads, schedule %s\n", report.renderer.c_str(),
-                  report.threads, report.schedule.c_str());
+    std::snprintf(line, sizeof line, "renderer: %s, %u threads, schedule %s, %dx%d\n", report.renderer.c_str(),
+                  report.threads, report.schedule.c_str(), report.width, report.height);
     t += line;
+    const bool compared = !report.composedScenes.empty();
     std::snprintf(line, sizeof line, "load %.0f ms, peak memory %.1f MB, reference frame %.3f ms\n",
                   report.loadMs, report.peakRssMb, report.referenceMs);
     t += line;
-    std::snprintf(line, sizeof line, "%-22s %8s %6s %10s %9s %9s %9s %8s\n", "scene", "start", "frames",
-                  "median ms", "p95 ms", "max ms", "fps", "x ref");
+    std::snprintf(line, sizeof line, "%-22s %8s %6s %10s %9s %9s %9s %8s%s\n", "scene", "start", "frames",
+                  "median ms", "p95 ms", "max ms", "fps", "x ref", compared ? "  800x600 ms  x 800x600" : "");
     t += line;
-    for (SceneTiming& s : report.scenes) {
+    for (size_t i = 0; i < report.scenes.size(); ++i) {
+        SceneTiming& s = report.scenes[i];
         const FrameStats st = frameStats(s.frameMs);
-        std::snprintf(line, sizeof line, "%-22s %8.1f %6zu %10.2f %9.2f %9.2f %9.1f %8.1f\n", s.name.c_str(),
+        std::snprintf(line, sizeof line, "%-22s %8.1f %6zu %10.2f %9.2f %9.2f %9.1f %8.1f", s.name.c_str(),
                       s.startMs / 1000.0, s.frameMs.size(), st.median, st.p95, st.max,
                       st.median > 0 ? 1000.0 / st.median : 0.0,
                       report.referenceMs > 0 ? st.median / report.referenceMs : 0.0);
         t += line;
+        if (compared && i < report.composedScenes.size()) {
+            const double base = frameStats(report.composedScenes[i].frameMs).median;
+            std::snprintf(line, sizeof line, " %11.2f %10.2f", base, base > 0 ? st.median / base : 0.0);
+            t += line;
+        }
+        t += "\n";
     }
     return t;
 }
 
-int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath) {
-    BenchReport report;
-    report.stepMs = schedule.kind == StepKind::Fixed ? schedule.stepMs : kStallStepMs;
-    report.schedule = scheduleName(schedule);
-    std::string error;
-    if (!jsonPath.empty() && !checkWritable(jsonPath, error)) {
-        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
-    }
-    if (!startHeadlessShow(error, &report.loadMs)) {
-        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
-    }
-    report.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    report.threads = std::max(1u, std::thread::hardware_concurrency());
-    report.referenceMs = referenceFrameMs();
-    for (int32_t i = 0; i < kSceneWindowCount; ++i)
-        report.scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}});
+namespace {
 
+// Plays the schedule once, timing every frame into its scene of `scenes`.
+void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes) {
+    scenes.clear();
+    for (int32_t i = 0; i < kSceneWindowCount; ++i) scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}});
     uint32_t shownSecond = ~0u;
     for (const ScheduleRun& run : scheduleRuns(schedule)) {
         primeShowBefore(run.fromWindow, run.primeStep);
@@ -217,14 +218,50 @@ int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath) {
             glFinish();
             const double ms = millisecondsSince(start);
             const int32_t w = sceneWindowAt(t);
-            if (w >= 0) report.scenes[size_t(w)].frameMs.push_back(ms);
+            if (w >= 0) scenes[size_t(w)].frameMs.push_back(ms);
             if (t / 10000 != shownSecond) {
                 shownSecond = t / 10000;
-                std::fprintf(stderr, "\rbench: show time %3u s", t / 1000);
+                std::fprintf(stderr, "\rbench: %dx%d, show time %3u s", windowWidth, windowHeight, t / 1000);
             }
         }
     }
     std::fprintf(stderr, "\n");
+}
+
+}  // namespace
+
+int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath, int32_t width, int32_t height) {
+    BenchReport report;
+    report.width = width;
+    report.height = height;
+    report.stepMs = schedule.kind == StepKind::Fixed ? schedule.stepMs : kStallStepMs;
+    report.schedule = scheduleName(schedule);
+    std::string error;
+    if (!jsonPath.empty() && !checkWritable(jsonPath, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return 1;
+    }
+    // The size is checked (limits, memory) and loaded at first; a compared
+    // run then plays at 800 x 600 before it plays at the size.
+    const bool compared = width != kFrameWidth || height != kFrameHeight;
+    bool refused = false;
+    if (!startHeadlessShow(error, &report.loadMs, {width, height, 0}, &refused)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        return refused ? 2 : 1;
+    }
+    report.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    report.threads = std::max(1u, std::thread::hardware_concurrency());
+    if (compared) {
+        const bool resized = setRenderSize(kFrameWidth, kFrameHeight, error);
+        if (resized) timeSchedule(schedule, report.composedScenes);
+        if (!resized || !setRenderSize(width, height, error)) {
+            std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+            stopHeadlessShow();
+            return 1;
+        }
+    }
+    report.referenceMs = referenceFrameMs();
+    timeSchedule(schedule, report.scenes);
     report.peakRssMb = peakResidentMb();
     stopHeadlessShow();
 

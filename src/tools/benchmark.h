@@ -14,6 +14,11 @@
 // at 16 ms to the end of the window the stall lands in, so every scene sees
 // a 10-second frame interval, short scenes by landing in a later one.
 //
+// At a size other than 800 x 600 the same run first plays the schedule at
+// 800 x 600, then at the size, and the table sets each scene's median at
+// the size next to its median at 800 x 600 (peak memory is the larger
+// size's).
+//
 //   StepSchedule s;  parseStepSchedule("random:7", s);
 //   return runBenchmark(s, "bench.json");
 #pragma once
@@ -51,6 +56,8 @@ FrameStats frameStats(std::vector<double>& ms);
 
 struct BenchReport {
     std::string renderer;
+    int32_t width = 800;
+    int32_t height = 600;
     uint32_t threads = 1;
     uint32_t stepMs = 16;
     std::string schedule = "16 ms";
@@ -58,6 +65,9 @@ struct BenchReport {
     double peakRssMb = 0;
     double referenceMs = 0;
     std::vector<SceneTiming> scenes;
+    // The same schedule at 800 x 600 in the same run, when width x height
+    // is another size (empty otherwise).
+    std::vector<SceneTiming> composedScenes;
 };
 
 std::string benchJson(BenchReport& report);
@@ -65,4 +75,6 @@ std::string benchTable(BenchReport& report);
 
 // Returns the process exit code. A --json path that cannot be written is
 // refused before the show plays; the JSON is written whole or not at all.
-int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath);
+// The show renders at width x height (2 for a size this machine cannot render).
+int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath, int32_t width = 800,
+                 int32_t height = 600);

@@ -66,17 +66,19 @@ std::string framePath(const std::string& pattern, uint32_t showTimeMs) {
 }
 
 int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern, uint32_t step,
-                  bool exact) {
+                  bool exact, const OutputSize& out) {
     std::string error;
     if (!times.empty() && !checkWritable(framePath(pattern, times.front()), error)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return 1;
     }
-    if (!startHeadlessShow(error)) {
+    const bool reduced = out.supersample > 1;
+    bool refused = false;
+    if (!startHeadlessShow(error, nullptr, out.request(out.bytes() + (reduced ? out.renderBytes() : 0)), &refused)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
+        return refused ? 2 : 1;
     }
-    std::vector<uint8_t> rgba(size_t(kFrameWidth) * kFrameHeight * 4);
+    std::vector<uint8_t> rgba(out.bytes()), rendered(reduced ? out.renderBytes() : 0);
     int code = 0;
     uint32_t played = 0;  // an exact replay's last frame, when it lies on its step's grid
     for (uint32_t t : times) {
@@ -89,9 +91,9 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
             replayShowTo(t, step, exact);
         }
         played = exact && onGrid && t != 0 ? t : 0;
-        readFrameRgba(rgba.data());
+        readOutputPicture(out, rendered, rgba.data());
         const std::string path = framePath(pattern, t);
-        if (!writePng(path, rgba.data(), kFrameWidth, kFrameHeight, error)) {
+        if (!writePng(path, rgba.data(), out.width, out.height, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
             code = 1;
             break;

@@ -21,17 +21,23 @@ std::string sceneNameAt(uint32_t t) {
     return w < 0 ? std::string("no scene") : std::string(sceneWindow(w).name);
 }
 
-// Averages 4 x 4 blocks of the frame into one cell of the sheet.
-void placeThumbnail(const std::vector<uint8_t>& frame, std::vector<uint8_t>& sheet, int32_t sheetWidth,
-                    int32_t left, int32_t top) {
+// Averages blocks of the frame (frameWidth x frameHeight) into one
+// 200 x 150 cell of the sheet: each cell pixel is the mean of the frame
+// pixels whose centres fall inside it (4 x 4 at 800 x 600).
+void placeThumbnail(const std::vector<uint8_t>& frame, int32_t frameWidth, int32_t frameHeight,
+                    std::vector<uint8_t>& sheet, int32_t sheetWidth, int32_t left, int32_t top) {
     for (int32_t y = 0; y < kThumbHeight; ++y) {
+        const int32_t y0 = y * frameHeight / kThumbHeight, y1 = (y + 1) * frameHeight / kThumbHeight;
         for (int32_t x = 0; x < kThumbWidth; ++x) {
+            const int32_t x0 = x * frameWidth / kThumbWidth, x1 = (x + 1) * frameWidth / kThumbWidth;
+            const int32_t count = (y1 - y0) * (x1 - x0);
             for (int32_t c = 0; c < 3; ++c) {
                 int32_t sum = 0;
-                for (int32_t dy = 0; dy < 4; ++dy)
-                    for (int32_t dx = 0; dx < 4; ++dx)
-                        sum += frame[(size_t(y * 4 + dy) * kFrameWidth + size_t(x * 4 + dx)) * 4 + size_t(c)];
-                sheet[(size_t(top + y) * size_t(sheetWidth) + size_t(left + x)) * 4 + size_t(c)] = uint8_t(sum / 16);
+                for (int32_t fy = y0; fy < y1; ++fy)
+                    for (int32_t fx = x0; fx < x1; ++fx)
+                        sum += frame[(size_t(fy) * size_t(frameWidth) + size_t(fx)) * 4 + size_t(c)];
+                sheet[(size_t(top + y) * size_t(sheetWidth) + size_t(left + x)) * 4 + size_t(c)] =
+                    uint8_t(count > 0 ? sum / count : 0);
             }
             sheet[(size_t(top + y) * size_t(sheetWidth) + size_t(left + x)) * 4 + 3] = 255;
         }
@@ -59,23 +65,26 @@ std::string galleryFileName(uint32_t t) {
     return std::string(prefix) + name + "-" + std::to_string(t) + ".png";
 }
 
-int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, uint32_t step) {
+int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, uint32_t step,
+               const OutputSize& out) {
     const std::vector<uint32_t> times = requested.empty() ? defaultGalleryTimes() : requested;
-    if (!startHeadlessShowInto(dir)) return 1;
+    const bool reduced = out.supersample > 1;
+    if (const int code = startHeadlessShowInto(dir, out.request(out.bytes() + (reduced ? out.renderBytes() : 0))))
+        return code;
     std::string error;
     const int32_t columns = int32_t(times.size()) < kSheetColumns ? int32_t(times.size()) : kSheetColumns;
     const int32_t rows = (int32_t(times.size()) + columns - 1) / columns;
     const int32_t sheetWidth = columns * (kThumbWidth + 4) + 4;
     const int32_t sheetHeight = rows * (kThumbHeight + kCaptionHeight + 4) + 4;
     std::vector<uint8_t> sheet(size_t(sheetWidth) * size_t(sheetHeight) * 4, 24);
-    std::vector<uint8_t> frame(size_t(kFrameWidth) * kFrameHeight * 4);
+    std::vector<uint8_t> frame(out.bytes()), rendered(reduced ? out.renderBytes() : 0);
     int code = 0;
     for (size_t i = 0; i < times.size() && code == 0; ++i) {
         const uint32_t t = times[i];
         replayShowTo(t, step, false);
-        readFrameRgba(frame.data());
+        readOutputPicture(out, rendered, frame.data());
         const std::string path = (std::filesystem::path(dir) / galleryFileName(t)).string();
-        if (!writePng(path, frame.data(), kFrameWidth, kFrameHeight, error)) {
+        if (!writePng(path, frame.data(), out.width, out.height, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
             code = 1;
             break;
@@ -83,7 +92,7 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
         std::printf("wrote %s\n", path.c_str());
         const int32_t left = 4 + int32_t(i % size_t(columns)) * (kThumbWidth + 4);
         const int32_t top = 4 + int32_t(i / size_t(columns)) * (kThumbHeight + kCaptionHeight + 4);
-        placeThumbnail(frame, sheet, sheetWidth, left, top);
+        placeThumbnail(frame, out.width, out.height, sheet, sheetWidth, left, top);
         char when[32];
         std::snprintf(when, sizeof when, "%.2f S", t / 1000.0);
         drawLabel(sheet.data(), sheetWidth, sheetHeight, left, top + kThumbHeight + 2, when, 255, 220, 120);

@@ -238,7 +238,7 @@ public:
 // A plain textured scene: grey background, depth test, no fog, light,
 // blending or texture generation, identity texture matrices, unit 1 off.
 void beginView(const ViewCamera& cam, bool culled) {
-    glViewport(0, 0, kFrameWidth, kFrameHeight);
+    glViewport(0, 0, renderFrameWidth(), renderFrameHeight());
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -340,19 +340,26 @@ void renderView(const ModelFamily& family, int32_t frame, const ViewCamera& cam,
     readFrameRgba(rgba);
 }
 
-// The 800 x 600 frame halved into a cell with its top-left corner at (x, y).
-void placeHalved(const std::vector<uint8_t>& frame, Canvas& c, int32_t left, int32_t top) {
-    for (int32_t y = 0; y < kSheetCellHeight; ++y)
+// The frame reduced into a cell with its top-left corner at (x, y): each
+// cell pixel is the rounded mean of the frame pixels whose centres fall
+// inside it (2 x 2 at 800 x 600).
+void placeReduced(const std::vector<uint8_t>& frame, Canvas& c, int32_t left, int32_t top) {
+    const int32_t width = renderFrameWidth(), height = renderFrameHeight();
+    for (int32_t y = 0; y < kSheetCellHeight; ++y) {
+        const int32_t y0 = y * height / kSheetCellHeight, y1 = (y + 1) * height / kSheetCellHeight;
         for (int32_t x = 0; x < kSheetCellWidth; ++x) {
+            const int32_t x0 = x * width / kSheetCellWidth, x1 = (x + 1) * width / kSheetCellWidth;
+            const int32_t count = (y1 - y0) * (x1 - x0);
             uint8_t* out = c.at(left + x, top + y);
             for (int32_t k = 0; k < 3; ++k) {
                 int32_t sum = 0;
-                for (int32_t dy = 0; dy < 2; ++dy)
-                    for (int32_t dx = 0; dx < 2; ++dx)
-                        sum += frame[(size_t(2 * y + dy) * kFrameWidth + size_t(2 * x + dx)) * 4 + size_t(k)];
-                out[k] = uint8_t((sum + 2) / 4);
+                for (int32_t fy = y0; fy < y1; ++fy)
+                    for (int32_t fx = x0; fx < x1; ++fx)
+                        sum += frame[(size_t(fy) * size_t(width) + size_t(fx)) * 4 + size_t(k)];
+                out[k] = uint8_t(count > 0 ? (sum + count / 2) / count : 0);
             }
         }
+    }
 }
 
 std::string materialText(const ModelFamily& family, const ModelPlacement& p) {
@@ -486,7 +493,7 @@ void renderModelView(const ModelFamily& family, int32_t frame, SheetView view, b
 int32_t seeThroughPixels(const ModelFamily& family, int32_t frame, SheetView view) {
     if (!family.culledClockwise) return 0;
     const ViewCamera cam = frameView(familyPoints(family), view);
-    std::vector<uint8_t> culled(size_t(kFrameWidth) * kFrameHeight * 4), unculled(culled.size());
+    std::vector<uint8_t> culled(size_t(renderFrameWidth()) * size_t(renderFrameHeight()) * 4), unculled(culled.size());
     renderView(family, frame, cam, false, true, culled.data());
     renderView(family, frame, cam, false, false, unculled.data());
     return countSeeThrough(culled, unculled, false);
@@ -500,7 +507,7 @@ bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::v
     const auto pages = familyPages(family);
     const int32_t rowHeight = kCellLabelHeight + kSheetCellHeight + kGap;
     const int32_t width = 2 * kMargin + kSheetViewCount * kSheetCellWidth + (kSheetViewCount - 1) * kGap;
-    std::vector<uint8_t> lit(size_t(kFrameWidth) * kFrameHeight * 4), plain(lit.size()), open(lit.size());
+    std::vector<uint8_t> lit(size_t(renderFrameWidth()) * size_t(renderFrameHeight()) * 4), plain(lit.size()), open(lit.size());
     if (worst) *worst = SeeThroughReport{};
     for (size_t pageIndex = 0; pageIndex < pages.size(); ++pageIndex) {
         const std::vector<int32_t>& page = pages[pageIndex];
@@ -533,10 +540,10 @@ bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::v
                 if (worst && seeThrough > worst->pixels) *worst = {seeThrough, frame, SheetView(v)};
                 const int32_t left = kMargin + v * (kSheetCellWidth + kGap);
                 drawCellLabels(c, family, frame, SheetView(v), cams[v].cellSpan, true, seeThrough, left, top);
-                placeHalved(lit, c, left, top + kCellLabelHeight);
+                placeReduced(lit, c, left, top + kCellLabelHeight);
                 drawCellLabels(c, family, frame, SheetView(v), cams[v].cellSpan, false, seeThrough, left,
                                top + rowHeight);
-                placeHalved(plain, c, left, top + rowHeight + kCellLabelHeight);
+                placeReduced(plain, c, left, top + rowHeight + kCellLabelHeight);
             }
             top += 2 * rowHeight + kGap;
         }
@@ -618,8 +625,9 @@ bool writeImagesSheet(const std::string& dir, std::string& error) {
     return savePicture(c, (std::filesystem::path(dir) / "images.png").string(), error);
 }
 
-int runModelSheet(const std::string& dir) {
-    if (!startHeadlessShowInto(dir)) return 1;
+int runModelSheet(const std::string& dir, int32_t width, int32_t height) {
+    const uint64_t views = uint64_t(width) * uint64_t(height) * 4 * 3;
+    if (const int code = startHeadlessShowInto(dir, {width, height, views})) return code;
     std::string error;
     int code = 0;
     std::vector<std::string> written;
@@ -632,8 +640,9 @@ int runModelSheet(const std::string& dir) {
         }
         for (size_t i = before; i < written.size(); ++i) std::printf("wrote %s\n", written[i].c_str());
         if (worst.pixels > 0)
-            std::printf("  %s: culled, up to %d see-through pixels of 800 x 600 (model %d, %s view)\n", family.name,
-                        worst.pixels, family.frames[worst.frame].model, kViewNames[int32_t(worst.view)]);
+            std::printf("  %s: culled, up to %d see-through pixels of %d x %d (model %d, %s view)\n", family.name,
+                        worst.pixels, width, height, family.frames[worst.frame].model,
+                        kViewNames[int32_t(worst.view)]);
     }
     if (code == 0) {
         if (writeImagesSheet(dir, error)) {

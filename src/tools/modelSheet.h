@@ -25,9 +25,10 @@
 //
 //   return runModelSheet("sheets");    // headless start, every page
 //
-// Rendering uses the show's 800 x 600 frame; each view is drawn full-frame
-// and halved (2 x 2 box filter) into its 400 x 300 cell. All OpenGL state
-// is restored afterwards.
+// Rendering uses the show's frame (800 x 600 unless --size asks for
+// another); each view is drawn full-frame and reduced by an area filter
+// into its 400 x 300 cell (2 x 2 at 800 x 600). All OpenGL state is
+// restored afterwards.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,7 @@ std::vector<std::string> modelSheetFileNames();
 
 // Draws frame `frame` of `family` from `view` into the show's frame on the
 // sheet's grey background (with or without the lightmap), framed for the
-// whole family, and reads it back as 800 x 600 top-down RGBA into `rgba`.
+// whole family, and reads it back as top-down RGBA at the frame's size into `rgba`.
 // Needs the loaded assets and a current context.
 void renderModelView(const ModelFamily& family, int32_t frame, SheetView view, bool lightmap,
                      uint8_t* rgba);
@@ -82,4 +83,4 @@ bool writeImagesSheet(const std::string& dir, std::string& error);
 
 // Creates dir, starts the headless show (loads everything), writes every
 // page and the images sheet. Returns the process exit code.
-int runModelSheet(const std::string& dir);
+int runModelSheet(const std::string& dir, int32_t width = 800, int32_t height = 600);

@@ -156,7 +156,11 @@ void catchInterrupts() {
 // buffers, so the encoder works on one frame while the next is drawn.
 class FramePipe {
 public:
-    explicit FramePipe(int fd) : fd_(fd), writer_([this] { writeLoop(); }) {}
+    FramePipe(int fd, size_t frameBytes)
+        : fd_(fd),
+          buffers_{std::vector<uint8_t>(frameBytes), std::vector<uint8_t>(frameBytes),
+                   std::vector<uint8_t>(frameBytes)},
+          writer_([this] { writeLoop(); }) {}
     ~FramePipe() { finish(); }
 
     // A buffer to fill; waits while every buffer is queued.
@@ -211,10 +215,7 @@ private:
     }
 
     int fd_;
-    std::vector<uint8_t> buffers_[kBuffers] = {
-        std::vector<uint8_t>(size_t(kFrameWidth) * kFrameHeight * 4),
-        std::vector<uint8_t>(size_t(kFrameWidth) * kFrameHeight * 4),
-        std::vector<uint8_t>(size_t(kFrameWidth) * kFrameHeight * 4)};
+    std::vector<uint8_t> buffers_[kBuffers];
     size_t next_ = 0, queued_ = 0;
     bool closing_ = false, failed_ = false;
     int errno_ = 0;
@@ -226,14 +227,18 @@ private:
 // Reads frames back through two pixel-buffer objects: frame k is read into
 // one while frame k - 1, read into the other, is copied out, so the copy
 // does not wait for the frame just drawn. Rows stay bottom-up (the encoder
-// flips them).
+// flips them). Copying out box-filters a supersampled frame down and
+// pillarboxes it when asked.
 class ReadbackRing {
 public:
-    ReadbackRing() {
+    explicit ReadbackRing(const ExportRequest& request)
+        : size_(request.size),
+          frameWidth_(exportFrameWidth(request)),
+          picture_(size_.supersample > 1 && frameWidth_ != size_.width ? size_.bytes() : 0) {
         glGenBuffers(2, buffers_);
         for (GLuint b : buffers_) {
             glBindBuffer(GL_PIXEL_PACK_BUFFER, b);
-            glBufferData(GL_PIXEL_PACK_BUFFER, kFrameBytes, nullptr, GL_STREAM_READ);
+            glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(size_.renderBytes()), nullptr, GL_STREAM_READ);
         }
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
@@ -247,11 +252,15 @@ public:
         ++count_;
     }
     bool pending() const { return copied_ < count_; }
-    // Copies the oldest frame not yet copied into `out`.
+    // Copies the oldest frame not yet copied into `out` (a video frame).
     void copyOldest(uint8_t* out) {
         glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[copied_ % 2]);
-        if (const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-            std::memcpy(out, pixels, kFrameBytes);
+        if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
+            const auto* pixels = static_cast<const uint8_t*>(mapped);
+            const bool boxed = frameWidth_ != size_.width;
+            uint8_t* picture = boxed ? (picture_.empty() ? nullptr : picture_.data()) : out;
+            if (picture) boxReduce(pixels, size_.width, size_.height, size_.supersample, picture);
+            if (boxed) pillarbox(picture ? picture : pixels, size_.width, size_.height, frameWidth_, out);
             glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
         }
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -259,7 +268,9 @@ public:
     }
 
 private:
-    static constexpr size_t kFrameBytes = size_t(kFrameWidth) * kFrameHeight * 4;
+    OutputSize size_;
+    int32_t frameWidth_;
+    std::vector<uint8_t> picture_;  // the reduced picture before its pillarbox
     GLuint buffers_[2] = {};
     uint64_t count_ = 0, copied_ = 0;
 };
@@ -275,6 +286,10 @@ void printProgress(uint64_t done, uint64_t total, uint32_t showTimeMs, double el
 
 }  // namespace
 
+int32_t exportFrameWidth(const ExportRequest& request) {
+    return request.pillarbox ? pillarboxWidth(request.size.height) : request.size.width;
+}
+
 ExportContainer containerFor(const std::string& path) {
     const std::string p = lowered(path);
     if (path.find("%d") != std::string::npos && endsWith(p, ".png")) return ExportContainer::PngSequence;
@@ -286,8 +301,9 @@ ExportContainer containerFor(const std::string& path) {
 std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool withMusic,
                                          double firstFrameSeconds, double spanSeconds) {
     const std::string rate = std::to_string(request.rate.num) + "/" + std::to_string(request.rate.den);
+    const std::string size = std::to_string(exportFrameWidth(request)) + "x" + std::to_string(request.size.height);
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "rgba", "-s", "800x600",
+                                     "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size,
                                      "-framerate", rate, "-i", "pipe:0"};
     if (containerFor(request.path) == ExportContainer::PngSequence) {
         args.insert(args.end(), {"-vf", "vflip", "-c:v", "png", "-start_number", "1", request.path});
@@ -321,6 +337,12 @@ int exportVideo(const ExportRequest& request) {
         std::fprintf(stderr, "dravonteks: --end must lie after --start\n");
         return 2;
     }
+    if (request.size.height % 2 != 0 && containerFor(request.path) != ExportContainer::PngSequence) {
+        std::fprintf(stderr, "dravonteks: H.264 video needs an even height; --size %dx%d has an odd one "
+                             "(widths that are multiples of 8 give even heights)\n",
+                     request.size.width, request.size.height);
+        return 2;
+    }
     if (!programOnPath("ffmpeg")) {
         std::fprintf(stderr, "dravonteks: ffmpeg is not installed (apt-get install ffmpeg)\n");
         return 1;
@@ -338,9 +360,12 @@ int exportVideo(const ExportRequest& request) {
     if (!withMusic && containerFor(request.path) != ExportContainer::PngSequence)
         std::fprintf(stderr, "dravonteks: no \"%s\" here; the video will be silent\n", request.musicPath.c_str());
 
-    if (!startHeadlessShow(error)) {
+    const size_t videoFrameBytes = size_t(exportFrameWidth(request)) * size_t(request.size.height) * 4;
+    const uint64_t toolBytes = 2 * request.size.renderBytes() + 3 * videoFrameBytes + request.size.bytes();
+    bool refused = false;
+    if (!startHeadlessShow(error, nullptr, request.size.request(toolBytes), &refused)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
+        return refused ? 2 : 1;
     }
     signal(SIGPIPE, SIG_IGN);  // a dying encoder must not kill us before we clean up
     interruptSignal = 0;
@@ -359,8 +384,8 @@ int exportVideo(const ExportRequest& request) {
     bool ok = true;
     uint64_t written = 0;
     {
-        FramePipe pipe(encoder.input);
-        ReadbackRing readback;
+        FramePipe pipe(encoder.input, videoFrameBytes);
+        ReadbackRing readback(request);
         // Hands the oldest frame read back to the encoder's pipe.
         auto passOldest = [&] {
             readback.copyOldest(pipe.acquire().data());

@@ -2,7 +2,9 @@
 //
 // The show runs against a virtual clock that advances exactly one frame per
 // frame written, so the video is perfect whatever the render speed. Frames
-// are read back from the 800 x 600 frame and piped to ffmpeg (started with
+// are read back from the frame (800 x 600 unless another size is asked
+// for; supersampled frames box-filtered down, a pillarboxed picture centred
+// in a 16:9 frame) and piped to ffmpeg (started with
 // an argument vector, never through a shell), encoded H.264 (yuv420p) in the
 // container the file name asks for (.mp4, .mkv), or written as a PNG
 // sequence when the name holds %d; "track.mp3" from the working directory
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "tools/frameRate.h"
+#include "tools/frameReduce.h"
 
 struct ExportRequest {
     std::string path;
@@ -24,7 +27,13 @@ struct ExportRequest {
     uint32_t startMs = 0;
     uint32_t endMs = 200000;
     std::string musicPath = "track.mp3";
+    OutputSize size;         // the picture's size and supersampling
+    bool pillarbox = false;  // the picture centred in a 16:9 frame of its height
 };
+
+// The size of the video's frames: the picture's, or pillarboxWidth(height)
+// wide when pillarboxed.
+int32_t exportFrameWidth(const ExportRequest& request);
 
 enum class ExportContainer { Mp4, Mkv, PngSequence, Unknown };
 
