@@ -199,18 +199,16 @@ std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes) {
 
 bool startHeadlessShow(std::string& error, double* loadMs, const HeadlessRequest& request, bool* refused) {
     if (refused) *refused = false;
-    const std::string size = std::to_string(request.width) + "x" + std::to_string(request.height);
+    if (!startShowSystem(DisplayKind::Headless, error)) return false;
+    // The driver's limits, then this machine's memory, before anything renders.
+    std::string problem = renderSizeProblem(request.width, request.height);
     const std::string memory =
         memoryProblem(renderMemoryBytes(request.width, request.height) + request.toolBytes, availableMemoryBytes());
-    if (!memory.empty()) {
-        error = "rendering at " + size + " " + memory + "; choose a smaller --size or --supersample";
-        if (refused) *refused = true;
-        return false;
-    }
-    if (!startShowSystem(DisplayKind::Headless, error)) return false;
-    const std::string problem = renderSizeProblem(request.width, request.height);
+    if (problem.empty() && !memory.empty())
+        problem = "rendering at " + std::to_string(request.width) + "x" + std::to_string(request.height) + " " +
+                  memory;
     if (!problem.empty()) {
-        error = problem;
+        error = problem + "; choose a smaller --size or --supersample";
         if (refused) *refused = true;
         closeDisplay();
         return false;
