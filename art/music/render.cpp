@@ -198,15 +198,22 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
     const std::vector<float> rawL = mix.left, rawR = mix.right;
     const float ceiling = std::pow(10.0f, song.ceiling / 20.0f);
     float gainDb = float(song.targetLoudness - integratedLoudness(rawL, rawR, 0, n));
+    std::vector<float> limiterGain;
     for (int pass = 0; pass < 3; ++pass) {
         mix.left = rawL;
         mix.right = rawR;
         applyGain(mix.left, mix.right, std::pow(10.0f, gainDb / 20.0f));
-        limitPeaks(mix.left, mix.right, ceiling, 0.003f, 0.12f);
+        limitPeaks(mix.left, mix.right, ceiling, 0.003f, 0.12f, &limiterGain);
         const double measured = integratedLoudness(mix.left, mix.right, 0, n);
         const double error = song.targetLoudness - measured;
         if (std::fabs(error) < 0.1) break;
         gainDb += float(error);
+    }
+
+    mix.reductionDb.assign((n + reductionBlock - 1) / reductionBlock, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        float& deepest = mix.reductionDb[i / reductionBlock];
+        deepest = std::max(deepest, -20.0f * std::log10(limiterGain[i]));
     }
 
     // Fades: a few milliseconds in, the song's fade at the end.
