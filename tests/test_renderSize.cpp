@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/commandLine.h"
 #include "platform/frameScale.h"
 #include "platform/showClock.h"
-#include "shell/commandLine.h"
 #include "shell/headlessShow.h"
 #include "shell/showLoop.h"
 #include "shell/timeline.h"

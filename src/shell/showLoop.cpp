@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "assets/loadAssets.h"
+#include "render/loadAssets.h"
 #include "math/camera.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
+#include "scenes/scenes.h"
 #include "shell/timeline.h"
 
 namespace {
