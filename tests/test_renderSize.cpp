@@ -211,7 +211,7 @@ TEST(RenderMemory, CheckedBeforeTheRun) {
     EXPECT_NE(memoryProblem(fourK4x, 1024 * mb).find("MB"), std::string::npos);
     EXPECT_EQ(memoryProblem(fourK4x, 32768 * mb), "");
     EXPECT_EQ(memoryProblem(renderMemoryBytes(800, 600), 512 * mb), "");
-    EXPECT_EQ(memoryProblem(fourK4x, 0), "") << "unknown available memory refuses nothing";
+    EXPECT_EQ(memoryProblem(fourK4x, 0), "") << "unknown free memory refuses nothing";
 }
 
 // ---- The program at other sizes ------------------------------------------
@@ -291,7 +291,7 @@ std::string frameName(uint32_t t) {
     return name;
 }
 
-// The frames of every scene at one size, written once for all the tests below.
+// The frames of every scene at one size, written once per test process.
 class SizedFrames : public ::testing::Test {
 protected:
     static std::string render(const std::string& name, const std::string& options) {
@@ -324,7 +324,7 @@ TEST_F(SizedFrames, At800By600EveryFrameIsTheSameFile) {
 
 // At 1600 x 1200 each frame, box-filtered to 800 x 600, is close to the
 // 800 x 600 frame; the inset's white frame sits at twice its place, twice
-// as thick.
+// as thick; and a frame supersampled 2 x is exactly the larger one reduced.
 TEST_F(SizedFrames, At1600By1200TheSamePictureWithTwiceThePixels) {
     const std::string small = render("800", "--size 800x600"), large = render("1600", "--size 1600x1200");
     const std::vector<uint32_t> times = timeInEveryScene();
@@ -375,12 +375,8 @@ TEST_F(SizedFrames, At1600By1200TheSamePictureWithTwiceThePixels) {
         }
         EXPECT_GE(sidesSeen, 1) << name << ": the inset frame shows at 800 x 600";
     }
-}
 
-// --supersample 2 at 800 x 600 is the 1600 x 1200 frame box-filtered down.
-TEST_F(SizedFrames, SupersampledFrameIsTheLargerFrameReduced) {
-    const std::string large = render("1600", "--size 1600x1200");
-    const std::vector<uint32_t> times = timeInEveryScene();
+    // --supersample 2 at 800 x 600 is the 1600 x 1200 frame box-filtered down.
     const std::string dir = testFolder() + "ss/";
     std::filesystem::create_directories(dir);
     const std::vector<uint32_t> some = {times[3], times[13]};
@@ -423,6 +419,25 @@ TEST(RenderSizeRefusals, ExitTwoBeforeAnythingRenders) {
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
         EXPECT_FALSE(std::filesystem::exists(path)) << c.args;
     }
+}
+
+// The other headless modes at a size: a gallery frame at 640 x 480,
+// supersampled, and a bench that times 800 x 600 and the size in one run.
+TEST(SizedModes, GalleryAndBench) {
+    const std::string dir = testFolder() + "sizedGallery";
+    std::string out;
+    ASSERT_EQ(run("--gallery " + dir + " --gallery-times 20000 --step 1000 --size 640x480 --supersample 2", &out), 0)
+        << out;
+    EXPECT_EQ(readPicture(dir + "/02-warship-at-sea-20000.png").width, 640);
+    EXPECT_EQ(readPicture(dir + "/contact-sheet.png").height > 0, true);
+
+    const std::string json = testFolder() + "sizedBench.json";
+    ASSERT_EQ(run("--bench --step 5000 --size 640x480 --json " + json, &out), 0) << out;
+    EXPECT_NE(out.find("640x480"), std::string::npos) << out;
+    EXPECT_NE(out.find("800x600 ms"), std::string::npos) << out;
+    const std::string text = readFile(json);
+    EXPECT_NE(text.find("\"width\": 640"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"median_ms_800x600\""), std::string::npos) << text;
 }
 
 // A pillarboxed export: the 640 x 480 picture in the middle of an

@@ -9,7 +9,6 @@
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/clock.h"
-#include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "render/compositeModels.h"
 #include "render/effects.h"
@@ -184,30 +183,11 @@ uint32_t steppedFramesIn(int32_t index, uint32_t step) {
 
 }  // namespace
 
-uint64_t renderMemoryBytes(int32_t width, int32_t height) {
-    const uint64_t copySide = uint64_t(scaledPixelsAt(512, width));
-    // RGBA8 colour + 24-bit depth with 8-bit stencil; two RGBA copy textures.
-    return uint64_t(width) * uint64_t(height) * 8 + copySide * copySide * 4 * 2;
-}
-
-std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes) {
-    // A quarter more for the driver's own copies and the show's arrays.
-    const uint64_t withRoom = neededBytes + neededBytes / 4 + (256ull << 20);
-    if (availableBytes == 0 || withRoom <= availableBytes) return {};
-    return "needs about " + std::to_string(withRoom >> 20) + " MB of memory and " +
-           std::to_string(availableBytes >> 20) + " MB are available";
-}
-
 bool startHeadlessShow(std::string& error, double* loadMs, const HeadlessRequest& request, bool* refused) {
     if (refused) *refused = false;
     if (!startShowSystem(DisplayKind::Headless, error)) return false;
-    // The driver's limits, then this machine's memory, before anything renders.
-    std::string problem = renderSizeProblem(request.width, request.height);
-    const std::string memory =
-        memoryProblem(renderMemoryBytes(request.width, request.height) + request.toolBytes, availableMemoryBytes());
-    if (problem.empty() && !memory.empty())
-        problem = "rendering at " + std::to_string(request.width) + "x" + std::to_string(request.height) + " " +
-                  memory;
+    // Before anything renders.
+    const std::string problem = renderSizeProblem(request.width, request.height, request.toolBytes);
     if (!problem.empty()) {
         error = problem + "; choose a smaller --size or --supersample";
         if (refused) *refused = true;

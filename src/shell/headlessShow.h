@@ -22,15 +22,6 @@ struct HeadlessRequest {
     uint64_t toolBytes = 0;
 };
 
-// The memory the show needs at a render size beside its fixed arrays: the
-// frame's colour and depth-stencil buffers and the two copy textures.
-uint64_t renderMemoryBytes(int32_t width, int32_t height);
-
-// Why `neededBytes` cannot be had when `availableBytes` are free (a
-// sentence naming both in MB), empty when they fit with room to spare for
-// the driver's own copies.
-std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes);
-
 // Opens the headless display at the requested size and loads (no 5-second
 // minimum). Before anything renders, a size beyond the driver's limits or
 // memory this machine lacks is refused: false with the reason and

@@ -50,6 +50,7 @@ bool chooseLiveRenderSize(const ShowOptions& options, int32_t& width, int32_t& h
         width = options.width;
         height = options.height;
         std::printf("dravonteks: rendering at %dx%d (--size)\n", width, height);
+        std::fflush(stdout);
         return false;
     }
     int32_t drawableWidth = 0, drawableHeight = 0;
@@ -107,7 +108,21 @@ void liveRenderSize(int32_t drawableWidth, int32_t drawableHeight, bool software
     height = w * 3 / 4;
 }
 
-std::string renderSizeProblem(int32_t width, int32_t height) {
+uint64_t renderMemoryBytes(int32_t width, int32_t height) {
+    const uint64_t copySide = uint64_t(scaledPixelsAt(512, width));
+    // RGBA8 colour + 24-bit depth with 8-bit stencil; two RGBA copy textures.
+    return uint64_t(width) * uint64_t(height) * 8 + copySide * copySide * 4 * 2;
+}
+
+std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes) {
+    // A quarter more for the driver's own copies, and the show's arrays.
+    const uint64_t withRoom = neededBytes + neededBytes / 4 + (256ull << 20);
+    if (availableBytes == 0 || withRoom <= availableBytes) return {};
+    return "needs about " + std::to_string(withRoom >> 20) + " MB of memory and " +
+           std::to_string(availableBytes >> 20) + " MB are free";
+}
+
+std::string renderSizeProblem(int32_t width, int32_t height, uint64_t extraBytes) {
     const FrameLimits limits = frameLimits();
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (width > limits.frameSide || height > limits.frameSide)
@@ -119,6 +134,8 @@ std::string renderSizeProblem(int32_t width, int32_t height) {
                std::to_string(limits.textureSide);
     if (width != kFrameWidth && !limits.npotTextures)
         return size + " needs textures of any size, which this driver lacks; only 800x600 renders here";
+    const std::string memory = memoryProblem(renderMemoryBytes(width, height) + extraBytes, availableMemoryBytes());
+    if (!memory.empty()) return "rendering at " + size + " " + memory;
     return {};
 }
 

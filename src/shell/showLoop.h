@@ -29,10 +29,21 @@ constexpr int32_t kSmallestRenderWidth = 320;
 void liveRenderSize(int32_t drawableWidth, int32_t drawableHeight, bool software, int32_t largestSide,
                     int32_t& width, int32_t& height);
 
+// The memory the show needs at a render size beside its fixed arrays: the
+// frame's colour and depth-stencil buffers and the two copy textures.
+uint64_t renderMemoryBytes(int32_t width, int32_t height);
+
+// Why `neededBytes` cannot be had when `availableBytes` are free (a
+// sentence naming both in MB), empty when they fit with room to spare for
+// the driver's own copies; 0 available (unknown) refuses nothing.
+std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes);
+
 // Why this context cannot render the show at width x height, empty when it
 // can: a side beyond the driver's largest frame, a copy block beyond its
-// largest texture, or textures of power-of-two sides only.
-std::string renderSizeProblem(int32_t width, int32_t height);
+// largest texture, textures of power-of-two sides only, or less free memory
+// than the frame, the copy textures and `extraBytes` (a tool's read-back
+// and output buffers) need.
+std::string renderSizeProblem(int32_t width, int32_t height, uint64_t extraBytes = 0);
 
 // Gives the show a render size: the offscreen frame, windowWidth and
 // windowHeight, the viewport and projection (resizeView) and the copy
