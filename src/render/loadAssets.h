@@ -14,7 +14,7 @@
 
 bool loadAssets(std::string& error);
 
-// Gives the screen-copy textures 2000 and 2061 the side of the inset's copy
+// Gives the screen copy and the blank frame texture the side of the inset's copy
 // block at the frame's size (512 at 800 x 600), keeping their pictures;
 // loading ends with it and every change of the frame's size calls it.
 // Textures not yet made are left alone.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "math/camera.h"
 #include "platform/display.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr int32_t kSkyDomeList = 157;
-constexpr int32_t kCopyTexture = 2000;
-constexpr int32_t kSilhouetteTexture = 2061;
 // Measures at 800 x 600 (scaledPixels carries them to the frame's size).
 constexpr int32_t kCopySize = 512;
 // Lower left corner of the 512 x 512 block at the centre of the 800 x 600 frame.
@@ -209,30 +207,12 @@ void drawSkyDome(bool followCamera, float verticalOffset, float scale) {
         glPushMatrix();
         if (followCamera) glTranslatef(camera.position.x, verticalOffset, camera.position.z);
         if (scaled) glScalef(scale, scale, scale);
-        glCallList(kSkyDomeList);
+        glCallList(dlist::kSkyDome);
         glPopMatrix();
     } else {
-        glCallList(kSkyDomeList);
+        glCallList(dlist::kSkyDome);
     }
     glEnable(GL_DEPTH_TEST);
-}
-
-void scrollLightmap(int32_t texture, float rateS, float rateT, LightmapBlend blend) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend == LightmapBlend::Add ? GL_ADD : GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    editTextureMatrix(rateS * float(sceneTime), rateT * float(sceneTime));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-}
-
-void undoLightmap() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
 }
 
 void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector3& up,
@@ -250,7 +230,7 @@ void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector
 
 void endSilhouettePass(int32_t copyX, int32_t copyY) {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kSilhouetteTexture));
+    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kBlankFrame));
     const int32_t size = scaledPixels(kCopySize);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaledPixels(copyX), scaledPixels(copyY), size, size, 0);
 }
@@ -258,7 +238,7 @@ void endSilhouettePass(int32_t copyX, int32_t copyY) {
 void beginViewToTexture() { resizeView(scaledPixels(kCopySize), scaledPixels(kCopySize)); }
 
 void endViewToTexture(bool clearDepth) {
-    glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
+    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kScreenCopy));
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, scaledPixels(kCopySize), scaledPixels(kCopySize));
     resizeView(windowWidth, windowHeight);
     if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
@@ -274,7 +254,7 @@ int32_t advanceEchoFrameParity() {
 void drawEchoOverlay() {
     glPushMatrix();
     setOrtho2D();
-    glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
+    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kScreenCopy));
     glEnable(GL_BLEND);
     drawTexturedRectangle(-1.0f, -1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
