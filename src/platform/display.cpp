@@ -62,6 +62,7 @@ bool createFrame(int32_t width, int32_t height, std::string& error) {
         glGenRenderbuffers(1, &display.colourBuffer);
         glGenRenderbuffers(1, &display.depthStencilBuffer);
     }
+    // Storage that cannot be had shows only as an error flag: start clean.
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, display.colourBuffer);
