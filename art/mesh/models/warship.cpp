@@ -168,32 +168,35 @@ void hullSides(MeshBuilder& b, const std::vector<double>& u, size_t i0, size_t i
     }
 }
 
-// Superstructure walls tiled so each tile shows one door/porthole panel.
-void tiledBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
-    const int nz = std::max(1, int(std::lround((hi.z - lo.z) / tile)));
-    const int nx = std::max(1, int(std::lround((hi.x - lo.x) / tile)));
-    b.box(lo, hi, UvRect::whole(), nx, 1, nz);
+// Deckhouse walls are cut in tiles of about `tile` and map the wall image as
+// a strip: tile j (counted from the viewer's left) maps the slice
+// (j mod kStripTiles) / kStripTiles of its width, so the picture and the
+// lightmap (same coordinates) run on along the wall instead of restarting
+// at every tile; the images tile in s. Roof and floor cells map `plain`
+// spread once over the whole roof, cut at the wall tiles so their edges
+// share every wall vertex (no cracks once the pose turns the ship and the
+// file rounds the coordinates).
+constexpr int kStripTiles = 4;
+
+UvRect stripSlice(int j) {
+    const int k = j % kStripTiles;
+    return UvRect::whole().sub(double(k) / kStripTiles, 0, double(k + 1) / kStripTiles, 1);
 }
 
-// Wall block whose long sides carry the window band image (c9), ends plain.
-void windowBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
+void stripBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile, const UvRect& plain) {
     b.beginPart();
     const int nz = std::max(1, int(std::lround((hi.z - lo.z) / tile)));
     for (int i = 0; i < nz; ++i) {
         const double z0 = lo.z + (hi.z - lo.z) * i / nz, z1 = lo.z + (hi.z - lo.z) * (i + 1) / nz;
-        b.quadFace({hi.x, lo.y, z1}, {hi.x, lo.y, z0}, {hi.x, hi.y, z0}, {hi.x, hi.y, z1});
-        b.quadFace({lo.x, lo.y, z0}, {lo.x, lo.y, z1}, {lo.x, hi.y, z1}, {lo.x, hi.y, z0});
+        b.quadFace({hi.x, lo.y, z1}, {hi.x, lo.y, z0}, {hi.x, hi.y, z0}, {hi.x, hi.y, z1}, stripSlice(nz - 1 - i));
+        b.quadFace({lo.x, lo.y, z0}, {lo.x, lo.y, z1}, {lo.x, hi.y, z1}, {lo.x, hi.y, z0}, stripSlice(i));
     }
     const int nx = std::max(1, int(std::lround((hi.x - lo.x) / tile)));
     for (int i = 0; i < nx; ++i) {
         const double x0 = lo.x + (hi.x - lo.x) * i / nx, x1 = lo.x + (hi.x - lo.x) * (i + 1) / nx;
-        b.quadFace({x0, lo.y, hi.z}, {x1, lo.y, hi.z}, {x1, hi.y, hi.z}, {x0, hi.y, hi.z});
-        b.quadFace({x1, lo.y, lo.z}, {x0, lo.y, lo.z}, {x0, hi.y, lo.z}, {x1, hi.y, lo.z});
+        b.quadFace({x0, lo.y, hi.z}, {x1, lo.y, hi.z}, {x1, hi.y, hi.z}, {x0, hi.y, hi.z}, stripSlice(i));
+        b.quadFace({x1, lo.y, lo.z}, {x0, lo.y, lo.z}, {x0, hi.y, lo.z}, {x1, hi.y, lo.z}, stripSlice(nx - 1 - i));
     }
-    // Roof and floor use the plain upper strip of the image, cut at the
-    // wall tiles so their edges share every wall vertex (no cracks once the
-    // pose turns the ship and the file rounds the coordinates).
-    const UvRect plain = UvRect::whole().sub(0, 0.85, 1, 1);
     for (int i = 0; i < nx; ++i)
         for (int k = 0; k < nz; ++k) {
             const double x0 = lo.x + (hi.x - lo.x) * i / nx, x1 = lo.x + (hi.x - lo.x) * (i + 1) / nx;
@@ -203,6 +206,18 @@ void windowBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
             b.quadFace({x0, lo.y, z0}, {x1, lo.y, z0}, {x1, lo.y, z1}, {x0, lo.y, z1}, cell);
         }
     b.endPart();
+}
+
+// Superstructure walls (c0): door and porthole bays, roofs on the plain
+// lower plating strip of each band.
+void tiledBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
+    stripBlock(b, lo, hi, tile, UvRect::whole().sub(0, 0.02, 1, 0.2));
+}
+
+// Wall block whose sides carry the window band image (c9); roof and floor
+// use its plain upper strip.
+void windowBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
+    stripBlock(b, lo, hi, tile, UvRect::whole().sub(0, 0.85, 1, 1));
 }
 
 // A gun turret: a faceted, front-sloped house with its barrel separately.
