@@ -18,8 +18,9 @@ constexpr double kMissileR = 0.055, kMissileLength = 1.10;
 const double kAxles[4] = {-0.55, -0.35, 0.05, 0.25};
 constexpr double kTyreR = 0.06, kTyreX = 0.14, kTyreW = 0.05;
 // The cab pods' inner walls (x +-kPodInner); the engine block between them
-// rises to kEngineTop, its radiator at z kRadiatorZ.
-constexpr double kPodInner = 0.066, kEngineTop = 0.175, kRadiatorZ = -0.765;
+// rises to kEngineTop, flush with the chassis top behind it, its radiator
+// at z kRadiatorZ.
+constexpr double kPodInner = 0.066, kEngineTop = 0.16, kRadiatorZ = -0.765;
 
 // Puts a wheel's local frame (axle along x) at side `side`, axle z.
 Affine wheelFrame(double side, double z) { return translate({side * kTyreX, kTyreR, z}) * rotateZ(90); }
@@ -210,7 +211,10 @@ Mesh buildPose(int model, double raise) {
         b.lathe(nose, 24, UvRect::whole(), 0, false);
         for (int f = 0; f < 4; ++f) {
             b.push(rotateY(45 + 90 * f));
-            b.sheet({kMissileR - 0.002, 0.0, 0.002}, {0.085, 0.0, 0.002}, {0.085, 0.07, 0.002}, {kMissileR - 0.002, 0.16, 0.002},
+            // Swept fins of the ascent missile's proportions (root a fifth of
+            // the length, reaching almost a radius past the body), their
+            // outer edge forward of the cradle supports in the travel pose.
+            b.sheet({kMissileR - 0.002, 0.0, 0.002}, {0.1, 0.042, 0.002}, {0.1, 0.1, 0.002}, {kMissileR - 0.002, 0.2, 0.002},
                     UvRect::whole().sub(0, 0.1, 0.5, 0.4), UvRect::whole().sub(0, 0.1, 0.5, 0.4), 0.004);
             b.pop();
         }
