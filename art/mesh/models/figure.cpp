@@ -120,8 +120,10 @@ void ball(MeshBuilder& b, Vec3 c, double r, int sides = 8) {
 // (a fraction of the length up) and easing into rTop. Each of the `sides`
 // columns takes the shade band of its horizontal facing, so the swelling
 // changes the outline but never breaks a column into bands of different
-// brightness; the column shares its vertices along the length. Open at
-// both ends: the joint balls and the neighbouring segments close them.
+// brightness; the column shares its vertices along the length. Both ends
+// are rounded shut.
+constexpr double kLimbDome = 0.35;  // how far a limb's rounded end bulges, in end radii
+
 void limb(MeshBuilder& b, Vec3 top, double len, double rTop, double rBelly, double bellyAt, double rBottom,
           int sides = 12) {
     const double rLow = rBottom + (rBelly - rBottom) * 0.6;
@@ -140,6 +142,12 @@ void limb(MeshBuilder& b, Vec3 top, double len, double rTop, double rBelly, doub
                                         UvRect::whole(), band);
             }
         for (int k = 0; k < 3; ++k) b.quad(column[0][k], column[1][k], column[1][k + 1], column[0][k + 1]);
+        // Rounded ends: each column closes on a point of the axis a little
+        // beyond the end rings, so no open end shows where a joint bends.
+        const int low = b.vertex({0, -kLimbDome * rBottom, 0}, (i + 0.5) / sides, 0, UvRect::whole(), band);
+        const int high = b.vertex({0, len + kLimbDome * rTop, 0}, (i + 0.5) / sides, 1, UvRect::whole(), band);
+        b.triangle(low, column[1][0], column[0][0]);
+        b.triangle(column[0][3], column[1][3], high);
     }
     b.endPart();
     b.pop();
