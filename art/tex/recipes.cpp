@@ -11,7 +11,7 @@ namespace art::tex::recipes {
 const Palette kWoodland = {rgb8(112, 122, 70), rgb8(84, 70, 44), rgb8(136, 142, 88), rgb8(34, 34, 28)};
 const Palette kWoodlandSoft = {rgb8(112, 122, 70), rgb8(94, 84, 54), rgb8(132, 140, 88), rgb8(66, 68, 46)};
 const Palette kDesert = {rgb8(214, 186, 132), rgb8(176, 140, 92), rgb8(232, 210, 160), rgb8(120, 96, 66)};
-const Palette kHelicopter = {rgb8(86, 98, 82), rgb8(62, 70, 60), rgb8(110, 118, 96), rgb8(44, 48, 44)};
+const Palette kHelicopter = {rgb8(88, 100, 82), rgb8(74, 84, 70), rgb8(104, 112, 92), rgb8(66, 72, 62)};
 
 Rgb camo(float x, float y, uint32_t seed, const Palette& palette, int periodX, int periodY) {
     Rgb c = palette.empty() ? Rgb{0.5f, 0.5f, 0.5f} : palette[0];
@@ -55,6 +55,20 @@ void rivetRow(Image& img, float x0, float x1, float y, int count, float lift) {
         if (img.inside(ix, iy)) img.at(ix, iy) = img.at(ix, iy) * (1 + lift) + Rgb{lift, lift, lift} * 0.3f;
         if (img.inside(ix, iy - 1)) img.at(ix, iy - 1) *= 1 - lift * 2;
     }
+}
+
+float roundShade(float s) {
+    const float lit = 0.5f + 0.5f * std::cos(2.0f * 3.14159265f * (s - 0.25f));
+    static const float bands[4] = {0.48f, 0.64f, 0.82f, 1.0f};
+    return bands[std::min(3, int(lit * 4.0f))];
+}
+
+Rgb missileStage(float s, float stage) {
+    const bool bandA = stage > 0.30f && stage < 0.40f && s < 0.5f;
+    const bool bandB = stage > 0.60f && stage < 0.70f && s >= 0.5f;
+    if (bandA || bandB) return {0.06f, 0.06f, 0.07f};
+    if (stage > 0.05f && stage < 0.08f) return {0.55f, 0.55f, 0.55f};
+    return Rgb{0.95f, 0.95f, 0.91f} * roundShade(s);
 }
 
 // The modelling kit owns the list of banded textures; painting from the
