@@ -63,12 +63,12 @@ float roundShade(float s) {
     return bands[std::min(3, int(lit * 4.0f))];
 }
 
-Rgb missileStage(float s, float stage) {
+Rgb missileStage(float s, float stage, float shadeDepth) {
     const bool bandA = stage > 0.30f && stage < 0.40f && s < 0.5f;
     const bool bandB = stage > 0.60f && stage < 0.70f && s >= 0.5f;
     if (bandA || bandB) return {0.06f, 0.06f, 0.07f};
     if (stage > 0.05f && stage < 0.08f) return {0.55f, 0.55f, 0.55f};
-    return Rgb{0.95f, 0.95f, 0.91f} * roundShade(s);
+    return Rgb{0.95f, 0.95f, 0.91f} * lerp(1.0f, roundShade(s), shadeDepth);
 }
 
 // The modelling kit owns the list of banded textures; painting from the

@@ -75,7 +75,10 @@ float roundShade(float s);
 // 0.05-0.08, black roll bands over half the circumference at 0.30-0.40
 // (s < 0.5) and 0.60-0.70 (s >= 0.5). MISSILE1 holds one stage, the
 // launcher's missile body three, so the raised and the rising missile match.
-Rgb missileStage(float s, float stage);
+// shadeDepth scales the round shading (1 = full roundShade, 0 = flat): the
+// launcher's missile lies still under the sky, where full shading read as
+// a dirty grey top; the ascent missile spins.
+Rgb missileStage(float s, float stage, float shadeDepth = 1);
 
 // Paints img with the shade bands the modelling kit maps faces into for
 // `name` (band 0, the brightest, at the top). fn paints one band's pattern

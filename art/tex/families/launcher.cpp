@@ -93,6 +93,10 @@ void paintRam(Image& img) {
     });
 }
 
+// How much of the ascent missile's round shading the launcher's missile
+// carries (see recipes::missileStage).
+constexpr float kShadeDepth = 0.4f;
+
 // Missile body: the ascent missile's paint. That missile is three stages,
 // each mapping MISSILE1 once; this body maps the image once over its whole
 // length, so the image holds three stages of MISSILE1's pattern along t:
@@ -101,7 +105,7 @@ void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        return recipes::missileStage(s, t * 3 - std::floor(t * 3));
+        return recipes::missileStage(s, t * 3 - std::floor(t * 3), kShadeDepth);
     });
     // A joint ring at the foot of every stage, on whole rows (a stage is not
     // a whole number of rows high, so the stage pattern can miss one).
@@ -129,9 +133,10 @@ void paintNose(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        if (t >= 0.58f) return Rgb{0.88f, 0.13f, 0.08f} * recipes::roundShade(s);
+        const float shade = lerp(1.0f, recipes::roundShade(s), kShadeDepth);
+        if (t >= 0.58f) return Rgb{0.88f, 0.13f, 0.08f} * shade;
         const bool seam = x % (w / 2) == 0;
-        return (seam ? Rgb{0.6f, 0.6f, 0.6f} : Rgb{0.92f, 0.92f, 0.88f}) * recipes::roundShade(s);
+        return (seam ? Rgb{0.6f, 0.6f, 0.6f} : Rgb{0.92f, 0.92f, 0.88f}) * shade;
     });
 }
 

@@ -23,7 +23,7 @@ namespace {
 // cameras, a bright dot becomes a glowing smear.
 void paintGrass(Image& img) {
     const int w = img.width(), h = img.height();
-    const Rgb base = rgb8(88, 150, 50), dark = rgb8(68, 126, 42), light = rgb8(112, 168, 60);
+    const Rgb base = rgb8(88, 150, 50), dark = rgb8(60, 116, 38), light = rgb8(120, 176, 64);
     const Rgb dry = rgb8(128, 150, 70);
     paintEach(img, [&](int x, int y) {
         const float fx = float(x), fy = float(y);
@@ -35,14 +35,14 @@ void paintGrass(Image& img) {
         const VoronoiSample v = voronoi(fx / 10.0f, fy / 10.0f, 1302, 0, 0, 0.9f);
         const float cellShade = float(v.id % 97) / 96.0f - 0.5f;
         const float gap = smoothstep(0.2f, 1.1f, v.f1);
-        Rgb c = mix(dark, light, clamp01(0.5f + 0.55f * broad + 0.35f * cellShade));
+        Rgb c = mix(dark, light, clamp01(0.5f + 0.55f * broad + 0.6f * cellShade));
         c = mix(c, base, 0.3f);
-        c *= 1.0f - 0.08f * gap;
+        c *= 1.0f - 0.14f * gap;
         // Within a clump: a soft mottle of blades, never single texels.
         c *= 0.96f + 0.08f * valueNoise(fx / 2.2f, fy / 2.2f, 1306);
         // Drier, paler patches.
         const float worn = fbm(fx / 34.0f + 9, fy / 34.0f, 1303, 3);
-        return mix(c, dry, smoothstep(0.3f, 0.6f, worn) * 0.45f);
+        return mix(c, dry, smoothstep(0.3f, 0.6f, worn) * 0.55f);
     });
     // Blades: short soft strokes a shade lighter, spread evenly.
     Rng rng(1304);
@@ -104,16 +104,16 @@ void paintFir(Image& img) {
 }
 
 // Bark: grey-brown plates split by dark vertical furrows, darker toward
-// the foot (t = 0). The hue is close to neutral with a touch of olive: the
-// trees stand in dark blue fog, and a red-brown bark turned salmon-pink in
-// it, while this one fades to a cool grey-brown.
+// the foot (t = 0). Olive-brown with little blue and little red excess:
+// the trees stand in dark blue fog, which adds blue; a red-brown bark
+// turned salmon-pink in it, this one turns a grey-brown.
 void paintBark(Image& img) {
     const int h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
         const float plate = valueNoise(float(x) * 0.9f, float(y) / 5.0f, 1501);
         const bool furrow = valueNoise(float(x) * 0.7f + 3, float(y) / 9.0f, 1502) > 0.68f;
-        const Rgb c = furrow ? rgb8(46, 42, 36) : mix(rgb8(84, 78, 64), rgb8(112, 104, 88), plate);
+        const Rgb c = furrow ? rgb8(48, 42, 30) : mix(rgb8(88, 76, 54), rgb8(118, 104, 74), plate);
         return c * (0.65f + 0.35f * t);
     });
 }

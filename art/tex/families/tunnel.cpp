@@ -152,10 +152,10 @@ void paintDrum(Image& img) {
         c *= recipes::grain(float(x), float(y), 13502, 0.05f);
         for (float hoop : {0.33f, 0.67f}) {
             const float d = std::fabs(t - hoop);
-            if (d < 0.03f) c *= 0.72f;
-            else if (d < 0.05f) c *= 1.1f;
+            if (d < 0.03f) c *= 0.82f;
+            else if (d < 0.05f) c *= 1.06f;
         }
-        if (t < 0.05f || t > 0.95f) c *= 0.65f;
+        if (t < 0.05f || t > 0.95f) c *= 0.75f;
         return clamp01(c);
     });
     // A white hazard diamond on the upper right, away from the lids' corner.
