@@ -75,14 +75,15 @@ Rgb missileStage(float s, float stage, float shadeDepth) {
 // same list keeps every band where the mesh builders put faces.
 int bandsOf(const std::string& name) { return art::mesh::shadeBandsOf(name); }
 
-void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn) {
+void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn,
+                 const float* levels) {
     const int n = bandsOf(name);
     if (n <= 1) {
         fn(img);
         return;
     }
     if (img.height() % n == 0) {
-        img = shadeBands(img.width(), img.height(), n, fn);
+        img = shadeBands(img.width(), img.height(), n, fn, levels);
         return;
     }
     // Bands of fractional height (e.g. 3 bands on 64 rows): a row belongs to
@@ -93,7 +94,7 @@ void paintBanded(Image& img, const std::string& name, const std::function<void(I
     fn(band);
     for (int k = 0; k < n; ++k) {
         const auto [t0, t1] = bandRange(k, n);
-        const float level = kShadeLevels[std::min(k, 3)];
+        const float level = levels ? levels[k] : kShadeLevels[std::min(k, 3)];
         int top = -1;
         for (int y = h - 1; y >= 0; --y) {
             const float t = (float(y) + 0.5f) / float(h);

@@ -83,8 +83,10 @@ Rgb missileStage(float s, float stage, float shadeDepth = 1);
 // Paints img with the shade bands the modelling kit maps faces into for
 // `name` (band 0, the brightest, at the top). fn paints one band's pattern
 // at the band's own size; for a texture without bands it paints the whole
-// image once.
-void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn);
+// image once. levels (one per band, brightest first) defaults to
+// kShadeLevels.
+void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn,
+                 const float* levels = nullptr);
 
 // Number of shade bands painted into `name` (0 = none), as the modelling
 // kit maps them.

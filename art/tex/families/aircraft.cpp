@@ -143,28 +143,31 @@ void paintJetEmblems(Image& img) {
     drawText(img, "22", 24, 28, 1, {0.1f, 0.1f, 0.12f});
 }
 
-// The enemy aircraft's two-tone scheme: a saturated dark olive and a
-// red-brown, mid-dark (channel means about 0.2). The lightmap is ADDED onto
-// this airframe in four scenes (a grey of 0.35..1.0), which lifts both
-// tones to pale olive and pale tan that still differ in hue, and the dark
+// The enemy aircraft's two-tone scheme: a deep green and a slate blue,
+// mid-dark (channel means about 0.2) and saturated. The lightmap is ADDED
+// onto this airframe in four scenes (a grey of 0.35..1.0), which lifts the
+// tones to a mint and an ice blue that still differ in hue, and the dark
 // panel lines to grey; where the lightmap is MULTIPLIED (about 0.65) the
-// tones stay readable instead of sinking into a black cut-out.
-const Rgb kEnemyGreen = rgb8(48, 78, 30), kEnemyBrown = rgb8(100, 58, 26);
-const Rgb kEnemyBelly = rgb8(160, 170, 176), kEnemyLine = rgb8(10, 12, 10);
+// tones stay readable instead of sinking into a black cut-out. No warm
+// colour: lifted by the added grey, red and brown turn the yellow-white of
+// fire (the dogfight's hit is recognised by exactly that colour).
+const Rgb kEnemyGreen = rgb8(30, 90, 28), kEnemySlate = rgb8(52, 64, 104);
+const Rgb kEnemyBelly = rgb8(150, 162, 156), kEnemyLine = rgb8(10, 12, 10);
 
 // The enemy camouflage at pixel (x, y) of a w-wide image: hard-edged
 // blotches (the atlas is NEAREST), about four across the image.
 Rgb enemyCamo(int x, int y, int w, uint32_t seed) {
     const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
     const float n = fbm(s * 4, t * 4, seed, 3, 4, 4, 0.5f);
-    return n > 0.05f ? kEnemyBrown : kEnemyGreen;
+    return n > 0.05f ? kEnemySlate : kEnemyGreen;
 }
 
 // The show's enemy insignia: a white ring around a deep blue disc with a
-// red five-pointed star, flanked by white bars with a red stripe. Large:
-// it fills the marking panel.
+// crimson five-pointed star, flanked by white bars with a crimson stripe
+// (crimson, not orange-red: see kEnemyGreen). Large: it fills the marking
+// panel.
 void drawEnemyInsignia(Image& img, float cx, float cy, float r) {
-    const Rgb white = rgb8(236, 236, 230), blue = rgb8(20, 36, 130), red = rgb8(200, 24, 20);
+    const Rgb white = rgb8(236, 236, 230), blue = rgb8(20, 36, 130), red = rgb8(196, 20, 48);
     drawRect(img, cx - 1.55f * r, cy - 0.32f * r, cx + 1.55f * r, cy + 0.32f * r, white);
     drawRect(img, cx - 1.55f * r, cy - 0.12f * r, cx + 1.55f * r, cy + 0.12f * r, red);
     drawDisc(img, cx, cy, r, white);
@@ -194,15 +197,18 @@ void paintEnemyInsignia(Image& img) {
 
 // USA2: the airframe skin. The fuselage maps s around (s 0..0.5 the upper
 // half, s 0.5..1 the lower half, the keel at s = 0.75) and t along the
-// body: two-tone camouflage over the top, a light grey belly under it with
-// a wavy, hard demarcation, dark panel lines and rivet rows, a few access
-// panels and a walkway line.
+// body: two-tone camouflage over the top, a light grey-green belly under it
+// with a strongly wavy demarcation, dark panel lines and rivet rows, a few
+// access panels and a walkway line. The wings and the fin map the whole
+// image chordwise (s along the chord), so the belly also crosses them as a
+// band; its ragged edge and its sage tone let it read there as a third
+// camouflage colour rather than a stripe.
 void paintEnemySkin(Image& img) {
     const int w = img.width();
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w);
-        const float wave = 0.025f * std::sin(float(y) * 0.39f) + 0.015f * std::sin(float(y) * 1.3f + 1);
-        const bool belly = std::fabs(s - 0.75f) < 0.13f + wave;
+        const float wave = 0.035f * std::sin(float(y) * 0.3f) + 0.025f * std::sin(float(y) * 0.83f + 1);
+        const bool belly = std::fabs(s - 0.75f + 0.02f * std::sin(float(y) * 0.5f)) < 0.10f + wave;
         Rgb c = belly ? kEnemyBelly : enemyCamo(x, y, w, 0x9A08);
         if (panelLine(x, y, w, 0x9A09)) c = belly ? kEnemyBelly * 0.55f : kEnemyLine;
         else if (rivet(x, y, w)) c = c * 0.8f;

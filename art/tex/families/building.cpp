@@ -50,7 +50,7 @@ void paintWallStrip(Image& band) {
 }
 
 void paintWalls(Image& img) {
-    img = shadeBands(img.width(), img.height(), recipes::bandsOf("COM_1.BMP"), paintWallStrip, kWallLevels);
+    recipes::paintBanded(img, "COM_1.BMP", paintWallStrip, kWallLevels);
 }
 
 // Roofs: flat grey gravel with soft stains, a parapet line at the border

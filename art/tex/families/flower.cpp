@@ -15,14 +15,14 @@
 namespace art::tex {
 namespace {
 
-// Petal: a warm golden base, bright coral in the middle and a pale pink
-// tip, fine veins fanning from the base, lighter edges. Light throughout:
+// Petal: a warm golden eye at the base, bright pink in the middle and a
+// near-white pink tip, fine veins fanning from the base, lighter edges. Light throughout:
 // the flower is multiplied by the lightmap and stands in dark fog, where
 // the earlier deep red read as a small dark shape.
 void paintPetal(Image& img) {
     const int w = img.width(), h = img.height();
-    const Ramp ramp{{0.0f, rgb8(255, 196, 70)}, {0.3f, rgb8(255, 150, 90)}, {0.7f, rgb8(255, 140, 170)},
-                    {1.0f, rgb8(255, 206, 226)}};
+    const Ramp ramp{{0.0f, rgb8(255, 190, 80)}, {0.3f, rgb8(255, 160, 180)}, {0.7f, rgb8(255, 196, 220)},
+                    {1.0f, rgb8(255, 228, 240)}};
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
         Rgb c = ramp.at(t);

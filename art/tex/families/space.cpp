@@ -238,7 +238,7 @@ void paintEarthClouds(Image& img) {
         // Soft edges: brightness follows the cover smoothly from the haze up to
         // white, with a little texture inside the cloud.
         const float k = clamp01(cover * (0.85f + 0.25f * detail));
-        return mix(mix(haze, cloud * 0.95f, smoothstep(0.0f, 0.9f, k)), cloud, cap);
+        return mix(mix(haze, cloud * 0.97f, smoothstep(0.0f, 0.65f, k)), cloud, cap);
     });
     img = downsample(fine, kSuper);
     // Soft edges: a slight blur, wrapping round the globe (the rows it

@@ -54,8 +54,9 @@ float terrainField(float a, float b) {
 // dark forest stands on the slopes and in patches on low ground, rock on
 // top, and the river: dark, grey-green water between muted banks.
 // (x, y) is the pixel, for small-scale detail; *water receives how much of
-// it is river (0..1).
-Rgb groundHue(float a, float b, float h, int x, int y, float* water) {
+// it is river (0..1). Without withRiver the river's course is left as
+// valley meadow (see paintLandscape).
+Rgb groundHue(float a, float b, float h, int x, int y, float* water, bool withRiver = true) {
     const float fx = float(x), fy = float(y);
     const Ramp ramp{{-1.3f, rgb8(140, 164, 92)},  // valley meadow
                     {-0.5f, rgb8(110, 146, 72)},  // lower slopes
@@ -86,8 +87,8 @@ Rgb groundHue(float a, float b, float h, int x, int y, float* water) {
     // The river and its banks along the valley line.
     const float wx = 0.25f * a - 8, wz = 0.25f * b - 8;
     const float d = std::fabs(wx - riverX(wz)) + 0.05f * n;
-    c = mix(c, rgb8(150, 144, 116), 1 - smoothstep(0.2f, 0.32f, d));
-    *water = 1 - smoothstep(0.1f, 0.18f, d);
+    if (withRiver) c = mix(c, rgb8(150, 144, 116), 1 - smoothstep(0.2f, 0.32f, d));
+    *water = withRiver ? 1 - smoothstep(0.1f, 0.18f, d) : 0;
     return mix(c, rgb8(66, 82, 84), *water);
 }
 
@@ -138,8 +139,11 @@ void paintLandscape(Image& img) {
         const float a = float(x) / 2.0f - 0.25f, b = float(y) / 2.0f - 0.25f;
         const float h = terrainField(a, b);
         q = heightToMean(h);
+        // Its brightness is forced (the river, the lowest ground, is the
+        // brightest) and its picture does not lie where the relief is, so
+        // it paints no water: a bright river there glowed across the hills.
         float water = 0;
-        return groundHue(a, b, h, x, y, &water);
+        return groundHue(a, b, h, x, y, &water, false);
     };
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x) {

@@ -138,29 +138,29 @@ void paintCrate(Image& img) {
     drawCrateMark(img, 40, 88, rgb8(40, 30, 20));
 }
 
-// Oil drum: bright yellow-orange paint, worn to rust in patches, two
-// rolling hoops and dark rims, a white hazard diamond on the upper right.
-// Bright because the drums float in thick blue fog, where a blue-grey drum
-// vanished into a flat blue shape. The lids sample the picture as a fan,
-// so the hoops stay low in contrast.
+// Oil drum: light grey paint, weathered and rusty in patches, two broad
+// red bands with dark rolling hoops in them, dark rims, a hazard diamond
+// between the bands on the right. Light and high in contrast because the drums float
+// in thick blue fog, where a blue-grey drum became a plain blue shape: the
+// fog turns this one a pale blue with purple bands. The lids sample the
+// picture as a fan, so the bands stay broad and simple.
 void paintDrum(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
-        const float rust = smoothstep(0.55f, 0.8f, fbm(float(x) / 8.0f, float(y) / 8.0f, 13501, 3, w / 8, 0));
-        Rgb c = mix(rgb8(246, 176, 40), rgb8(150, 78, 36), rust * 0.8f);
-        c *= recipes::grain(float(x), float(y), 13502, 0.05f);
-        for (float hoop : {0.33f, 0.67f}) {
-            const float d = std::fabs(t - hoop);
-            if (d < 0.03f) c *= 0.82f;
-            else if (d < 0.05f) c *= 1.06f;
+        const float rust = smoothstep(0.6f, 0.85f, fbm(float(x) / 8.0f, float(y) / 8.0f, 13501, 3, w / 8, 0));
+        Rgb c = rgb8(222, 222, 212);
+        for (float band : {0.29f, 0.71f}) {
+            const float d = std::fabs(t - band);
+            if (d < 0.08f) c = rgb8(196, 44, 32);
+            if (d < 0.012f) c = rgb8(70, 24, 20);  // the rolling hoop
         }
-        if (t < 0.05f || t > 0.95f) c *= 0.75f;
+        c = mix(c, rgb8(140, 84, 50), rust * 0.7f) * recipes::grain(float(x), float(y), 13502, 0.05f);
+        if (t < 0.05f || t > 0.95f) c *= 0.6f;
         return clamp01(c);
     });
-    // A white hazard diamond on the upper right, away from the lids' corner.
-    drawPolygon(img, {{44, 40}, {52, 48}, {44, 56}, {36, 48}}, rgb8(240, 240, 232));
-    drawPolygon(img, {{44, 43}, {49, 48}, {44, 53}, {39, 48}}, rgb8(200, 40, 30));
+    drawPolygon(img, {{44, 26}, {50, 32}, {44, 38}, {38, 32}}, rgb8(30, 30, 30));
+    drawPolygon(img, {{44, 28}, {48, 32}, {44, 36}, {40, 32}}, rgb8(250, 200, 40));
 }
 
 // Ceiling fan: dark hub metal on the left, brushed grey blades with dark
