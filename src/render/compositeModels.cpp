@@ -14,6 +14,7 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "platform/showClock.h"
+#include "render/textureUnits.h"
 
 float flameTime = 0.0f;
 float flameOffsetX = 0.0f;
@@ -37,33 +38,16 @@ constexpr float kSmallJitter = 3.0517577e-7f;   // rand() -> 0 .. 0.01
 constexpr float kMissileJitter = 6.1035155e-7f; // rand() -> 0 .. 0.02
 constexpr float kFlameJitter = 1.5258789e-6f;   // rand() -> 0 .. 0.05
 
-enum class LightmapMode { Modulate, Add };
-
 // The unit-0 material atlas of a lightmapped list: the slot's first texture + 1.
 GLuint atlasTexture(int32_t slot) { return GLuint(meshFirstTexture[slot] + 1); }
 
 // Unit 0 REPLACE with the atlas, unit 1 the scrolling lightmap; unit 1 is
 // left selected for the draw.
-void beginTexturedModel(GLuint atlas, LightmapMode mode) {
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
-              mode == LightmapMode::Add ? GL_ADD : GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kLightmap);
+void beginTexturedModel(GLuint atlas, LightmapBlend mode) {
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, int32_t(atlas));
+    useTextureUnit(GL_TEXTURE1_ARB, mode == LightmapBlend::Add ? GL_ADD : GL_MODULATE, tex::kLightmap);
     const float scroll = kLightmapScrollRate * float(sceneTime);
     editTextureMatrix(scroll, scroll);
-}
-
-// Unit 1 off, unit 0 selected and on.
-void endTexturedModel() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
 }
 
 // Push, translate, scale, rotate about X, Y, Z, call the list, pop.
@@ -167,17 +151,17 @@ void drawAfterburner(float x, float y, float z, float scale, float rotX, float r
 
 // List 310 with its textures.
 void drawTexturedJet(float x, float y, float z, float scale, float rotX, float rotY, float rotZ) {
-    beginTexturedModel(atlasTexture(slot::kJet), LightmapMode::Modulate);
+    beginTexturedModel(atlasTexture(slot::kJet), LightmapBlend::Modulate);
     placeList(dlist::kJet, x, y, z, scale, rotX, rotY, rotZ);
-    endTexturedModel();
+    endLightmap();
 }
 
 // List 311 (turned half round) with its textures.
 void drawTexturedFighter(float x, float y, float z, float scale, float rotX, float rotY,
-                         float rotZ, LightmapMode mode) {
+                         float rotZ, LightmapBlend mode) {
     beginTexturedModel(atlasTexture(slot::kEnemyAircraft), mode);
     placeList(dlist::kEnemyAircraft, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
-    endTexturedModel();
+    endLightmap();
 }
 
 }  // namespace
@@ -227,7 +211,7 @@ void drawJetTwinTrailOffset(float x, float y, float z, float lastX, float lastY,
 
 void drawEnemyAircraftTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
                        float scale, float lifetime, float rotX, float rotY, float rotZ) {
-    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapMode::Modulate);
+    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapBlend::Modulate);
     const Trail trail = {{0.0f, 0.0f, -0.3f * scale}, {rotX, -rotY, rotZ}, 1, 2, 1.0f, kSmallJitter,
                          1.0f, 0.0f, 0.0f};
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
@@ -235,7 +219,7 @@ void drawEnemyAircraftTrail(float x, float y, float z, float lastX, float lastY,
 
 void drawEnemyAircraftTrailAdd(float x, float y, float z, float lastX, float lastY, float lastZ,
                           float scale, float lifetime, float rotX, float rotY, float rotZ) {
-    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapMode::Add);
+    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapBlend::Add);
     // The exhaust ignores the model's turn about X.
     const Trail trail = {{0.0f, -0.03f * scale, -0.3f * scale}, {0.0f, -rotY, rotZ}, 2, 1,
                          1.0f, kSmallJitter, -1.0f, 0.0f, 0.0f};
@@ -268,7 +252,7 @@ void drawMissileTrailScaled(float x, float y, float z, float lastX, float lastY,
 }
 
 void drawCityBlock(int32_t type, float x, float y, float z) {
-    beginTexturedModel(atlasTexture(kCityAtlasSlot), LightmapMode::Modulate);
+    beginTexturedModel(atlasTexture(kCityAtlasSlot), LightmapBlend::Modulate);
     if (type >= 0 && type < kCityBlockTypes) {
         glPushMatrix();
         glTranslatef(x, y, z);
@@ -278,5 +262,5 @@ void drawCityBlock(int32_t type, float x, float y, float z) {
         glDisable(GL_CULL_FACE);
         glPopMatrix();
     }
-    endTexturedModel();
+    endLightmap();
 }

@@ -11,6 +11,7 @@
 #include "platform/gl.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ void beginList(GLuint number) { glNewList(number, GL_COMPILE); }
 void texCoordBothUnits(float u, float v) {
     glMultiTexCoord2fARB(GL_TEXTURE0_ARB, u, v);
     glMultiTexCoord2fARB(GL_TEXTURE1_ARB, u, v);
-}
-
-// Unit 1 texturing off, unit 0 on and selected: after a two-unit patch the
-// trees and crates are drawn with their own texture alone.
-void useUnitZeroOnly() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
 }
 
 // A fir tree (list kFirTree) standing at p.
@@ -170,7 +162,7 @@ void compileRingForest() {
 void compileGrassWithTrees() {
     beginList(dlist::kGrassWithTrees);
     emitGrassPatch(0.4f, -4.0f);
-    useUnitZeroOnly();
+    endLightmap();  // the trees and crates alone
     for (int32_t k = 0; k < ringTreeRecords; ++k) placeTree(ringTreePoints[k][0]);
     glEndList();
 }
@@ -268,13 +260,13 @@ void compileTerrainShadow() {
 // barrels, standing and lying, on both sides.
 void compileDepot() {
     beginList(dlist::kDepot);
-    useUnitZeroOnly();
+    endLightmap();  // the trees and crates alone
     for (int32_t k = 0; k < 6; ++k) {
         const float x = float(k) - 1.5f;
         drawMesh(slot::kSentry, mats::kSentry, x, 0.2f, -0.85f, 0.0f, 90.0f, 0.0f, 1.0f, unusedTexture);
         drawMesh(slot::kSentry, mats::kSentry, x, 0.2f, 0.85f, 0.0f, -90.0f, 0.0f, 1.0f, unusedTexture);
     }
-    useUnitZeroOnly();
+    endLightmap();  // the trees and crates alone
     glBindTexture(GL_TEXTURE_2D, tex::kCrate);
     for (int32_t k = 0; k < 6; ++k) {
         const float fk = float(k);

@@ -222,7 +222,7 @@ void sceneAirfieldStrike() {
     scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glCallList(dlist::kGrassPatch);
     glCallList(dlist::kAirfield);
-    undoLightmap();
+    endLightmap();
     drawAirfieldParkedAircraft(t);
     drawAirfieldHelicopters(t);
     drawMissiles(t);

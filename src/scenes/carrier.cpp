@@ -21,6 +21,7 @@
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/water.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -163,15 +164,9 @@ float carrierLightAttenuation(int32_t t) {
 // mirror camera's up is +x) and drifting; both undone afterwards.
 void drawCarrierWater(int32_t t) {
     const float ft = float(t);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kSea);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kSea);
     editTextureMatrix(0.00002f * ft, 0.00002f * ft);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kScreenCopy);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kScreenCopy);
     editTextureMatrix([ft] {
         glRotatef(90.0f, 0, 0, 1);
         glTranslatef(0.0000035f * ft, 0.03f, 0);
@@ -181,9 +176,7 @@ void drawCarrierWater(int32_t t) {
     drawWaterSurface(t / 100);  // t = 20000 asks for frame 200: the last one serves
     glDisable(GL_BLEND);
     editTextureMatrix();
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    endLightmap();
     editTextureMatrix();
 }
 
@@ -196,7 +189,7 @@ void drawCarrierShip(int32_t t) {
     scrollLightmap(tex::kLightmap, 0.0003f, 0.0003f);
     drawMorphLightmapped(slot::kCarrier + f % slot::kCarrierFrames, slot::kCarrier + (f + 1) % slot::kCarrierFrames, mats::kCarrier, 0.0003f * float(t) - 3.0f, -0.2f, 0, 0, 0, 0, 1, tex::kLightmap,
                          100, t % 100);
-    undoLightmap();
+    endLightmap();
     glDisable(GL_CULL_FACE);
 }
 
@@ -217,18 +210,6 @@ void drawSmoke() {
     glEnable(GL_FOG);
 }
 
-void beginAdditiveSprites(int32_t texture) {
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-}
-
-void endAdditiveSprites() {
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-}
-
 // Both missiles strike their targets: each target bursts under fire sprites.
 void drawTwoHits(int32_t t) {
     const float u = float(t - 3000);
@@ -236,20 +217,22 @@ void drawTwoHits(int32_t t) {
     const float fraction = 0.002f * float(v);
     drawShellBurst(23, -2.4f, 0.6f, 0.0025f * u - 0.4f, fraction, 0, 0, 0);
     glDisable(GL_FOG);
-    beginAdditiveSprites(tex::kImpactFrames + v / 34);
-    billboardSize = 0.7f;
-    setupBillboard();
+    glDisable(GL_DEPTH_TEST);
+    beginAdditiveSprites(tex::kImpactFrames + v / 34, 0.7f);
     drawBillboard(-2.4f, 0.6f, 0.0025f * u - 0.4f);
-    endAdditiveSprites();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     drawShellBurst(23, -2.8f, 0.9f, 0.0025f * u - 0.6f, fraction, 0, 0, 0);
-    beginAdditiveSprites(tex::kFireballFrames + v / 34);
+    glDisable(GL_DEPTH_TEST);
+    beginAdditiveSprites(tex::kFireballFrames + v / 34, 0.4f);
     for (int32_t i = 0; i < 3; ++i) {
         const float d = 0.02f * float(i);
         billboardSize = 0.4f + 0.1f * float(i);
         setupBillboard();
         drawBillboard(d - 2.8f, d + 0.9f, 0.0025f * u + d - 0.6f);
     }
-    endAdditiveSprites();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glEnable(GL_FOG);
 }
 
@@ -257,14 +240,16 @@ void drawTwoHits(int32_t t) {
 // count runs from t - 3500 (frames 7 to 14).
 void drawFinalExplosion(int32_t t) {
     glDisable(GL_FOG);
-    beginAdditiveSprites(tex::kFireballFrames + ((t - 3500) % 500) / 34);
+    glDisable(GL_DEPTH_TEST);
+    beginAdditiveSprites(tex::kFireballFrames + ((t - 3500) % 500) / 34, 0.5f);
     for (int32_t i = 0; i < 4; ++i) {
         const float d = 0.02f * float(i);
         billboardSize = 0.5f + 0.1f * float(i);
         setupBillboard();
         drawBillboard(3.0f + d, 0.2f + d, 0.8749999f + d);
     }
-    endAdditiveSprites();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glEnable(GL_FOG);
 }
 

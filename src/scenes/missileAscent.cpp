@@ -83,7 +83,7 @@ void drawMissile(int32_t t) {
     glRotatef(0.04f * float(t) + 45.0f, 0, 1, 0);
     glCallList(dlist::kAscentMissile);
     glPopMatrix();
-    undoLightmap();
+    endLightmap();
 }
 
 // One particle a millisecond since lastSceneTime, filling the stretch from

@@ -288,7 +288,7 @@ void drawWireframeGhost(int32_t t) {
 void drawTrees() {
     scrollLightmap(tex::kLightmapGlints, 0.0005f, 0.0005f, LightmapBlend::Add);
     glCallList(dlist::kRingForest);
-    undoLightmap();
+    endLightmap();
     glDisable(GL_CULL_FACE);
 }
 
@@ -298,7 +298,7 @@ void drawLauncherSite() {
     drawSkyDome(true, -0.2f);
     scrollLightmap(tex::kLightmap, 0.0001f, 0.0001f);
     glCallList(dlist::kGrassPatch);
-    undoLightmap();
+    endLightmap();
     glDisable(GL_DEPTH_TEST);
     glCallList(dlist::kGroundShadow);
     glEnable(GL_DEPTH_TEST);
@@ -310,7 +310,7 @@ void drawLauncherSite() {
     } else if (t != 8500) {  // the cut to shot N shows the shadow alone for that millisecond
         drawLauncherLightmapped(launcherPose(t));
     }
-    undoLightmap();
+    endLightmap();
     glDisable(GL_LIGHTING);
     drawTrees();
 }

@@ -23,6 +23,7 @@
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/water.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -77,15 +78,9 @@ void renderMirror(void (*drawWorld)(SeaStrikePass)) {
 // its centre (the mirror camera's up is +x) and drifting.
 void setUpWaterTextures(int32_t t) {
     const float ft = float(t);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kSea);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kSea);
     editTextureMatrix(-0.0002f * ft, -0.0002f * ft);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kScreenCopy);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kScreenCopy);
     const float drift = 0.0002f * float(t - 1000);
     editTextureMatrix([drift] {
         glTranslatef(0.5f, 0.5f, 0);
@@ -102,17 +97,13 @@ void setUpWaterTextures(int32_t t) {
 void drawLighthouseRock(int32_t t) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kLightmap);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
     editTextureMatrix(-0.0002f * float(t), -0.0002f * float(t));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    enableTextureUnit(GL_TEXTURE0_ARB);
     editTextureMatrix();
     glDisable(GL_FOG);
     glCallList(dlist::kSeaAndLighthouse);
-    undoLightmap();
+    endLightmap();
     editTextureMatrix();
 }
 

@@ -124,7 +124,7 @@ void drawLightmappedLists(GLuint first, GLuint second = 0) {
     scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glCallList(first);
     if (second != 0) glCallList(second);
-    undoLightmap();
+    endLightmap();
 }
 
 // Key frame 2 of the near tank at position i.
@@ -270,7 +270,7 @@ void sceneTankBattle() {
     drawTankBattleVehicles(t);
     scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glCallList(dlist::kMeadow);
-    undoLightmap();
+    endLightmap();
     glDisable(GL_CULL_FACE);
     glDisable(GL_FOG);
     drawSpritesOfWindow(t);

@@ -39,7 +39,7 @@ const ShotWindow tankColumnShots[] = {
 void drawForest() {
     scrollLightmap(tex::kLightmapGlints, 0.001f, 0.001f, LightmapBlend::Add);
     glCallList(dlist::kForest);
-    undoLightmap();
+    endLightmap();
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ void sceneTankColumn() {
     glFrontFace(GL_CW);
     scrollLightmap(tex::kLightmap, 0.0001f, 0.0001f);
     glCallList(dlist::kGrassPatch);
-    undoLightmap();
+    endLightmap();
     scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glCallList(dlist::kTankRow);
-    undoLightmap();
+    endLightmap();
     drawForest();
     glPopMatrix();
     drawFilmScratches();  // before the inset, so its copy shows them too

@@ -18,6 +18,7 @@
 #include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
 #include "scenes/kit/shotMath.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -111,26 +112,20 @@ void drawHall() {
     glDisable(GL_CULL_FACE);
     scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glCallList(dlist::kTunnel);
-    undoLightmap();
+    endLightmap();
     glCallList(dlist::kDepot);
 }
 
 // Six floor tiles; LIGHTMAP_V is added on unit 1, turning about each tile's
 // centre at 0.2 degrees a millisecond.
 void drawFloor(int32_t t) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kLightmapFanPool));
+    useTextureUnit(GL_TEXTURE1_ARB, GL_ADD, tex::kLightmapFanPool);
     editTextureMatrix([t] {
         glTranslatef(0.5f, 0.5f, 0);
         glRotatef(0.2f * float(t), 0, 0, 1);
         glTranslatef(-0.5f, -0.5f, 0);
     });
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kFloorTiles));
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kFloorTiles);
     glBegin(GL_QUADS);
     for (int32_t i = 0; i < 6; ++i) {
         const float x0 = float(i - 2), x1 = float(i - 1);
@@ -143,7 +138,7 @@ void drawFloor(int32_t t) {
         }
     }
     glEnd();
-    undoLightmap();
+    endLightmap();
 }
 
 // 2.5 sparks per scaled millisecond on each side of the floor, each sliding

@@ -20,6 +20,7 @@
 #include "scenes/kit/lighthouse.h"
 #include "scenes/kit/water.h"
 #include "platform/showClock.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -121,18 +122,11 @@ const ShotWindow warshipShots[] = {
 
 void selectWarshipShot() { runShot(warshipShots, sceneTime, sceneTime); }
 
-void setTextureUnit(GLenum unit, GLint environment, GLuint texture) {
-    glActiveTextureARB(unit);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
 void drawSea(int32_t t) {
     const float ft = float(t);
-    setTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kSea);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kSea);
     editTextureMatrix(0.00002f * ft, 0.00002f * ft);
-    setTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
     editTextureMatrix(-0.0002f * ft, -0.0002f * ft);
     glEnable(GL_BLEND);
     glColor3ub(255, 255, 255);
@@ -142,16 +136,12 @@ void drawSea(int32_t t) {
 }
 
 void drawLighthousePatch() {
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    enableTextureUnit(GL_TEXTURE0_ARB);
     editTextureMatrix();
     glDisable(GL_BLEND);
     glDisable(GL_FOG);
     glCallList(dlist::kSeaAndLighthouse);  // unit 1 still scrolls the sea's lightmap
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    endLightmap();
     editTextureMatrix();
     glEnable(GL_FOG);
 }
@@ -160,19 +150,14 @@ void drawLighthousePatch() {
 // z -3 to z 3 over the scene.
 void drawWarship(int32_t t) {
     const int32_t k = t / 100;
-    setTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     drawMorphImmediateLightmapped(slot::kWarship + (k % slot::kWarshipPoses), slot::kWarship + ((k + 1) % slot::kWarshipPoses), mats::kWarship, 0, -0.13f, 0.0003f * float(t) - 3.0f,
                                   0, 0, 0, 1, tex::kLightmap, 100, t % 100);
     glDisable(GL_CULL_FACE);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    endLightmap();
     editTextureMatrix();
 }
 

@@ -212,24 +212,6 @@ void drawSkyDome(bool followCamera, float verticalOffset, float scale) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void scrollLightmap(int32_t texture, float rateS, float rateT, LightmapBlend blend) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend == LightmapBlend::Add ? GL_ADD : GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    editTextureMatrix(rateS * float(sceneTime), rateT * float(sceneTime));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-}
-
-void undoLightmap() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
-}
-
 void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector3& up,
                          bool fogAndLightingOff) {
     setPerspective(0.0f);

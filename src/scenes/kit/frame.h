@@ -21,12 +21,13 @@
 //
 //   scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
 //   glCallList(dlist::kGrassPatch);
-//   undoLightmap();
+//   endLightmap();
 #pragma once
 
 #include <cstdint>
 
 #include "math/vector.h"
+#include "render/textureUnits.h"
 
 // How a scene starts its frame.
 enum class SceneFrameVariant {
@@ -100,18 +101,6 @@ void switchOffSceneLight1();
 // The sky dome (list kSkyDome) without depth test. Following, it moves with the
 // camera's x and z and sits at verticalOffset; a scale other than 1 scales it.
 void drawSkyDome(bool followCamera, float verticalOffset = 0.0f, float scale = 1.0f);
-
-// How unit 1's lightmap meets the base texture: multiplied (shadows and
-// light drifting over a surface) or added (a glow drifting over the firs).
-enum class LightmapBlend { Modulate, Add };
-
-// Unit 1: the blend's environment, texturing on, `texture` bound, texture
-// matrix scrolled by (rateS, rateT) x sceneTime; then unit 0 selected with
-// REPLACE and texturing on.
-void scrollLightmap(int32_t texture, float rateS, float rateT,
-                    LightmapBlend blend = LightmapBlend::Modulate);
-// Unit 1 texturing off; unit 0 selected, texturing on.
-void undoLightmap();
 
 // Silhouette pass, first half: perspective 0, camera (eye, target, up),
 // texturing off (and fog and lighting when `fogAndLightingOff`), colour

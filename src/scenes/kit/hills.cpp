@@ -5,6 +5,7 @@
 #include "platform/gl.h"
 #include "render/effects.h"
 #include "scenes/kit/frame.h"
+#include "render/textureUnits.h"
 
 namespace {
 }  // namespace
@@ -12,15 +13,9 @@ namespace {
 void drawHillTerrain(int32_t t, float rate) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kLandscape);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex::kLightmap);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kLandscape);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
     editTextureMatrix(rate * float(t), rate * float(t));
     glCallList(dlist::kTerrain);
-    undoLightmap();
+    endLightmap();
 }

@@ -31,7 +31,7 @@ void drawRadarBuilding(int32_t t, int32_t flagTexture) {
     glFrontFace(GL_CW);
     drawMorphLightmapped(radarPoseSlot(t), radarNextPoseSlot(t), mats::kRadarPost, 0, 0, 0, 0, 0, 0, 1,
                          tex::kLightmap, kPoseMs, t % kPoseMs);
-    undoLightmap();
+    endLightmap();
     glDisable(GL_CULL_FACE);
     for (const auto& offset : kFlagOffsets) {
         glPushMatrix();
