@@ -1,5 +1,6 @@
 #include "assets/meshLoaders.h"
 
+#include "math/angles.h"
 #include "platform/resources.h"
 
 #include <cmath>
@@ -154,7 +155,7 @@ void buildIncidence(const uint16_t (*triangles)[3], int32_t t, int32_t v, int32_
 Vector3 spherePoint(int32_t segment, int32_t ring) {
     const float y = 0.4f * float(ring);
     const float rho = std::sqrt(std::fmax(0.0f, 16.0f - y * y));
-    const float angle = float(20 * segment) * 0.01754386f;
+    const float angle = deg57(float(20 * segment));
     return {std::sin(angle) * rho, y, std::cos(angle) * rho};
 }
 
