@@ -1,14 +1,13 @@
 #include "assets/meshLoaders.h"
 
-#include "math/angles.h"
-#include "platform/resources.h"
-
 #include <cmath>
 #include <cstring>
 
+#include "assets/ids.h"
 #include "assets/materials.h"
 #include "assets/meshStore.h"
 #include "assets/resourceStream.h"
+#include "math/angles.h"
 #include "platform/resources.h"
 
 const ModelEntry modelTable[kModelCount] = {
@@ -389,7 +388,7 @@ void buildSphereMesh(int32_t flatSlot, int32_t firstRing) {
         }
     }
     mesh.header[kFlatHeaderTriangleCount] = float(n - 1);
-    mesh.header[kFlatHeaderFirstTexture] = 2000.0f;
+    mesh.header[kFlatHeaderFirstTexture] = float(tex::kClouds - 1);  // the sky dome's one run draws the clouds
     MaterialList& list = materialTable[flatSlot];
     list.runCount = 1;
     list.runs[0].firstTriangle = 0;
