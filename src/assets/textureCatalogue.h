@@ -3,8 +3,7 @@
 // 186 entries, names and identifiers unique; the lookup is exact (byte by
 // byte, case-sensitive: "c4.BMP" is found, "C4.BMP" is not).
 //
-//   currentTextureName = "LANDSHAFT.BMP";
-//   if (findTextureResource()) readBitmap();     // resource 193
+//   if (findTextureResource("LANDSHAFT.BMP")) readBitmap();  // resource 193
 //
 //   decodeCatalogueImage("PATRON.BMP");          // the same in one call
 #pragma once

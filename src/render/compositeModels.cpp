@@ -142,14 +142,14 @@ void drawAfterburner(float x, float y, float z, float scale, float rotX, float r
     glEnable(GL_FOG);
 }
 
-// List 310 with its textures.
+// The jet's list with its textures.
 void drawTexturedJet(float x, float y, float z, float scale, float rotX, float rotY, float rotZ) {
     beginTexturedModel(atlasTexture(slot::kJet), LightmapBlend::Modulate);
     placeList(dlist::kJet, x, y, z, scale, rotX, rotY, rotZ);
     endLightmap();
 }
 
-// List 311 (turned half round) with its textures.
+// The enemy aircraft's list (turned half round) with its textures.
 void drawTexturedFighter(float x, float y, float z, float scale, float rotX, float rotY,
                          float rotZ, LightmapBlend mode) {
     beginTexturedModel(atlasTexture(slot::kEnemyAircraft), mode);
@@ -234,7 +234,7 @@ void drawEnemyAircraftTrailAdd(const Flight& flight) {
 
 namespace {
 
-// List 312 placed, with a dense trail from its nozzle whose jitter is
+// The missile's list placed, with a dense trail from its nozzle whose jitter is
 // scaled by jitterScale.
 void drawMissileWithTrail(const Flight& flight, float jitterScale) {
     const float x = flight.now.x, y = flight.now.y, z = flight.now.z;
