@@ -1,5 +1,6 @@
 #include "assets/loadingScreen.h"
 
+#include "assets/ids.h"
 #include "platform/display.h"
 #include "platform/frameScale.h"
 #include "platform/gl.h"
@@ -40,12 +41,12 @@ void drawLoadingScreen(int32_t blockCount) {
     // the same part of the frame at every other size.
     const float w = float(windowWidth), h = float(windowHeight);
     const float hx = float(scaledPixels(512)) / w, hy = float(scaledPixels(512)) / h;
-    glBindTexture(GL_TEXTURE_2D, 2000);
+    glBindTexture(GL_TEXTURE_2D, tex::kLoadingPicture);
     drawTexturedRectangle(-hx, -hy, hx, hy);
 
     // Blocks 5 x 15 pixels, 6 apart, from 98 pixels left of the centre,
     // 95 to 110 pixels below it.
-    glBindTexture(GL_TEXTURE_2D, 1999);
+    glBindTexture(GL_TEXTURE_2D, tex::kCartridge);
     const float top = float(scaledPixels(-190)) / h, bottom = float(scaledPixels(-220)) / h;
     glBegin(GL_QUADS);
     for (int32_t i = 0; i < blockCount; ++i) {
