@@ -81,6 +81,8 @@ const ModeOption modeOptions[] = {
     {"--end", {RunMode::Export}},
     {"--gallery-times", {RunMode::Gallery}},
     {"--json", {RunMode::Bench}},
+    {"--plot", {RunMode::Bench}},
+    {"--stats", {RunMode::Play}},
 };
 
 const char* modeName(RunMode mode) {
@@ -197,6 +199,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!chooseMode(RunMode::Bench)) return false;
         } else if (arg == "--json") {
             if (!value(out.jsonPath)) return false;
+        } else if (arg == "--plot") {
+            if (!value(out.plotPath)) return false;
+        } else if (arg == "--stats") {
+            out.stats = true;
         } else if (arg == "--dump-resources") {
             if (!value(out.directory) || !chooseMode(RunMode::DumpResources)) return false;
         } else {
@@ -250,6 +256,8 @@ const char* usageText() {
            "  (no options)            play the show fullscreen\n"
            "  --window                play in an 800 x 600 window\n"
            "  --start SECONDS         begin at that show time (0 to 200)\n"
+           "  --stats                 at the end (or on Escape) print each scene's frame\n"
+           "                          times: frames, median, p95, worst, frames over a refresh\n"
            "  --frame MS[,MS...]      headless: render those show times as PNG\n"
            "      --out FILE          where to write (FILE needs %d for several times)\n"
            "      --step MS           fixed step of the replay (default 20)\n"
@@ -274,6 +282,7 @@ const char* usageText() {
            "                          intervals of 1 to 250 ms), or stalls (16 ms steps and\n"
            "                          one 10-second stall inside every scene)\n"
            "      --json FILE         also write the figures as JSON\n"
+           "      --plot FILE.svg     also draw the frame times over the show as a chart\n"
            "  --dump-resources DIR    write every embedded resource into DIR\n"
            "  --version               print the version\n"
            "  --help                  this text\n"

@@ -39,6 +39,8 @@ struct CommandLine {
     std::string fps = "30";
     std::vector<uint32_t> galleryTimes;
     std::string jsonPath;
+    std::string plotPath;  // --bench --plot FILE.svg
+    bool stats = false;    // play: print the per-scene frame table at the end
     StepSchedule schedule;  // --bench: from --step (fixed at step() unless random:SEED or stalls)
 
     uint32_t step() const { return stepMs ? stepMs : (mode == RunMode::Bench ? 16u : 20u); }

@@ -18,6 +18,15 @@
 // load time in milliseconds through loadMs when given.
 bool startHeadlessShow(std::string& error, double* loadMs = nullptr);
 
+// Loads everything on an open display and notes the state loading leaves
+// (generator position, OpenGL state, the texture attributes the end title
+// pops), the state rewindShow and warmUpShow return to.
+bool loadShow(std::string& error);
+// The second half of loadShow: notes the generator position and OpenGL
+// state as they are now as the state to return to (for tests that load
+// through their own fixture).
+void noteLoadedState();
+
 // For tools that write into a folder: creates `dir`, then starts the
 // headless show; prints the reason and returns false when either fails.
 bool startHeadlessShowInto(const std::string& dir);

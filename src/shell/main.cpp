@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     case RunMode::ModelSheet:
         return runModelSheet(cl.directory);
     case RunMode::Bench:
-        return runBenchmark(cl.schedule, cl.jsonPath);
+        return runBenchmark(cl.schedule, {cl.jsonPath, cl.plotPath});
     case RunMode::DumpResources:
         return dumpResources(cl.directory.c_str());
     case RunMode::Play:
@@ -55,5 +55,9 @@ int main(int argc, char** argv) {
     ShowOptions options;
     options.display = cl.windowed ? DisplayKind::Windowed : DisplayKind::Fullscreen;
     options.startMs = cl.startMs;
-    return runLiveShow(options);
+    static FrameLog frameLog;  // a few megabytes: static, not on the stack
+    if (cl.stats) options.stats = &frameLog;
+    const int result = runLiveShow(options);
+    if (cl.stats && frameLog.count > 0) std::fputs(liveStatsTable(frameLog).c_str(), stdout);
+    return result;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "shell/commandLine.h"
+#include "shell/showLoop.h"
 
 // One stretch of a schedule: primeShowBefore(fromWindow, primeStep), then
 // the frames at `times` (increasing show times).
@@ -39,15 +40,18 @@ std::string scheduleName(const StepSchedule& schedule);
 struct SceneTiming {
     std::string name;
     uint32_t startMs = 0;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs;   // in the order drawn
+    std::vector<uint32_t> frameAt;  // the show time of each, for the plot
 };
 
 struct FrameStats {
     double median = 0, p95 = 0, max = 0;
 };
 
-// Order statistics of a sample (the sample is sorted in place).
-FrameStats frameStats(std::vector<double>& ms);
+// Order statistics of a sample.
+FrameStats frameStats(const std::vector<double>& ms);
+// How many of the frames took longer than `limitMs`.
+size_t framesOver(const std::vector<double>& ms, double limitMs);
 
 struct BenchReport {
     std::string renderer;
@@ -57,12 +61,29 @@ struct BenchReport {
     double loadMs = 0;
     double peakRssMb = 0;
     double referenceMs = 0;
+    double refreshMs = 1000.0 / 60.0;  // one refresh of a 60 Hz display
+    double warmUpMs = 0;
+    int32_t warmUpFrames = 0;
     std::vector<SceneTiming> scenes;
 };
 
-std::string benchJson(BenchReport& report);
-std::string benchTable(BenchReport& report);
+std::string benchJson(const BenchReport& report);
+// The per-scene table: frames, median, p95, worst, fps, frames over one
+// refresh, median against the reference frame.
+std::string benchTable(const BenchReport& report);
+// The frame times over the whole show as an SVG chart: the scenes as
+// labelled bands, one refresh as a line, each scene's median and p95 marked.
+std::string benchPlotSvg(const BenchReport& report);
 
-// Returns the process exit code. A --json path that cannot be written is
-// refused before the show plays; the JSON is written whole or not at all.
-int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath);
+// The live show's frame log (--stats) as the bench's per-scene table.
+std::string liveStatsTable(const FrameLog& log);
+
+// Where the bench writes besides its table on standard output; empty: nowhere.
+struct BenchOutputs {
+    std::string jsonPath;
+    std::string plotPath;
+};
+
+// Returns the process exit code. Output files that cannot be written are
+// refused before the show plays; each is written whole or not at all.
+int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs);
