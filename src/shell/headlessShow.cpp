@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "assets/loadAssets.h"
+#include "render/loadAssets.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/clock.h"
@@ -17,6 +17,7 @@
 #include "render/particles.h"
 #include "platform/showClock.h"
 #include "shell/showLoop.h"
+#include "scenes/scenes.h"
 #include "shell/timeline.h"
 
 namespace {

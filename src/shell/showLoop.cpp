@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
+#include "scenes/scenes.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
 #include "shell/warmUp.h"
