@@ -286,11 +286,21 @@ std::string svgNumber(double v) {
 }
 
 // The y range: the worst frame with a little headroom, at least two
-// refreshes, rounded up to the grid step.
-double plotCeiling(const BenchReport& report, double gridMs) {
+// refreshes.
+double plotWorst(const BenchReport& report) {
     double worst = 2.0 * report.refreshMs;
     for (const SceneTiming& s : report.scenes) worst = std::max(worst, frameStats(s.frameMs).max * 1.05);
-    return std::ceil(worst / gridMs) * gridMs;
+    return worst;
+}
+
+// A grid step of 1, 2 or 5 times a power of ten that gives at most ten lines.
+double plotGridStep(double rangeMs) {
+    double step = 1.0;
+    while (rangeMs / step > 10.0) {
+        const double leading = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        step *= leading < 1.5 ? 2.0 : leading < 3.0 ? 2.5 : 2.0;
+    }
+    return step;
 }
 
 std::string plotBands(const BenchReport& report, const PlotFrame& f) {
@@ -343,17 +353,18 @@ std::string plotScene(const SceneTiming& s, const SceneWindow& w, const PlotFram
 }  // namespace
 
 std::string benchPlotSvg(const BenchReport& report) {
-    constexpr double kGridMs = 5.0;
     PlotFrame f;
     f.showEndMs = sceneWindow(kSceneWindowCount - 1).last;
-    f.maxMs = plotCeiling(report, kGridMs);
+    const double worst = plotWorst(report);
+    const double gridMs = plotGridStep(worst);
+    f.maxMs = std::ceil(worst / gridMs) * gridMs;
     std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"560\" viewBox=\"0 0 1200 560\" "
         "font-family=\"sans-serif\">\n<rect width=\"1200\" height=\"560\" fill=\"white\"/>\n";
     svg += "<text x=\"" + svgNumber(f.left) + "\" y=\"18\" font-size=\"14\">Frame times over the show (ms), " +
            xmlText(report.schedule) + ", reference frame " + svgNumber(report.referenceMs) + " ms; " +
            xmlText(report.renderer) + "</text>\n";
-    svg += plotBands(report, f) + plotGrid(f, kGridMs);
+    svg += plotBands(report, f) + plotGrid(f, gridMs);
     for (size_t i = 0; i < report.scenes.size(); ++i) svg += plotScene(report.scenes[i], sceneWindow(int32_t(i)), f);
     const double refreshY = f.y(report.refreshMs);
     svg += "<line x1=\"" + svgNumber(f.left) + "\" x2=\"" + svgNumber(f.right) + "\" y1=\"" + svgNumber(refreshY) +
