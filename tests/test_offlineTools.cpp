@@ -148,9 +148,11 @@ TEST(Bench, StatisticsAndJsonKeys) {
     for (const char* key : {"\"renderer\"", "\"threads\"", "\"step_ms\"", "\"load_ms\"", "\"peak_rss_mb\"",
                             "\"reference_ms\"", "\"scenes\"", "\"name\"", "\"start_ms\"", "\"frames\"",
                             "\"median_ms\"", "\"p95_ms\"", "\"max_ms\"", "\"median_fps\"",
-                            "\"ratio_to_reference\""})
+                            "\"ratio_to_reference\"", "\"frames_over_refresh\"", "\"warm_up_ms\"",
+                            "\"warm_up_frames\"", "\"refresh_ms\""})
         EXPECT_NE(json.find(key), std::string::npos) << key;
     EXPECT_NE(json.find("\"ratio_to_reference\": 2.0000"), std::string::npos);
+    EXPECT_NE(json.find("\"frames_over_refresh\": 0,"), std::string::npos) << "4 ms frames are within a refresh";
     EXPECT_NE(json.find("\\\"gpu\\\""), std::string::npos);
 }
 
