@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assetFixture.h"
+#include "assets/ids.h"
 #include "math/random.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -78,8 +79,8 @@ TEST_F(WarmUp, CoversEveryScenesFirstFrame) {
 TEST_F(WarmUp, LeavesNothingBehindThatTheShowSees) {
     const std::vector<uint64_t> without = playOpeningsFromRewind();
     rewindShow();
-    const std::vector<uint8_t> copyBefore = textureTexels(2000);
-    const std::vector<uint8_t> silhouetteBefore = textureTexels(2061);
+    const std::vector<uint8_t> copyBefore = textureTexels(tex::kScreenCopy);
+    const std::vector<uint8_t> silhouetteBefore = textureTexels(tex::kBlankFrame);
     const uint32_t randBefore = showRandState();
 
     useRealClock();
@@ -90,8 +91,8 @@ TEST_F(WarmUp, LeavesNothingBehindThatTheShowSees) {
     EXPECT_EQ(showStartTick, startTick);
     EXPECT_EQ(showRandState(), randBefore);
     EXPECT_EQ(lastSceneTime, 0);
-    EXPECT_EQ(textureTexels(2000), copyBefore);
-    EXPECT_EQ(textureTexels(2061), silhouetteBefore);
+    EXPECT_EQ(textureTexels(tex::kScreenCopy), copyBefore);
+    EXPECT_EQ(textureTexels(tex::kBlankFrame), silhouetteBefore);
 
     useVirtualClock(0);
     showStartTick = 0;

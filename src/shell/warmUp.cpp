@@ -1,5 +1,6 @@
 #include "shell/warmUp.h"
 
+#include "assets/ids.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/gl.h"
@@ -15,10 +16,10 @@ namespace {
 constexpr uint32_t kWarmUpStepMs = 250;
 constexpr int32_t kEndTitleWindow = kSceneWindowCount - 1;
 
-// The two textures scenes copy the screen into: 2000 holds the loading
-// picture until the first inset copy, 2061 the blank frame until the first
-// silhouette pass.
-constexpr GLuint kScreenCopyTextures[] = {2000, 2061};
+// The two textures scenes copy the screen into: the screen copy holds the
+// loading picture until the first inset, the blank frame stays blank until
+// the first silhouette pass.
+constexpr GLuint kScreenCopyTextures[] = {GLuint(tex::kScreenCopy), GLuint(tex::kBlankFrame)};
 constexpr int32_t kScreenCopyCount = int32_t(sizeof kScreenCopyTextures / sizeof kScreenCopyTextures[0]);
 
 // Level 0 of a texture as it was, to be specified again exactly.

@@ -22,7 +22,8 @@ std::vector<uint32_t> warmUpTimes();
 
 // Draws the frames of warmUpTimes() against a virtual clock with the
 // presentation held, then restores the clocks (real or virtual, as they
-// were), the generator, timeline, camera, particle pools, textures 2000 and
-// 2061 and the OpenGL state loading left. Needs loadShow first. Returns the
+// were), the generator, timeline, camera, particle pools, the two
+// screen-copy textures (tex::kScreenCopy, tex::kBlankFrame) and the OpenGL
+// state loading left. Needs loadShow first. Returns the
 // number of frames drawn.
 int32_t warmUpShow();
