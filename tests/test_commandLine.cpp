@@ -24,6 +24,11 @@ TEST(CommandLine, AcceptedForms) {
     ASSERT_TRUE(parse({"--window", "--start", "91.5"}, cl, error));
     EXPECT_TRUE(cl.windowed);
     EXPECT_EQ(cl.startMs, 91500u);
+    EXPECT_FALSE(cl.stats);
+
+    ASSERT_TRUE(parse({"--stats", "--window"}, cl, error));
+    EXPECT_EQ(cl.mode, RunMode::Play);
+    EXPECT_TRUE(cl.stats);
 
     ASSERT_TRUE(parse({"--frame", "1000,3000", "--out", "f%d.png", "--step", "10", "--exact"}, cl, error));
     EXPECT_EQ(cl.mode, RunMode::Frame);
@@ -35,7 +40,9 @@ TEST(CommandLine, AcceptedForms) {
     EXPECT_EQ(cl.step(), 20u);
     EXPECT_FALSE(cl.exact);
 
-    ASSERT_TRUE(parse({"--bench", "--json", "b.json"}, cl, error));
+    ASSERT_TRUE(parse({"--bench", "--plot", "p.svg", "--json", "b.json"}, cl, error));
+    EXPECT_EQ(cl.plotPath, "p.svg");
+    EXPECT_EQ(cl.jsonPath, "b.json");
     EXPECT_EQ(cl.mode, RunMode::Bench);
     EXPECT_EQ(cl.step(), 16u);
     EXPECT_EQ(cl.schedule.kind, StepKind::Fixed);
@@ -88,6 +95,10 @@ TEST(CommandLine, RefusedForms) {
         {"--gallery-times", "1000"},
         {"--json", "b.json"},
         {"--step", "20"},
+        {"--plot", "p.svg"},                            // the live show draws no chart
+        {"--bench", "--plot"},
+        {"--bench", "--stats"},                         // the bench prints its table anyway
+        {"--frame", "1000", "--out", "f.png", "--stats"},
         // Two modes at once.
         {"--bench", "--gallery", "g"},
         {"--frame", "1000", "--out", "f.png", "--export", "a.mp4"},

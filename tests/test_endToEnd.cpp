@@ -125,15 +125,24 @@ TEST(EndToEnd, GalleryWritesKeyFramesAndASheet) {
     EXPECT_TRUE(a && b && sheet) << out;
 }
 
-TEST(EndToEnd, BenchWritesItsJson) {
+TEST(EndToEnd, BenchWritesItsJsonAndPlot) {
     const std::string json = testFolder() + "bench.json";
+    const std::string plot = testFolder() + "bench.svg";
     std::string out;
-    ASSERT_EQ(run("--bench --step 2000 --json " + json, &out), 0) << out;
+    ASSERT_EQ(run("--bench --step 2000 --json " + json + " --plot " + plot, &out), 0) << out;
     std::ifstream in(json);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"ratio_to_reference\""), std::string::npos);
     EXPECT_NE(text.find("\"end title\""), std::string::npos);
     EXPECT_NE(out.find("median ms"), std::string::npos);
+    EXPECT_NE(out.find("warm-up"), std::string::npos) << "the bench warms up as the live show does";
+    std::ifstream svgIn(plot);
+    const std::string svg((std::istreambuf_iterator<char>(svgIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    for (const char* scene : {"satellite orbit", "airfield strike", "end title"})
+        EXPECT_NE(svg.find(scene), std::string::npos) << scene;
+    EXPECT_NE(svg.find("60 Hz"), std::string::npos);
 }
 
 std::string readFile(const std::string& path) {
@@ -189,6 +198,10 @@ TEST(EndToEnd, WritesThatFailSayWhyAndLeaveNothingBehind) {
     EXPECT_NE(out.find("No such file or directory"), std::string::npos) << out;
     // The bench refuses an unwritable --json before it plays anything.
     EXPECT_EQ(run("--bench --json " + dir + "/no/such/b.json", &out), 1) << out;
+    EXPECT_NE(out.find("No such file or directory"), std::string::npos) << out;
+    EXPECT_EQ(out.find("bench:"), std::string::npos) << out;
+    // So does it an unwritable --plot, even with a good --json.
+    EXPECT_EQ(run("--bench --json " + dir + "/b.json --plot " + dir + "/no/such/p.svg", &out), 1) << out;
     EXPECT_NE(out.find("No such file or directory"), std::string::npos) << out;
     EXPECT_EQ(out.find("bench:"), std::string::npos) << out;
     EXPECT_EQ(capture("ls -A " + dir), "folder.png\n") << "no partial or temporary file left";

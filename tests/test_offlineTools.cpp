@@ -78,6 +78,59 @@ TEST(Gallery, DefaultTimesAndNames) {
     EXPECT_EQ(galleryFileName(0), "00-no-scene-0.png");
 }
 
+// The chart: one band and one label per scene, a line through each scene's
+// frames, its median and p95 bars, the refresh line; names made safe for XML.
+TEST(Bench, PlotDrawsEveryScene) {
+    BenchReport report;
+    report.schedule = "16 ms";
+    report.referenceMs = 2.0;
+    for (int32_t i = 0; i < kSceneWindowCount; ++i) report.scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}, {}});
+    report.scenes[0].name = "a <b> & c";
+    report.scenes[0].frameMs = {10, 12, 50};
+    report.scenes[0].frameAt = {1, 17, 33};
+    report.scenes[13].frameMs = {8};
+    report.scenes[13].frameAt = {135001};
+    const std::string svg = benchPlotSvg(report);
+    auto count = [&svg](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<polyline"), 2u) << "scenes without frames draw no line";
+    EXPECT_EQ(count("rotate(-60)"), size_t(kSceneWindowCount));
+    EXPECT_NE(svg.find("a &lt;b&gt; &amp; c"), std::string::npos);
+    EXPECT_EQ(svg.find("<b>"), std::string::npos);
+    EXPECT_NE(svg.find("60 Hz (16.7 ms)"), std::string::npos);
+    // A median bar for each scene with frames, and the legend's sample.
+    EXPECT_EQ(count("stroke=\"#1a8a3a\" stroke-width=\"2\"/>"), 2u + 1u);
+}
+
+// The live show's log as the bench's table: each frame under the scene it
+// showed, scenes not reached left out, frames over 1.5 refreshes counted.
+TEST(Bench, LiveStatisticsTable) {
+    static FrameLog log;
+    log.count = 0;
+    log.refreshHz = 60;
+    auto add = [](uint32_t t, float ms) {
+        log.showMs[log.count] = t;
+        log.frameMs[log.count] = ms;
+        ++log.count;
+    };
+    for (uint32_t t = 1; t < 200; t += 17) add(t, 16.9f);
+    add(210, 33.4f);  // one refresh missed
+    add(13001, 16.6f);
+    add(199500, 16.6f);  // after the end title: no scene
+    const std::string table = liveStatsTable(log);
+    EXPECT_NE(table.find("60 Hz"), std::string::npos);
+    EXPECT_NE(table.find("> 25.0 ms"), std::string::npos);
+    EXPECT_NE(table.find("satellite orbit             0.0     13"), std::string::npos) << table;
+    EXPECT_NE(table.find("warship at sea"), std::string::npos);
+    EXPECT_EQ(table.find("radar post"), std::string::npos) << "never reached";
+    std::vector<double> ms = {16.9, 33.4, 16.6};
+    EXPECT_EQ(framesOver(ms, 25.0), 1u);
+    EXPECT_EQ(framesOver(ms, 16.7), 2u);
+}
+
 TEST(Bench, StatisticsAndJsonKeys) {
     std::vector<double> ms = {5, 1, 4, 2, 3, 100, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     const FrameStats s = frameStats(ms);
@@ -90,14 +143,16 @@ TEST(Bench, StatisticsAndJsonKeys) {
     BenchReport report;
     report.renderer = "test \"gpu\"";
     report.referenceMs = 2.0;
-    report.scenes.push_back({"satellite orbit", 0, {4, 4, 4}});
+    report.scenes.push_back({"satellite orbit", 0, {4, 4, 4}, {}});
     const std::string json = benchJson(report);
     for (const char* key : {"\"renderer\"", "\"threads\"", "\"step_ms\"", "\"load_ms\"", "\"peak_rss_mb\"",
                             "\"reference_ms\"", "\"scenes\"", "\"name\"", "\"start_ms\"", "\"frames\"",
                             "\"median_ms\"", "\"p95_ms\"", "\"max_ms\"", "\"median_fps\"",
-                            "\"ratio_to_reference\""})
+                            "\"ratio_to_reference\"", "\"frames_over_refresh\"", "\"warm_up_ms\"",
+                            "\"warm_up_frames\"", "\"refresh_ms\""})
         EXPECT_NE(json.find(key), std::string::npos) << key;
     EXPECT_NE(json.find("\"ratio_to_reference\": 2.0000"), std::string::npos);
+    EXPECT_NE(json.find("\"frames_over_refresh\": 0,"), std::string::npos) << "4 ms frames are within a refresh";
     EXPECT_NE(json.find("\\\"gpu\\\""), std::string::npos);
 }
 

@@ -84,6 +84,8 @@ const ModeOption modeOptions[] = {
     {"--size", {RunMode::Play, RunMode::Frame, RunMode::Export, RunMode::Gallery, RunMode::Bench, RunMode::ModelSheet}},
     {"--supersample", {RunMode::Frame, RunMode::Export, RunMode::Gallery}},
     {"--pillarbox", {RunMode::Export}},
+    {"--plot", {RunMode::Bench}},
+    {"--stats", {RunMode::Play}},
 };
 
 const char* modeName(RunMode mode) {
@@ -212,6 +214,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.supersample = int32_t(n);
         } else if (arg == "--pillarbox") {
             out.pillarbox = true;
+        } else if (arg == "--plot") {
+            if (!value(out.plotPath)) return false;
+        } else if (arg == "--stats") {
+            out.stats = true;
         } else if (arg == "--dump-resources") {
             if (!value(out.directory) || !chooseMode(RunMode::DumpResources)) return false;
         } else {
@@ -273,6 +279,8 @@ const char* usageText() {
            "                          (it follows the window when resized) and 800x600 on a\n"
            "                          software one; with --size the render keeps its size\n"
            "                          and is scaled into the window. 4:3 with black bars.\n"
+           "  --stats                 at the end (or on Escape) print each scene's frame\n"
+           "                          times: frames, median, p95, worst, frames over a refresh\n"
            "  --frame MS[,MS...]      headless: render those show times as PNG\n"
            "      --out FILE          where to write (FILE needs %d for several times)\n"
            "      --step MS           fixed step of the replay (default 20)\n"
@@ -305,6 +313,7 @@ const char* usageText() {
            "                          intervals of 1 to 250 ms), or stalls (16 ms steps and\n"
            "                          one 10-second stall inside every scene)\n"
            "      --json FILE         also write the figures as JSON\n"
+           "      --plot FILE.svg     also draw the frame times over the show as a chart\n"
            "  --dump-resources DIR    write every embedded resource into DIR\n"
            "  --version               print the version\n"
            "  --help                  this text\n"

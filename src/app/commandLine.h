@@ -31,6 +31,8 @@ struct CommandLine {
     std::string fps = "30";
     std::vector<uint32_t> galleryTimes;
     std::string jsonPath;
+    std::string plotPath;  // --bench --plot FILE.svg
+    bool stats = false;    // play: print the per-scene frame table at the end
     StepSchedule schedule;  // --bench: from --step (fixed at step() unless random:SEED or stalls)
     int32_t width = 0;      // --size WxH; 0 x 0: 800 x 600 headless, chosen to fit when playing
     int32_t height = 0;

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     case RunMode::ModelSheet:
         return runModelSheet(cl.directory, cl.outputWidth(), cl.outputHeight());
     case RunMode::Bench:
-        return runBenchmark(cl.schedule, cl.jsonPath, cl.outputWidth(), cl.outputHeight());
+        return runBenchmark(cl.schedule, {cl.jsonPath, cl.plotPath}, cl.outputWidth(), cl.outputHeight());
     case RunMode::DumpResources:
         return dumpResources(cl.directory.c_str());
     case RunMode::Play:
@@ -66,5 +66,9 @@ int main(int argc, char** argv) {
     options.startMs = cl.startMs;
     options.width = cl.width;
     options.height = cl.height;
-    return runLiveShow(options);
+    static FrameLog frameLog;  // a few megabytes: static, not on the stack
+    if (cl.stats) options.stats = &frameLog;
+    const int result = runLiveShow(options);
+    if (cl.stats && frameLog.count > 0) std::fputs(liveStatsTable(frameLog).c_str(), stdout);
+    return result;
 }

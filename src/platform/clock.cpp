@@ -31,4 +31,5 @@ void useVirtualClock(uint32_t startTicks) {
 }
 
 void setVirtualTicks(uint32_t ticks) { virtualTicks = ticks; }
+void useRealClock() { virtualClock = false; }
 bool virtualClockInUse() { return virtualClock; }

@@ -14,4 +14,6 @@ void sleepMilliseconds(uint32_t ms);
 // Virtual clock: tickCount() then returns exactly what was last set.
 void useVirtualClock(uint32_t startTicks);
 void setVirtualTicks(uint32_t ticks);
+// Back to the monotonic source (the live show after its unseen warm-up).
+void useRealClock();
 bool virtualClockInUse();

@@ -28,6 +28,7 @@ struct DisplayState {
     int32_t width = kFrameWidth;
     int32_t height = kFrameHeight;
     uint64_t presented = 0;
+    bool held = false;
 };
 
 DisplayState display;
@@ -289,8 +290,22 @@ void windowDrawableSize(int32_t& width, int32_t& height) {
 
 void presentFrame() {
     if (!display.open) return;
-    if (display.window) blitToWindow();
+    if (display.window) {
+        if (display.held) SDL_PumpEvents();
+        else blitToWindow();
+    }
     ++display.presented;
+}
+
+void holdPresentation(bool hold) { display.held = hold; }
+
+int32_t displayRefreshHz() {
+    constexpr int32_t kDefaultHz = 60;
+    if (!display.window) return kDefaultHz;
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(display.window);
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0) return kDefaultHz;
+    return mode.refresh_rate;
 }
 
 uint64_t presentedFrameCount() { return display.presented; }

@@ -67,6 +67,14 @@ void presentFrame();
 // Frames presented since the display opened.
 uint64_t presentedFrameCount();
 
+// While held, presentFrame keeps the window alive and counts the frame but
+// shows nothing: the loading screen stays up while frames are drawn unseen.
+void holdPresentation(bool hold);
+
+// The refresh rate of the display the window is on in Hz; 60 when headless
+// or when the system does not say.
+int32_t displayRefreshHz();
+
 // Reads the current offscreen frame as top-down RGBA rows (width * height * 4 bytes).
 void readFrameRgba(uint8_t* out);
 // The same as OpenGL keeps it, bottom row first; with a pixel-pack buffer

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <vector>
 
 #include "render/loadAssets.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/gl.h"
 #include "render/compositeModels.h"
 #include "render/effects.h"
@@ -183,6 +185,20 @@ uint32_t steppedFramesIn(int32_t index, uint32_t step) {
 
 }  // namespace
 
+void noteLoadedState() {
+    randStateAfterLoad = showRandState();
+    saveGlState(stateAfterLoad);
+    stateSaved = true;
+}
+
+bool loadShow(std::string& error) {
+    saveTextureState(textureBeforeLoad);
+    if (!loadAssets(error)) return false;
+    releaseLoadingMemory();
+    noteLoadedState();
+    return true;
+}
+
 bool startHeadlessShow(std::string& error, double* loadMs, const HeadlessRequest& request, bool* refused) {
     if (refused) *refused = false;
     if (!startShowSystem(DisplayKind::Headless, error)) return false;
@@ -199,15 +215,10 @@ bool startHeadlessShow(std::string& error, double* loadMs, const HeadlessRequest
         closeDisplay();
         return false;
     }
-    saveTextureState(textureBeforeLoad);
     const auto started = std::chrono::steady_clock::now();
-    if (!loadAssets(error)) return false;
-    releaseLoadingMemory();
+    if (!loadShow(error)) return false;
     if (loadMs)
         *loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    randStateAfterLoad = showRandState();
-    saveGlState(stateAfterLoad);
-    stateSaved = true;
     useVirtualClock(0);
     showStartTick = 0;
     return true;

@@ -30,6 +30,15 @@ struct HeadlessRequest {
 bool startHeadlessShow(std::string& error, double* loadMs = nullptr, const HeadlessRequest& request = {},
                        bool* refused = nullptr);
 
+// Loads everything on an open display and notes the state loading leaves
+// (generator position, OpenGL state, the texture attributes the end title
+// pops), the state rewindShow and warmUpShow return to.
+bool loadShow(std::string& error);
+// The second half of loadShow: notes the generator position and OpenGL
+// state as they are now as the state to return to (for tests that load
+// through their own fixture).
+void noteLoadedState();
+
 // For tools that write into a folder: creates `dir`, then starts the
 // headless show; prints the reason and returns the exit code (0 started,
 // 2 size refused, 1 other failures).

@@ -3,17 +3,20 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
-#include "render/loadAssets.h"
 #include "math/camera.h"
+#include "render/loadAssets.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "scenes/scenes.h"
+#include "shell/headlessShow.h"
 #include "shell/timeline.h"
+#include "shell/warmUp.h"
 
 namespace {
 
@@ -81,6 +84,18 @@ void waitForLoadingMinimum(uint32_t loadStart) {
         const int32_t left = int32_t(until - tickCount());
         sleepMilliseconds(uint32_t(left < 10 ? (left > 0 ? left : 0) : 10));
     }
+}
+
+// Logs the frame just presented: its show time and the time since the
+// previous presentation.
+void recordFrame(FrameLog& log, std::chrono::steady_clock::time_point& lastShown) {
+    const auto now = std::chrono::steady_clock::now();
+    const float ms = std::chrono::duration<float, std::milli>(now - lastShown).count();
+    lastShown = now;
+    if (log.count >= FrameLog::kCapacity) return;
+    log.showMs[log.count] = showTime;
+    log.frameMs[log.count] = ms;
+    ++log.count;
 }
 
 }  // namespace
@@ -187,22 +202,29 @@ int runLiveShow(const ShowOptions& options) {
     openMusic("track.mp3");
 
     const uint32_t loadStart = tickCount();
-    if (!loadAssets(error)) {
+    if (!loadShow(error)) {
         showErrorBox("Error", error.c_str());
         closeAudio();
         closeDisplay();
         return 1;
     }
-    releaseLoadingMemory();
+    // The loading screen stays up while every scene is drawn once unseen.
+    warmUpShow();
     waitForLoadingMinimum(loadStart);
     startMusic(double(options.startMs) / 1000.0);
     showStartTick = tickCount() - options.startMs;
+    if (options.stats) {
+        options.stats->count = 0;
+        options.stats->refreshHz = displayRefreshHz();
+    }
 
+    auto lastShown = std::chrono::steady_clock::now();
     while (true) {
         handleEvents(followWindow, largestSide);
         if (showCloseRequested()) break;
         const uint64_t before = presentedFrameCount();
         runShowFrame();
+        if (presentedFrameCount() != before && options.stats) recordFrame(*options.stats, lastShown);
         if (showCloseRequested()) break;
         // Between the scenes' windows nothing is drawn; don't spin.
         if (presentedFrameCount() == before) sleepMilliseconds(1);

@@ -10,9 +10,23 @@
 
 #include "platform/display.h"
 
+// What the live show measured for --stats: for every presented frame, the
+// time since the previous one was presented (the first frame: since the
+// show started), which is how long the viewer saw the previous picture,
+// swap wait included. Fixed capacity: nothing is allocated while playing;
+// frames past it are not recorded.
+struct FrameLog {
+    static constexpr int32_t kCapacity = 1 << 18;  // 200 s at over 1300 frames a second
+    int32_t count = 0;
+    int32_t refreshHz = 60;
+    uint32_t showMs[kCapacity];
+    float frameMs[kCapacity];
+};
+
 struct ShowOptions {
     DisplayKind display = DisplayKind::Fullscreen;
-    uint32_t startMs = 0;  // show time to begin at
+    uint32_t startMs = 0;       // show time to begin at
+    FrameLog* stats = nullptr;  // --stats: filled while playing
     // The render size asked for with --size; 0 x 0 chooses it (see
     // liveRenderSize) and follows the window when it is resized.
     int32_t width = 0;

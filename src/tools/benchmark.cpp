@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "assets/ids.h"
 #include "assets/loadingScreen.h"
@@ -16,6 +17,7 @@
 #include "shell/headlessShow.h"
 #include "shell/showLoop.h"
 #include "shell/timeline.h"
+#include "shell/warmUp.h"
 #include "tools/atomicFile.h"
 #include "tools/wholeNumber.h"
 
@@ -144,9 +146,10 @@ std::string scheduleName(const StepSchedule& schedule) {
     return "?";
 }
 
-FrameStats frameStats(std::vector<double>& ms) {
+FrameStats frameStats(const std::vector<double>& sample) {
     FrameStats s;
-    if (ms.empty()) return s;
+    if (sample.empty()) return s;
+    std::vector<double> ms = sample;
     std::sort(ms.begin(), ms.end());
     const size_t n = ms.size();
     s.median = (n % 2) ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
@@ -157,7 +160,11 @@ FrameStats frameStats(std::vector<double>& ms) {
     return s;
 }
 
-std::string benchJson(BenchReport& report) {
+size_t framesOver(const std::vector<double>& ms, double limitMs) {
+    return size_t(std::count_if(ms.begin(), ms.end(), [limitMs](double v) { return v > limitMs; }));
+}
+
+std::string benchJson(const BenchReport& report) {
     std::string j = "{\n";
     j += "  \"renderer\": " + jsonString(report.renderer) + ",\n";
     j += "  \"width\": " + std::to_string(report.width) + ",\n";
@@ -166,17 +173,21 @@ std::string benchJson(BenchReport& report) {
     j += "  \"step_ms\": " + std::to_string(report.stepMs) + ",\n";
     j += "  \"schedule\": " + jsonString(report.schedule) + ",\n";
     j += "  \"load_ms\": " + number(report.loadMs) + ",\n";
+    j += "  \"warm_up_ms\": " + number(report.warmUpMs) + ",\n";
+    j += "  \"warm_up_frames\": " + std::to_string(report.warmUpFrames) + ",\n";
     j += "  \"peak_rss_mb\": " + number(report.peakRssMb) + ",\n";
     j += "  \"reference_ms\": " + number(report.referenceMs) + ",\n";
+    j += "  \"refresh_ms\": " + number(report.refreshMs) + ",\n";
     j += "  \"scenes\": [";
     for (size_t i = 0; i < report.scenes.size(); ++i) {
-        SceneTiming& s = report.scenes[i];
+        const SceneTiming& s = report.scenes[i];
         const FrameStats st = frameStats(s.frameMs);
         j += i ? ",\n    {" : "\n    {";
         j += "\"name\": " + jsonString(s.name) + ", \"start_ms\": " + std::to_string(s.startMs) +
              ", \"frames\": " + std::to_string(s.frameMs.size()) + ", \"median_ms\": " + number(st.median) +
              ", \"p95_ms\": " + number(st.p95) + ", \"max_ms\": " + number(st.max) +
              ", \"median_fps\": " + number(st.median > 0 ? 1000.0 / st.median : 0.0) +
+             ", \"frames_over_refresh\": " + std::to_string(framesOver(s.frameMs, report.refreshMs)) +
              ", \"ratio_to_reference\": " + number(report.referenceMs > 0 ? st.median / report.referenceMs : 0.0);
         if (i < report.composedScenes.size())
             j += ", \"median_ms_800x600\": " + number(frameStats(report.composedScenes[i].frameMs).median);
@@ -186,43 +197,224 @@ std::string benchJson(BenchReport& report) {
     return j;
 }
 
-std::string benchTable(BenchReport& report) {
+namespace {
+
+// The per-scene rows shared by the bench and the live statistics.
+// Frames longer than limitMs are counted; the ratio column shows "-"
+// without a reference frame.
+std::string sceneRows(const std::vector<SceneTiming>& scenes, double limitMs, double referenceMs) {
+    char line[256];
+    char over[32];
+    std::snprintf(over, sizeof over, "> %.1f ms", limitMs);
+    std::snprintf(line, sizeof line, "%-22s %8s %6s %10s %9s %9s %9s %10s %8s\n", "scene", "start", "frames",
+                  "median ms", "p95 ms", "max ms", "fps", over, "x ref");
+    std::string t = line;
+    for (const SceneTiming& s : scenes) {
+        const FrameStats st = frameStats(s.frameMs);
+        char ratio[32] = "-";
+        if (referenceMs > 0) std::snprintf(ratio, sizeof ratio, "%.1f", st.median / referenceMs);
+        std::snprintf(line, sizeof line, "%-22s %8.1f %6zu %10.2f %9.2f %9.2f %9.1f %10zu %8s\n", s.name.c_str(),
+                      s.startMs / 1000.0, s.frameMs.size(), st.median, st.p95, st.max,
+                      st.median > 0 ? 1000.0 / st.median : 0.0, framesOver(s.frameMs, limitMs), ratio);
+        t += line;
+    }
+    return t;
+}
+
+std::vector<SceneTiming> emptySceneTimings() {
+    std::vector<SceneTiming> scenes;
+    for (int32_t i = 0; i < kSceneWindowCount; ++i) scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}, {}});
+    return scenes;
+}
+
+}  // namespace
+
+// Each scene's median at the bench's size next to its median at 800 x 600
+// in the same run (nothing when the bench ran at 800 x 600 only).
+std::string comparedRows(const BenchReport& report) {
+    if (report.composedScenes.empty()) return "";
+    char line[256];
+    char size[32];
+    std::snprintf(size, sizeof size, "%dx%d ms", report.width, report.height);
+    std::snprintf(line, sizeof line, "%-22s %12s %14s %8s\n", "scene (medians)", "800x600 ms", size, "ratio");
+    std::string t = line;
+    for (size_t i = 0; i < report.scenes.size() && i < report.composedScenes.size(); ++i) {
+        const double base = frameStats(report.composedScenes[i].frameMs).median;
+        const double sized = frameStats(report.scenes[i].frameMs).median;
+        std::snprintf(line, sizeof line, "%-22s %12.2f %14.2f %8.2f\n", report.scenes[i].name.c_str(), base, sized,
+                      base > 0 ? sized / base : 0.0);
+        t += line;
+    }
+    return t;
+}
+
+std::string benchTable(const BenchReport& report) {
     char line[256];
     std::string t;
     std::snprintf(line, sizeof line, "renderer: %s, %u threads, schedule %s, %dx%d\n", report.renderer.c_str(),
                   report.threads, report.schedule.c_str(), report.width, report.height);
     t += line;
-    const bool compared = !report.composedScenes.empty();
-    std::snprintf(line, sizeof line, "load %.0f ms, peak memory %.1f MB, reference frame %.3f ms\n",
-                  report.loadMs, report.peakRssMb, report.referenceMs);
+    std::snprintf(line, sizeof line, "load %.0f ms, warm-up %d frames in %.0f ms, peak memory %.1f MB, reference frame %.3f ms\n",
+                  report.loadMs, report.warmUpFrames, report.warmUpMs, report.peakRssMb, report.referenceMs);
     t += line;
-    std::snprintf(line, sizeof line, "%-22s %8s %6s %10s %9s %9s %9s %8s%s\n", "scene", "start", "frames",
-                  "median ms", "p95 ms", "max ms", "fps", "x ref", compared ? "  800x600 ms  x 800x600" : "");
-    t += line;
-    for (size_t i = 0; i < report.scenes.size(); ++i) {
-        SceneTiming& s = report.scenes[i];
-        const FrameStats st = frameStats(s.frameMs);
-        std::snprintf(line, sizeof line, "%-22s %8.1f %6zu %10.2f %9.2f %9.2f %9.1f %8.1f", s.name.c_str(),
-                      s.startMs / 1000.0, s.frameMs.size(), st.median, st.p95, st.max,
-                      st.median > 0 ? 1000.0 / st.median : 0.0,
-                      report.referenceMs > 0 ? st.median / report.referenceMs : 0.0);
-        t += line;
-        if (compared && i < report.composedScenes.size()) {
-            const double base = frameStats(report.composedScenes[i].frameMs).median;
-            std::snprintf(line, sizeof line, " %11.2f %10.2f", base, base > 0 ? st.median / base : 0.0);
-            t += line;
-        }
-        t += "\n";
+    return t + sceneRows(report.scenes, report.refreshMs, report.referenceMs) + comparedRows(report);
+}
+
+std::string liveStatsTable(const FrameLog& log) {
+    std::vector<SceneTiming> scenes = emptySceneTimings();
+    for (int32_t i = 0; i < log.count; ++i) {
+        const int32_t w = sceneWindowAt(log.showMs[i]);
+        if (w < 0) continue;
+        scenes[size_t(w)].frameMs.push_back(double(log.frameMs[i]));
+        scenes[size_t(w)].frameAt.push_back(log.showMs[i]);
     }
-    return t;
+    // Leave out the scenes the run never reached (--start, Escape).
+    std::vector<SceneTiming> shown;
+    for (SceneTiming& s : scenes)
+        if (!s.frameMs.empty()) shown.push_back(std::move(s));
+    // Under the swap interval an on-time frame lasts one refresh give or
+    // take the timer's jitter, and a late one two: 1.5 refreshes tells them apart.
+    const int32_t hz = log.refreshHz > 0 ? log.refreshHz : 60;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "dravonteks: %d frames shown at %d Hz; a frame's time runs until the next is shown, and one "
+                  "over 1.5 refreshes missed a refresh\n",
+                  log.count, hz);
+    return line + sceneRows(shown, 1.5 * 1000.0 / double(hz), 0.0);
+}
+
+namespace {
+
+// Geometry of the chart in SVG units.
+struct PlotFrame {
+    double left = 64, right = 1176, top = 40, bottom = 420;
+    double showEndMs = 199000, maxMs = 40;
+    double x(double showMs) const { return left + (right - left) * showMs / showEndMs; }
+    double y(double ms) const { return bottom - (bottom - top) * std::min(ms, maxMs) / maxMs; }
+};
+
+std::string xmlText(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string svgNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+// The y range: the worst frame with a little headroom, at least two
+// refreshes.
+double plotWorst(const BenchReport& report) {
+    double worst = 2.0 * report.refreshMs;
+    for (const SceneTiming& s : report.scenes) worst = std::max(worst, frameStats(s.frameMs).max * 1.05);
+    return worst;
+}
+
+// A grid step of 1, 2 or 5 times a power of ten that gives at most ten lines.
+double plotGridStep(double rangeMs) {
+    double step = 1.0;
+    while (rangeMs / step > 10.0) {
+        const double leading = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        step *= leading < 1.5 ? 2.0 : leading < 3.0 ? 2.5 : 2.0;
+    }
+    return step;
+}
+
+std::string plotBands(const BenchReport& report, const PlotFrame& f) {
+    std::string svg;
+    for (size_t i = 0; i < report.scenes.size(); ++i) {
+        const SceneTiming& s = report.scenes[i];
+        const SceneWindow& w = sceneWindow(int32_t(i));
+        const double x0 = f.x(w.start), x1 = f.x(w.last);
+        svg += "<rect x=\"" + svgNumber(x0) + "\" y=\"" + svgNumber(f.top) + "\" width=\"" + svgNumber(x1 - x0) +
+               "\" height=\"" + svgNumber(f.bottom - f.top) + "\" fill=\"" + (i % 2 ? "#eef2f7" : "#f9fafc") +
+               "\"/>\n";
+        const double cx = 0.5 * (x0 + x1);
+        svg += "<text transform=\"translate(" + svgNumber(cx + 4) + "," + svgNumber(f.bottom + 8) +
+               ") rotate(-60)\" text-anchor=\"end\" font-size=\"11\">" + xmlText(s.name) + "</text>\n";
+    }
+    return svg;
+}
+
+std::string plotGrid(const PlotFrame& f, double gridMs) {
+    std::string svg;
+    for (double ms = 0; ms <= f.maxMs + 1e-9; ms += gridMs) {
+        svg += "<line x1=\"" + svgNumber(f.left) + "\" x2=\"" + svgNumber(f.right) + "\" y1=\"" + svgNumber(f.y(ms)) +
+               "\" y2=\"" + svgNumber(f.y(ms)) + "\" stroke=\"#d0d4da\" stroke-width=\"0.5\"/>\n";
+        svg += "<text x=\"" + svgNumber(f.left - 6) + "\" y=\"" + svgNumber(f.y(ms) + 4) +
+               "\" text-anchor=\"end\" font-size=\"11\">" + svgNumber(ms) + "</text>\n";
+    }
+    for (uint32_t t = 0; t <= uint32_t(f.showEndMs); t += 20000)
+        svg += "<text x=\"" + svgNumber(f.x(t)) + "\" y=\"" + svgNumber(f.top - 6) +
+               "\" text-anchor=\"middle\" font-size=\"11\">" + std::to_string(t / 1000) + " s</text>\n";
+    return svg;
+}
+
+// One line through a scene's frames in the order drawn, its median and p95
+// as bars across its band.
+std::string plotScene(const SceneTiming& s, const SceneWindow& w, const PlotFrame& f) {
+    if (s.frameMs.empty()) return "";
+    std::string svg = "<polyline fill=\"none\" stroke=\"#2b5c9e\" stroke-width=\"0.8\" points=\"";
+    for (size_t i = 0; i < s.frameMs.size() && i < s.frameAt.size(); ++i)
+        svg += svgNumber(f.x(s.frameAt[i])) + "," + svgNumber(f.y(s.frameMs[i])) + " ";
+    svg += "\"/>\n";
+    const FrameStats st = frameStats(s.frameMs);
+    const double x0 = f.x(w.start), x1 = f.x(w.last);
+    svg += "<line x1=\"" + svgNumber(x0) + "\" x2=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(f.y(st.median)) +
+           "\" y2=\"" + svgNumber(f.y(st.median)) + "\" stroke=\"#1a8a3a\" stroke-width=\"2\"/>\n";
+    svg += "<line x1=\"" + svgNumber(x0) + "\" x2=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(f.y(st.p95)) +
+           "\" y2=\"" + svgNumber(f.y(st.p95)) + "\" stroke=\"#e07b00\" stroke-width=\"2\" stroke-dasharray=\"4 2\"/>\n";
+    return svg;
+}
+
+}  // namespace
+
+std::string benchPlotSvg(const BenchReport& report) {
+    PlotFrame f;
+    f.showEndMs = sceneWindow(kSceneWindowCount - 1).last;
+    const double worst = plotWorst(report);
+    const double gridMs = plotGridStep(worst);
+    f.maxMs = std::ceil(worst / gridMs) * gridMs;
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"560\" viewBox=\"0 0 1200 560\" "
+        "font-family=\"sans-serif\">\n<rect width=\"1200\" height=\"560\" fill=\"white\"/>\n";
+    svg += "<text x=\"" + svgNumber(f.left) + "\" y=\"18\" font-size=\"14\">Frame times over the show (ms), " +
+           xmlText(report.schedule) + ", reference frame " + svgNumber(report.referenceMs) + " ms; " +
+           xmlText(report.renderer) + "</text>\n";
+    svg += plotBands(report, f) + plotGrid(f, gridMs);
+    for (size_t i = 0; i < report.scenes.size(); ++i) svg += plotScene(report.scenes[i], sceneWindow(int32_t(i)), f);
+    const double refreshY = f.y(report.refreshMs);
+    svg += "<line x1=\"" + svgNumber(f.left) + "\" x2=\"" + svgNumber(f.right) + "\" y1=\"" + svgNumber(refreshY) +
+           "\" y2=\"" + svgNumber(refreshY) + "\" stroke=\"#c8102e\" stroke-width=\"1.2\" stroke-dasharray=\"6 3\"/>\n";
+    svg += "<text x=\"" + svgNumber(f.right - 4) + "\" y=\"" + svgNumber(refreshY - 4) +
+           "\" text-anchor=\"end\" font-size=\"11\" fill=\"#c8102e\">60 Hz (" + svgNumber(report.refreshMs) +
+           " ms)</text>\n";
+    svg += "<rect x=\"" + svgNumber(f.left) + "\" y=\"" + svgNumber(f.top) + "\" width=\"" +
+           svgNumber(f.right - f.left) + "\" height=\"" + svgNumber(f.bottom - f.top) +
+           "\" fill=\"none\" stroke=\"#555\"/>\n";
+    const std::string legendY = "545";
+    svg += "<line x1=\"64\" x2=\"94\" y1=\"541\" y2=\"541\" stroke=\"#2b5c9e\"/><text x=\"100\" y=\"" + legendY +
+           "\" font-size=\"11\">frame time</text>\n";
+    svg += "<line x1=\"184\" x2=\"214\" y1=\"541\" y2=\"541\" stroke=\"#1a8a3a\" stroke-width=\"2\"/><text x=\"220\" "
+           "y=\"" + legendY + "\" font-size=\"11\">scene median</text>\n";
+    svg += "<line x1=\"314\" x2=\"344\" y1=\"541\" y2=\"541\" stroke=\"#e07b00\" stroke-width=\"2\" "
+           "stroke-dasharray=\"4 2\"/><text x=\"350\" y=\"" + legendY + "\" font-size=\"11\">scene p95</text>\n";
+    return svg + "</svg>\n";
 }
 
 namespace {
 
 // Plays the schedule once, timing every frame into its scene of `scenes`.
 void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes) {
-    scenes.clear();
-    for (int32_t i = 0; i < kSceneWindowCount; ++i) scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}});
+    scenes = emptySceneTimings();
     uint32_t shownSecond = ~0u;
     for (const ScheduleRun& run : scheduleRuns(schedule)) {
         primeShowBefore(run.fromWindow, run.primeStep);
@@ -232,7 +424,10 @@ void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes
             glFinish();
             const double ms = millisecondsSince(start);
             const int32_t w = sceneWindowAt(t);
-            if (w >= 0) scenes[size_t(w)].frameMs.push_back(ms);
+            if (w >= 0) {
+                scenes[size_t(w)].frameMs.push_back(ms);
+                scenes[size_t(w)].frameAt.push_back(t);
+            }
             if (t / 10000 != shownSecond) {
                 shownSecond = t / 10000;
                 std::fprintf(stderr, "\rbench: %dx%d, show time %3u s", windowWidth, windowHeight, t / 1000);
@@ -244,28 +439,33 @@ void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes
 
 }  // namespace
 
-int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath, int32_t width, int32_t height) {
+int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, int32_t width, int32_t height) {
     BenchReport report;
     report.width = width;
     report.height = height;
     report.stepMs = schedule.kind == StepKind::Fixed ? schedule.stepMs : kStallStepMs;
     report.schedule = scheduleName(schedule);
     std::string error;
-    if (!jsonPath.empty() && !checkWritable(jsonPath, error)) {
-        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
+    for (const std::string& path : {outputs.jsonPath, outputs.plotPath}) {
+        if (!path.empty() && !checkWritable(path, error)) {
+            std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+            return 1;
+        }
     }
-    // The size is checked (limits, memory) and loaded at first; a compared
-    // run then plays at 800 x 600 before it plays at the size.
-    const bool compared = width != kFrameWidth || height != kFrameHeight;
+    // The size is checked (limits, memory) and loaded first; a compared run
+    // then plays at 800 x 600 before it plays at the size.
     bool refused = false;
     if (!startHeadlessShow(error, &report.loadMs, {width, height, 0}, &refused)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return refused ? 2 : 1;
     }
+    // The live show warms up during its loading screen; so does the bench.
+    const auto warmUpStart = Clock::now();
+    report.warmUpFrames = warmUpShow();
+    report.warmUpMs = millisecondsSince(warmUpStart);
     report.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     report.threads = std::max(1u, std::thread::hardware_concurrency());
-    if (compared) {
+    if (width != kFrameWidth || height != kFrameHeight) {
         const bool resized = setRenderSize(kFrameWidth, kFrameHeight, error);
         if (resized) timeSchedule(schedule, report.composedScenes);
         if (!resized || !setRenderSize(width, height, error)) {
@@ -280,9 +480,13 @@ int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath, int3
     stopHeadlessShow();
 
     std::fputs(benchTable(report).c_str(), stdout);
-    if (!jsonPath.empty() && !writeFileAtomically(jsonPath, benchJson(report), error)) {
-        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
-        return 1;
+    const std::pair<std::string, std::string> files[] = {{outputs.jsonPath, benchJson(report)},
+                                                         {outputs.plotPath, benchPlotSvg(report)}};
+    for (const auto& [path, text] : files) {
+        if (!path.empty() && !writeFileAtomically(path, text, error)) {
+            std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+            return 1;
+        }
     }
     return 0;
 }

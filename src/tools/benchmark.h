@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/showLoop.h"
+
 // The frame intervals a bench plays the show at: a fixed step, seeded random
 // intervals of 1 to 250 ms, or 16 ms steps with a 10-second stall inside
 // every scene (see above).
@@ -55,15 +57,18 @@ std::string scheduleName(const StepSchedule& schedule);
 struct SceneTiming {
     std::string name;
     uint32_t startMs = 0;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs;   // in the order drawn
+    std::vector<uint32_t> frameAt;  // the show time of each, for the plot
 };
 
 struct FrameStats {
     double median = 0, p95 = 0, max = 0;
 };
 
-// Order statistics of a sample (the sample is sorted in place).
-FrameStats frameStats(std::vector<double>& ms);
+// Order statistics of a sample.
+FrameStats frameStats(const std::vector<double>& ms);
+// How many of the frames took longer than `limitMs`.
+size_t framesOver(const std::vector<double>& ms, double limitMs);
 
 struct BenchReport {
     std::string renderer;
@@ -75,17 +80,34 @@ struct BenchReport {
     double loadMs = 0;
     double peakRssMb = 0;
     double referenceMs = 0;
+    double refreshMs = 1000.0 / 60.0;  // one refresh of a 60 Hz display
+    double warmUpMs = 0;
+    int32_t warmUpFrames = 0;
     std::vector<SceneTiming> scenes;
     // The same schedule at 800 x 600 in the same run, when width x height
     // is another size (empty otherwise).
     std::vector<SceneTiming> composedScenes;
 };
 
-std::string benchJson(BenchReport& report);
-std::string benchTable(BenchReport& report);
+std::string benchJson(const BenchReport& report);
+// The per-scene table: frames, median, p95, worst, fps, frames over one
+// refresh, median against the reference frame.
+std::string benchTable(const BenchReport& report);
+// The frame times over the whole show as an SVG chart: the scenes as
+// labelled bands, one refresh as a line, each scene's median and p95 marked.
+std::string benchPlotSvg(const BenchReport& report);
 
-// Returns the process exit code. A --json path that cannot be written is
-// refused before the show plays; the JSON is written whole or not at all.
-// The show renders at width x height (2 for a size this machine cannot render).
-int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath, int32_t width = 800,
+// The live show's frame log (--stats) as the bench's per-scene table.
+std::string liveStatsTable(const FrameLog& log);
+
+// Where the bench writes besides its table on standard output; empty: nowhere.
+struct BenchOutputs {
+    std::string jsonPath;
+    std::string plotPath;
+};
+
+// Returns the process exit code. Output files that cannot be written are
+// refused before the show plays; each is written whole or not at all. The
+// show renders at width x height (2 for a size this machine cannot render).
+int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, int32_t width = 800,
                  int32_t height = 600);
