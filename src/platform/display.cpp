@@ -5,6 +5,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +35,20 @@ DisplayState display;
 
 constexpr const char* kHeadlessHint =
     "; without a display use --frame, --export, --gallery or --bench, which render headless";
+
+// Names the display that could not be opened: which of DISPLAY and
+// WAYLAND_DISPLAY is set and to what, or that neither is.
+std::string missingDisplayText() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool haveX = x && *x, haveWayland = wayland && *wayland;
+    if (!haveX && !haveWayland) return "no display to play on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    std::string text = "cannot open the display";
+    if (haveX) text += std::string(" DISPLAY='") + x + "'";
+    if (haveX && haveWayland) text += " or";
+    if (haveWayland) text += std::string(" WAYLAND_DISPLAY='") + wayland + "'";
+    return text;
+}
 
 using ProcLookup = void* (*)(const char*);
 
@@ -112,7 +130,7 @@ bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
     // The show plays on when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError() + kHeadlessHint;
+        error = missingDisplayText() + " (" + SDL_GetError() + ")" + kHeadlessHint;
         return false;
     }
     // Without a desktop SDL falls back to an invisible window; a show nobody
@@ -122,7 +140,7 @@ bool openWindow(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strstr(asked, driver))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = std::string("no display to play on (DISPLAY and WAYLAND_DISPLAY are unset)") + kHeadlessHint;
+        error = missingDisplayText() + kHeadlessHint;
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -242,8 +260,32 @@ void readFrameRgba(uint8_t* out) {
 
 void showErrorBox(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
-    if (display.kind != DisplayKind::Headless && SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window);
+    std::fflush(stderr);
+    if (display.kind == DisplayKind::Headless || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // A modal box would hold the process until someone clicks it, deaf to
+    // SIGINT and SIGTERM (SDL turns those into quit events nobody reads):
+    // it runs in a grandchild of its own instead, which nobody waits for,
+    // and the show goes on to exit with its code at once.
+    const pid_t child = fork();
+    if (child < 0) return;
+    if (child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);  // the middle child ends at once
+        return;
+    }
+    if (fork() != 0) _exit(0);
+    // The box: signals end it as they would any program; its output goes
+    // nowhere, so a caller reading the show's output is not held either.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    _exit(0);
 }
 
 bool displayIsHeadless() { return display.kind == DisplayKind::Headless; }

@@ -197,6 +197,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!chooseMode(RunMode::Bench)) return false;
         } else if (arg == "--json") {
             if (!value(out.jsonPath)) return false;
+            if (out.jsonPath.empty()) {
+                error = "--json needs a file name";
+                return false;
+            }
         } else if (arg == "--dump-resources") {
             if (!value(out.directory) || !chooseMode(RunMode::DumpResources)) return false;
         } else {

@@ -13,7 +13,7 @@
 #include "platform/gl.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
-#include "tools/atomicFile.h"
+#include "platform/outputFile.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ int runBenchmark(const StepSchedule& schedule, const std::string& jsonPath) {
     stopHeadlessShow();
 
     std::fputs(benchTable(report).c_str(), stdout);
-    if (!jsonPath.empty() && !writeFileAtomically(jsonPath, benchJson(report), error)) {
+    if (!jsonPath.empty() && !writeWholeFile(jsonPath, benchJson(report), error)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return 1;
     }

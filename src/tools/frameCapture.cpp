@@ -7,7 +7,7 @@
 
 #include "platform/display.h"
 #include "shell/headlessShow.h"
-#include "tools/atomicFile.h"
+#include "platform/outputFile.h"
 
 namespace {
 
@@ -31,15 +31,18 @@ void flushSink(png_structp png) {
     if (std::fflush(sink->file) != 0 && !sink->writeErrno) sink->writeErrno = errno;
 }
 
+// libpng's error report: our own message names the file and the reason.
+void quietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 }  // namespace
 
 bool writePng(const std::string& path, const uint8_t* rgba, int32_t width, int32_t height,
               std::string& error) {
-    AtomicFile file;
+    OutputFile file;
     if (!file.open(path, error)) return false;
     PngSink sink;
     sink.file = file.stream();
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -98,6 +101,7 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
         }
         std::printf("wrote %s (show time %u ms)%s\n", path.c_str(), t,
                     !exact && replayDrewRandomNumbers() ? "; random numbers drawn, --exact may differ" : "");
+        std::fflush(stdout);  // each line whole, even when stdout is a file and a signal ends the run
     }
     stopHeadlessShow();
     return code;

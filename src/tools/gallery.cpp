@@ -81,6 +81,7 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
             break;
         }
         std::printf("wrote %s\n", path.c_str());
+        std::fflush(stdout);  // each line whole, even when stdout is a file and a signal ends the run
         const int32_t left = 4 + int32_t(i % size_t(columns)) * (kThumbWidth + 4);
         const int32_t top = 4 + int32_t(i / size_t(columns)) * (kThumbHeight + kCaptionHeight + 4);
         placeThumbnail(frame, sheet, sheetWidth, left, top);
