@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "assets/loadAssets.h"
+#include "render/loadAssets.h"
 #include "assets/meshStore.h"
 #include "glTestEnv.h"
 #include "math/random.h"

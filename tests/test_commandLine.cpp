@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/commandLine.h"
+#include "app/commandLine.h"
 #include "tools/frameCapture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/particles.h"
-#include "scenes/radarBuilding.h"
+#include "scenes/kit/radarBuilding.h"
 #include "scenes/scenes.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"

@@ -19,7 +19,7 @@
 #include "assets/textures.h"
 #include "platform/display.h"
 #include "platform/gl.h"
-#include "shell/commandLine.h"
+#include "app/commandLine.h"
 #include "tools/modelCatalogue.h"
 #include "tools/modelSheet.h"
 

@@ -15,6 +15,7 @@
 
 #include "loudness.h"
 #include "render.h"
+#include "report.h"
 #include "sequencer.h"
 #include "song.h"
 
@@ -235,6 +236,26 @@ TEST(MusicRender, SameSongRendersToTheSamePcm) {
     EXPECT_GT(peak, 3000);
 }
 
+// The report's band meter, on pure tones: a 30 Hz sine lands in the
+// 20-40 Hz band and an 80 Hz one in 40-120 Hz, each far under in the other
+// (the low-end check of the track relies on this separation).
+TEST(MusicReport, BandLevelSeparatesSubFromBass) {
+    auto sine = [](float hz) {
+        std::vector<float> x(2 * sampleRate);
+        for (size_t i = 0; i < x.size(); ++i) x[i] = std::sin(2.0f * music::pi * hz * float(i) / sampleRate);
+        return x;
+    };
+    const std::vector<float> sub = sine(30.0f), bass = sine(80.0f);
+    const size_t from = sampleRate / 2, to = sub.size();  // past the filters' settling
+    const double subInSub = music::bandLevel(sub, sub, from, to, 20.0f, 40.0f);
+    const double bassInLow = music::bandLevel(bass, bass, from, to, 40.0f, 120.0f);
+    // A full-scale sine is -3 dB RMS; the band edges take a few dB off.
+    EXPECT_GT(subInSub, -9.0);
+    EXPECT_GT(bassInLow, -9.0);
+    EXPECT_LT(music::bandLevel(bass, bass, from, to, 20.0f, 40.0f), bassInLow - 20.0);
+    EXPECT_LT(music::bandLevel(sub, sub, from, to, 40.0f, 120.0f), subInSub - 8.0);
+}
+
 // ------------------------------------------------------------ track.mp3
 
 struct DecodedTrack {
@@ -395,6 +416,37 @@ TEST_F(MusicTrack, EnergyFollowsTheShow) {
     EXPECT_GT(climax, flower + 4.0);
     // The explosion at 28.4 s stands out from the bar before it.
     EXPECT_GT(loudness(28.4, 29.0), loudness(27.4, 28.2) + 1.5);
+    // The city's last bar drops out, and the Earth's first blast (171 s)
+    // stands above the swell that leads into it.
+    EXPECT_LT(loudness(169.1, 169.9), chase - 6.0);
+    EXPECT_GT(loudness(171.0, 172.0), loudness(170.0, 171.0) + 1.5);
+}
+
+// The mix's shape per section, as integrated loudness: the Earth's end is
+// the peak, a clear step above every battle, and the space opening and the
+// figure and flower sit well under them. And no infrasonic rumble under
+// the battles: 20-40 Hz well under the kick and bass's 40-120 Hz.
+TEST_F(MusicTrack, TheEarthsEndIsThePeakAndTheLowEndIsClean) {
+    const music::Song& song = music::dravonteksSong();
+    const auto reports = music::reportSections(song, left(), right(), {});
+    auto section = [&](const char* name) {
+        for (size_t i = 0; i < song.sections.size(); ++i)
+            if (std::string(song.sections[i].name) == name) return reports[i].loudness;
+        ADD_FAILURE() << "no section " << name;
+        return 0.0;
+    };
+    const char* battles[] = {"dogfight", "tankBattle", "seaStrike", "buildingStrike",
+                             "carrier", "airfield", "city"};
+    double quietestBattle = 0.0;
+    for (const char* b : battles) {
+        EXPECT_GE(section("earthEnd"), section(b) + 1.0) << b;
+        quietestBattle = std::min(quietestBattle, section(b));
+    }
+    EXPECT_LE(section("space"), quietestBattle - 8.0);
+    EXPECT_LE(section("flower"), quietestBattle - 8.0);
+    const double low = music::bandLevel(left(), right(), at(91.5), at(170.0), 40.0f, 120.0f);
+    const double sub = music::bandLevel(left(), right(), at(91.5), at(170.0), 20.0f, 40.0f);
+    EXPECT_GE(low - sub, 12.0);
 }
 
 }  // namespace

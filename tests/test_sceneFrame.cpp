@@ -5,7 +5,7 @@
 #include "glTestEnv.h"
 #include "math/camera.h"
 #include "platform/display.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "math/camera.h"
 #include "math/random.h"
 #include "render/meshDraw.h"
-#include "scenes/rotor.h"
-#include "scenes/shake.h"
-#include "scenes/shotMath.h"
+#include "scenes/kit/rotor.h"
+#include "scenes/kit/shake.h"
+#include "scenes/kit/shotMath.h"
 
 TEST(SceneKit, FoldMakesATriangleWave) {
     struct Case {

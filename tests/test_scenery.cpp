@@ -8,8 +8,8 @@
 
 #include "assetFixture.h"
 #include "assets/meshStore.h"
-#include "assets/scenery.h"
-#include "assets/sceneryHelpers.h"
+#include "render/scenery.h"
+#include "render/sceneryHelpers.h"
 #include "glTestEnv.h"
 #include "platform/gl.h"
 #include "render/meshDraw.h"

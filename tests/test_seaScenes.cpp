@@ -14,7 +14,7 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/scenes.h"
-#include "scenes/water.h"
+#include "scenes/kit/water.h"
 #include "platform/showClock.h"
 
 namespace {

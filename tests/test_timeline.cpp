@@ -5,6 +5,7 @@
 #include "glTestEnv.h"
 #include "platform/clock.h"
 #include "render/particles.h"
+#include "scenes/scenes.h"
 #include "shell/timeline.h"
 
 namespace {

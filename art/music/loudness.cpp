@@ -102,4 +102,16 @@ double spanLoudness(const std::vector<float>& left, const std::vector<float>& ri
     return q.empty() ? -200.0 : toLufs(sum / double(q.size()));
 }
 
+std::vector<double> shortTermLoudness(const std::vector<float>& left, const std::vector<float>& right) {
+    const std::vector<double> q = quarterPowers(left, right, 0, left.size());
+    std::vector<double> out(q.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < q.size(); ++i) {
+        sum += q[i];
+        if (i >= 30) sum -= q[i - 30];
+        out[i] = toLufs(std::max(0.0, sum) / double(std::min<size_t>(i + 1, 30)));
+    }
+    return out;
+}
+
 }  // namespace music

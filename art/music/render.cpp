@@ -176,9 +176,13 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
     mix.left.assign(n, 0.0f);
     mix.right.assign(n, 0.0f);
     size_t section = 0;
-    Svf highL, highR;
-    highL.setup(28.0f, 0.0f);
-    highR.setup(28.0f, 0.0f);
+    // The master high-pass: two 12 dB Butterworth stages at 30 Hz (24 dB
+    // per octave) keep the impacts' and the bass's infrasound out while
+    // the kick's 46 Hz passes almost whole.
+    constexpr float butterworth = (2.0f - 1.41421356f) / 1.94f;
+    std::array<Svf, 2> highL, highR;
+    for (Svf& f : highL) f.setup(30.0f, butterworth);
+    for (Svf& f : highR) f.setup(30.0f, butterworth);
     for (size_t i = 0; i < n; ++i) {
         while (section < score.timing.size() && score.timing[section].start <= int64_t(i)) {
             delay.setTime(float(song.delayBeats * score.timing[section].beatSamples / sampleRate));
@@ -187,10 +191,12 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
         float dl, dr, rl, rr;
         delay.process(buses.dlyL[i], buses.dlyR[i], dl, dr);
         reverb.process(buses.revL[i] + 0.3f * dl, buses.revR[i] + 0.3f * dr, rl, rr);
-        highL.process(buses.dryL[i] + dl + rl);
-        highR.process(buses.dryR[i] + dr + rr);
-        mix.left[i] = highL.high;
-        mix.right[i] = highR.high;
+        highL[0].process(buses.dryL[i] + dl + rl);
+        highR[0].process(buses.dryR[i] + dr + rr);
+        highL[1].process(highL[0].high);
+        highR[1].process(highR[0].high);
+        mix.left[i] = highL[1].high;
+        mix.right[i] = highR[1].high;
     }
 
     // Loudness to target, then the limiter; the limiter lowers loudness a
@@ -198,15 +204,22 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
     const std::vector<float> rawL = mix.left, rawR = mix.right;
     const float ceiling = std::pow(10.0f, song.ceiling / 20.0f);
     float gainDb = float(song.targetLoudness - integratedLoudness(rawL, rawR, 0, n));
+    std::vector<float> limiterGain;
     for (int pass = 0; pass < 3; ++pass) {
         mix.left = rawL;
         mix.right = rawR;
         applyGain(mix.left, mix.right, std::pow(10.0f, gainDb / 20.0f));
-        limitPeaks(mix.left, mix.right, ceiling, 0.003f, 0.12f);
+        limitPeaks(mix.left, mix.right, ceiling, 0.003f, 0.12f, &limiterGain);
         const double measured = integratedLoudness(mix.left, mix.right, 0, n);
         const double error = song.targetLoudness - measured;
         if (std::fabs(error) < 0.1) break;
         gainDb += float(error);
+    }
+
+    mix.reductionDb.assign((n + reductionBlock - 1) / reductionBlock, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        float& deepest = mix.reductionDb[i / reductionBlock];
+        deepest = std::max(deepest, -20.0f * std::log10(limiterGain[i]));
     }
 
     // Fades: a few milliseconds in, the song's fade at the end.

@@ -25,7 +25,11 @@ struct Mix {
     std::vector<float> left, right;
     double loudness = 0.0;   // integrated LUFS after normalisation and limiting
     float peak = 0.0f;       // largest |sample|
+    // The limiter's deepest gain reduction in each 10 ms block, dB >= 0.
+    std::vector<float> reductionDb;
 };
+
+constexpr size_t reductionBlock = sampleRate / 100;  // samples per reductionDb entry
 
 // levels, if given, receives each track's RMS level (dBFS, after gain and
 // ducking, before the master) in each section: the mixing desk's meters.

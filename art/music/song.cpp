@@ -6,7 +6,14 @@
 // to D minor when the Earth ends, F major for the figure and the flower and
 // D for the end title. Two melodies carry it: theme A (slow, bells, opening
 // and end) and theme B (the lead over the battle progressions), written in
-// scale degrees so they follow every key change.
+// scale degrees so they follow every key change; where the battles come
+// round again (the carrier, the city's second half) an answer phrase on the
+// lead and the bell takes theme B's place.
+//
+// Mix plan: the battles sit at 0.75-0.85 of full level so the Earth's end,
+// at full level, is the loudest moment; the low end is the kick (~50 Hz)
+// and the bass's roots, with the bass's sub oscillator kept faint and the
+// impacts' boom no lower than 44 Hz, so little lies under 40 Hz.
 #include "song.h"
 
 namespace music {
@@ -19,9 +26,10 @@ using D = DrumKind;
 // ------------------------------------------------------------ instruments
 // One entry per Track, in Track order.
 const Instrument instruments[] = {
+    // A short kick, so the bass is heard between the beats.
     {.name = "kick", .kind = PatternKind::drum, .tone = {},
-     .drum = {.kind = D::kick, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.7f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.85f, .pan = 0.0f, .reverbSend = 0.02f,
+     .drum = {.kind = D::kick, .tune = 1.08f, .decay = 0.7f, .tone = 0.5f, .snap = 0.7f},
+     .baseNote = 0, .gate = 1.0f, .gain = 0.78f, .pan = 0.0f, .reverbSend = 0.02f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
     {.name = "snare", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::snare, .tune = 1.0f, .decay = 1.0f, .tone = 0.55f, .snap = 0.6f},
@@ -33,11 +41,11 @@ const Instrument instruments[] = {
      .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
     {.name = "hat", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::closedHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 1.1f, .pan = 0.3f, .reverbSend = 0.06f,
+     .baseNote = 0, .gate = 1.0f, .gain = 1.1f, .pan = -0.35f, .reverbSend = 0.06f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
     {.name = "openHat", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::openHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.45f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = 0.35f, .reverbSend = 0.1f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = 0.4f, .reverbSend = 0.1f,
      .delaySend = 0.0f, .duck = 0.2f, .voices = 3},
     {.name = "crash", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::crash, .tune = 1.3f, .decay = 1.5f, .tone = 0.5f, .snap = 0.5f},
@@ -57,7 +65,7 @@ const Instrument instruments[] = {
      .baseNote = 0, .gate = 1.0f, .gain = 0.5f, .pan = 0.1f, .reverbSend = 0.3f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
     {.name = "impact", .kind = PatternKind::drum, .tone = {},
-     .drum = {.kind = D::impact, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.8f},
+     .drum = {.kind = D::impact, .tune = 1.3f, .decay = 1.0f, .tone = 0.5f, .snap = 0.8f},
      .baseNote = 0, .gate = 1.0f, .gain = 1.0f, .pan = 0.0f, .reverbSend = 0.3f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
     // Sine sub for the drones of the quiet sections.
@@ -66,31 +74,32 @@ const Instrument instruments[] = {
               .ampEnv = {0.5f, 1.0f, 1.0f, 1.5f}},
      .drum = {}, .baseNote = 33, .gate = 1.0f, .gain = 0.1f, .pan = 0.0f, .reverbSend = 0.0f,
      .delaySend = 0.0f, .duck = 0.3f, .voices = 3},
-    // Saw + detuned pulse + sub square through a 24 dB low-pass that the
+    // Saw + detuned pulse + a faint sub square through a 24 dB low-pass that the
     // filter envelope plucks open on every note.
     {.name = "bass", .kind = PatternKind::bass,
      .tone = {.waveA = W::saw, .waveB = W::pulse, .levelB = 0.45f, .detuneB = -8.0f,
-              .subLevel = 0.5f, .pulseWidth = 0.45f, .steep = true, .cutoff = 240.0f,
+              .subLevel = 0.15f, .pulseWidth = 0.45f, .steep = true, .cutoff = 240.0f,
               .resonance = 0.25f, .keyTrack = 0.3f, .filterEnvOctaves = 2.6f,
               .filterEnv = {0.002f, 0.35f, 0.15f, 0.15f},
               .ampEnv = {0.002f, 0.6f, 0.85f, 0.08f}, .drive = 0.3f},
-     .drum = {}, .baseNote = 31, .gate = 0.92f, .gain = 0.38f, .pan = 0.0f, .reverbSend = 0.02f,
-     .delaySend = 0.0f, .duck = 0.55f, .voices = 4},
-    // Warm, wide supersaw pad with a slow attack.
+     .drum = {}, .baseNote = 31, .gate = 0.92f, .gain = 0.46f, .pan = 0.0f, .reverbSend = 0.02f,
+     .delaySend = 0.0f, .duck = 0.3f, .voices = 4},
+    // Warm, wide supersaw pad with a slow attack, voiced from A3 up to keep
+    // it out of the bass's way.
     {.name = "pad", .kind = PatternKind::chord,
      .tone = {.waveA = W::saw, .waveB = W::pulse, .levelB = 0.12f, .octaveB = 1.0f, .unison = 3,
               .unisonDetune = 22.0f, .stereoWidth = 0.85f, .steep = true, .cutoff = 1100.0f,
               .resonance = 0.1f, .keyTrack = 0.4f, .filterEnvOctaves = 0.8f,
               .filterEnv = {1.2f, 3.0f, 0.5f, 2.0f}, .ampEnv = {0.5f, 2.0f, 0.85f, 1.6f}},
-     .drum = {}, .baseNote = 52, .gate = 1.0f, .gain = 0.2f, .pan = 0.0f, .reverbSend = 0.4f,
-     .delaySend = 0.04f, .duck = 0.35f, .voices = 20},
+     .drum = {}, .baseNote = 57, .gate = 1.0f, .gain = 0.2f, .pan = 0.0f, .reverbSend = 0.4f,
+     .delaySend = 0.04f, .duck = 0.2f, .voices = 20},
     // Short brass-like chord stabs.
     {.name = "stab", .kind = PatternKind::chord,
      .tone = {.waveA = W::saw, .unison = 2, .unisonDetune = 12.0f, .stereoWidth = 0.6f,
               .cutoff = 650.0f, .resonance = 0.2f, .keyTrack = 0.4f, .filterEnvOctaves = 2.4f,
               .filterEnv = {0.003f, 0.3f, 0.15f, 0.15f}, .ampEnv = {0.004f, 0.5f, 0.45f, 0.18f},
               .drive = 0.2f},
-     .drum = {}, .baseNote = 55, .gate = 0.55f, .gain = 0.17f, .pan = 0.0f, .reverbSend = 0.2f,
+     .drum = {}, .baseNote = 60, .gate = 0.55f, .gain = 0.17f, .pan = 0.0f, .reverbSend = 0.2f,
      .delaySend = 0.12f, .duck = 0.25f, .voices = 16},
     // Plucked pulse arpeggio, echoed across the stereo field.
     {.name = "arp", .kind = PatternKind::arp,
@@ -103,8 +112,8 @@ const Instrument instruments[] = {
     // Singing lead: saw over a square an octave down, delayed vibrato,
     // a touch of portamento.
     {.name = "lead", .kind = PatternKind::motif,
-     .tone = {.waveA = W::saw, .waveB = W::pulse, .levelB = 0.3f, .octaveB = -1.0f, .unison = 2,
-              .unisonDetune = 9.0f, .stereoWidth = 0.3f, .cutoff = 2200.0f, .resonance = 0.22f,
+     .tone = {.waveA = W::saw, .waveB = W::pulse, .levelB = 0.15f, .octaveB = -1.0f, .unison = 2,
+              .unisonDetune = 9.0f, .stereoWidth = 0.3f, .cutoff = 3000.0f, .resonance = 0.22f,
               .keyTrack = 0.5f, .filterEnvOctaves = 1.0f,
               .filterEnv = {0.01f, 0.5f, 0.5f, 0.3f}, .ampEnv = {0.012f, 0.6f, 0.8f, 0.3f},
               .vibratoCents = 16.0f, .vibratoRate = 5.3f, .vibratoDelay = 0.22f,
@@ -131,9 +140,11 @@ const Pattern drumPatterns[] = {
     {"rock",     "X.....x.X.x....."},
     {"chase",    "X.....X...X..x.."},
     {"march",    "X.......X......."},
+    {"heart",    "x..o............"},
     {"fill8",    "x.x.x.x.X.X.X.X."},
     {"fourstop", "X...x...X......."},
     // single hits at a sixteenth of the bar (impacts, crashes)
+    {"at1",      ".X--------------"},
     {"at3",      "...X------------"},
     {"at5",      ".....X----------"},
     {"at8",      "........X-------"},
@@ -151,6 +162,7 @@ const Pattern drumPatterns[] = {
     {"fill",     "....X...X.xxXXXX"},
     {"fill2",    "X.x.xxXX"},
     {"marchsn",  "X.ooX.o.X.ooXoXo"},
+    {"pick",     "ggxX"},
     // hats
     {"8",        "x.o.x.o.x.o.x.o."},
     {"8stop",    "x.o.x.o.x.o....."},
@@ -165,6 +177,7 @@ const Pattern drumPatterns[] = {
     {"tommarch", "3.......3...3.3."},
     // risers and impacts ('-' sets the length)
     {"rise",     "x---------------"},
+    {"hold",     "----------------"},  // carries a riser over the bar line
     {"rise2",    "........x-------"},
     {"hit",      "X---------------"},
 };
@@ -182,6 +195,7 @@ const Pattern bassPatterns[] = {
     {"chasestop", "R.RO.RR.R.RO...."},
     {"roots4",    "R---R---R---R---"},
     {"stop",      "R..............."},
+    {"hold",      "----------------"},
 };
 
 const Pattern chordPatterns[] = {
@@ -226,6 +240,24 @@ const Pattern motifs[] = {
     {"B_V2",   "2':8 #7:8"},
     {"B_VI_V", "6:4 5:4 2:4 #7,:4"},
     {"B_VIs",  "6:4 5:4"},
+    // The answer to theme B: it starts high and falls where theme B rises,
+    // long notes on the second half of the bar, one bar per chord.
+    {"Q_iv",   "1':3 6:3 4:2 6:8"},
+    {"Q_V",    "5:2 #7:2 2':2 #7:2 4':4 2':4"},
+    {"Q_V2",   "5:4 #7:4 2':8"},
+    {"Q_i",    "3':3 2':3 1':2 5:8"},
+    {"Q_VI",   "6:2 1':2 3':2 1':2 6:4 5:4"},
+    {"Q_VI2",  "1':3 7:3 6:2 3:8"},
+    {"Q_III",  "3':3 2':3 7:2 5:8"},
+    {"Q_VII",  "2':2 7:2 4:2 7:2 2':8"},
+    {"Q_VII2", "4:3 5:3 7:2 2':8"},
+    // The bell's reply inside the answer's long notes.
+    {"QB_iv",  "v45 r:8 1:4 6,:4"},
+    {"QB_V",   "v45 r:8 2:4 #7,:4"},
+    {"QB_i",   "v45 r:8 5:4 3:4"},
+    {"QB_VI",  "v45 r:8 3:4 1:4"},
+    {"QB_III", "v45 r:8 7:4 5:4"},
+    {"QB_VII", "v45 r:8 2:4 7,:4"},
     // A broad hymn for the carrier, long notes over the same progression.
     {"H_i",    "1':12 7:2 1':2"},
     {"H_VI",   "3':8 2':4 1':4"},
@@ -295,20 +327,20 @@ const Section sections[] = {
      .lead = "-*10 B_i B_VI B_V"},
 
     // Radar post: driving but lighter, octave bass and eighth hats.
-    // 3 bars, 144 bpm.
-    {.name = "radar", .start = 33.0, .end = 38.0, .beats = 12, .beatsPerBar = 4,
-     .key = "D minor", .chords = "i VII VI:2 V:2",
+    // 3 bars and a one-beat pickup, 156 bpm like the warship before it.
+    {.name = "radar", .start = 33.0, .end = 38.0, .beats = 13, .beatsPerBar = 4,
+     .key = "D minor", .chords = "i VII VI:2 V:2 V:1",
      .brightFrom = -0.4f, .brightTo = 0.0f, .levelFrom = 0.75f, .levelTo = 0.8f,
-     .kick = "four*3", .snare = "back back fill", .hat = "8*3", .crash = "one - -",
-     .bass = "octave*3", .pad = "whole*3", .arp = "updown*3",
-     .lead = "B_i B_VII B_VI_V"},
+     .kick = "four*3 -", .snare = "back back fill pick", .hat = "8*3 -", .crash = "one - - -",
+     .bass = "octave*3 stop", .pad = "whole*3 hold", .arp = "updown*3 -",
+     .lead = "B_i B_VII B_VI_V -"},
 
     // Dogfight: 4 bars and a 2/4 bar, 154.3 bpm; the target explodes on
     // the fourth sixteenth of the short bar (44.51 s), ending on D major,
     // the dominant of the march's key.
     {.name = "dogfight", .start = 38.0, .end = 45.0, .beats = 18, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VI VII i I:2",
-     .brightFrom = 0.2f, .brightTo = 0.6f, .levelFrom = 0.95f, .levelTo = 1.0f,
+     .brightFrom = 0.2f, .brightTo = 0.6f, .levelFrom = 0.82f, .levelTo = 0.85f,
      .kick = "rock*3 four one", .snare = "back ghost ghost fill -", .clap = "back*3 - -",
      .hat = "16*4 -",
      .openHat = "off*4 -", .crash = "one - - - at3", .impact = "-*4 at3",
@@ -324,12 +356,13 @@ const Section sections[] = {
      .bass = "march*4", .pad = "whole*4", .stab = "- - quarters quarters",
      .lead = "M_i M_VI M_iv M_V"},
 
-    // Tank column: a lighter half-time moment. 3 bars, 144 bpm.
-    {.name = "tanks", .start = 53.0, .end = 58.0, .beats = 12, .beatsPerBar = 4,
-     .key = "G minor", .chords = "i iv V",
+    // Tank column: a lighter half-time moment. 3 bars and a one-beat
+    // pickup, 156 bpm, close to the launcher's 160.
+    {.name = "tanks", .start = 53.0, .end = 58.0, .beats = 13, .beatsPerBar = 4,
+     .key = "G minor", .chords = "i iv V V:1",
      .brightFrom = -0.4f, .brightTo = 0.1f, .levelFrom = 0.75f, .levelTo = 0.8f,
-     .kick = "halfgrv*3", .snare = "three three fill", .hat = "8*3", .fx = "- - rise",
-     .bass = "sync*3", .pad = "whole*3", .arp = "updown*3"},
+     .kick = "halfgrv*3 -", .snare = "three three fill pick", .hat = "8*3 -", .fx = "- - rise hold",
+     .bass = "sync*3 stop", .pad = "whole*3 hold", .arp = "updown*3 -"},
 
     // Launcher: 20 bars at 160 bpm in E minor, tension rising as the filters
     // open and the parts come in; the last bar is the white-out
@@ -353,35 +386,37 @@ const Section sections[] = {
      .arp = "-*4 slow*4 up*4 updown*4 up up up -",
      .lead = "-*12 B_VI B_VI2 B_VII B_VII2 B_VI B_VII B_V -"},
 
-    // Ascent: two majestic half-time bars at 137 bpm, VI - VII rising into
-    // the battle's tonic.
-    {.name = "ascent", .start = 88.0, .end = 91.5, .beats = 8, .beatsPerBar = 4,
-     .key = "E minor", .chords = "VI VII",
+    // Ascent: two majestic half-time bars and a one-beat pickup at 154 bpm
+    // (the launcher and the battle run at 160), VI - VII rising into the
+    // battle's tonic.
+    {.name = "ascent", .start = 88.0, .end = 91.5, .beats = 9, .beatsPerBar = 4,
+     .key = "E minor", .chords = "VI VII VII:1",
      .brightFrom = 0.2f, .brightTo = 0.8f, .levelFrom = 0.95f, .levelTo = 1.0f,
-     .kick = "halfgrv halfgrv", .snare = "three fill", .hat = "8 16", .crash = "one -",
-     .fx = "- rise", .sub = "pedal pedal",
-     .bass = "pedal eighths", .pad = "whole whole", .stab = "half half", .arp = "up up",
-     .lead = "Up_VI Up_VII"},
+     .kick = "halfgrv halfgrv -", .snare = "three fill pick", .hat = "8 16 -", .crash = "one - -",
+     .fx = "- rise hold", .sub = "pedal pedal hold",
+     .bass = "pedal eighths eighths", .pad = "whole whole hold", .stab = "half half -",
+     .arp = "up up up", .lead = "Up_VI Up_VII -"},
 
-    // Tank battle: full energy, 9 bars at 160 bpm.
+    // Tank battle: full energy, 9 bars at 160 bpm; the arpeggio and eighth
+    // hats carry the first four bars, the stabs and sixteenths the rest.
     {.name = "tankBattle", .start = 91.5, .end = 105.0, .beats = 36, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI III VII i VI iv V V",
-     .brightFrom = 0.4f, .brightTo = 0.8f,
+     .brightFrom = 0.4f, .brightTo = 0.8f, .levelFrom = 0.82f, .levelTo = 0.85f,
      .kick = "four rock*3 four rock*3 fill8",
      .snare = "back ghost ghost fill back ghost ghost fill rollup",
      .clap = "back*8 -",
-     .hat = "16*9", .openHat = "off*8 -",
+     .hat = "8*4 16*5", .openHat = "off*8 -",
      .crash = "one - - - one - - - one",
      .tom = "-*8 cascade",
      .impact = "- - - - hit - - - -",
-     .bass = "drive*8 gallop", .pad = "whole*9", .stab = "offbeat*9", .arp = "up*9",
+     .bass = "drive*8 gallop", .pad = "whole*9", .stab = "-*4 offbeat*5", .arp = "up*4 -*4 up",
      .lead = "B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V B_V2"},
 
     // Lighthouse strike: 2 bars at 160 bpm, a half-time bar while the
     // helicopter closes in, the blast on the second bar.
     {.name = "seaStrike", .start = 105.0, .end = 108.0, .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI",
-     .brightFrom = 0.6f, .brightTo = 0.8f,
+     .brightFrom = 0.6f, .brightTo = 0.8f, .levelFrom = 0.78f, .levelTo = 0.78f,
      .kick = "halfgrv four", .snare = "three fill", .clap = "- back", .hat = "8 16",
      .openHat = "- off", .crash = "one one", .impact = "- hit",
      .bass = "sync gallop", .pad = "whole whole", .stab = "- offbeat",
@@ -392,36 +427,38 @@ const Section sections[] = {
     // of the carrier's G minor.
     {.name = "buildingStrike", .start = 108.0, .end = 111.0, .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "iv VII",
-     .brightFrom = 0.6f, .brightTo = 0.9f,
+     .brightFrom = 0.6f, .brightTo = 0.9f, .levelFrom = 0.78f, .levelTo = 0.78f,
      .kick = "four rock", .snare = "back fill", .hat = "16 16", .crash = "- at11",
      .impact = "- at11",
      .bass = "drive drive", .pad = "whole whole", .stab = "offbeat offbeat",
      .arp = "up up", .lead = "B_iv B_VII2"},
 
-    // Carrier: broad and heroic in G minor, 13 bars at 156 bpm, half-time
-    // for four bars, then full; a hymn in long notes before theme B
-    // returns; the explosion at the end.
-    {.name = "carrier", .start = 111.0, .end = 131.0, .beats = 52, .beatsPerBar = 4,
-     .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V",
-     .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.85f, .levelTo = 1.0f,
-     .kick = "halfgrv*4 four*4 rock*4 fill8",
-     .snare = "three*4 back*4 ghost*3 fill rollup",
-     .clap = "-*4 back*8 -",
-     .hat = "8*4 16*9",
-     .openHat = "off*8 -*5",
-     .crash = "one - - - one - - - one - - - one",
-     .impact = "-*12 hit",
-     .bass = "sync*4 drive*8 gallop",
-     .pad = "whole*13",
-     .stab = "-*4 offbeat*8 eighths",
-     .arp = "updown*13",
-     .lead = "H_i H_VI H_III H_VII H_i2 H_VI H_iv H_V B_i B_VI B_III B_VII B_V2"},
+    // Carrier: broad and heroic in G minor, 13 bars and a one-beat bar at
+    // 159 bpm, half-time for four bars, then full; a hymn in long notes,
+    // then the answer to theme B with the bell, arpeggio and stabs resting;
+    // the impact on the final explosion (130.75 s) in the one-beat bar.
+    {.name = "carrier", .start = 111.0, .end = 131.0, .beats = 53, .beatsPerBar = 4,
+     .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V V:1",
+     .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.72f, .levelTo = 0.8f,
+     .kick = "halfgrv*4 four*4 rock*4 fill8 -",
+     .snare = "three*4 back*4 ghost*3 fill rollup -",
+     .clap = "-*4 back*8 - -",
+     .hat = "- - 8 8 16*4 off*4 16 -",
+     .openHat = "- - off*6 -*6",
+     .crash = "one - - - one - - - one - - - one at1",
+     .impact = "-*13 at1",
+     .bass = "sync*4 drive*8 gallop -",
+     .pad = "whole*13 hold",
+     .stab = "-*4 offbeat*4 -*4 eighths -",
+     .arp = "- - updown*6 -*4 updown -",
+     .lead = "H_i H_VI H_III H_VII H_i2 H_VI H_iv H_V Q_i Q_VI Q_III Q_VII Q_V2 -",
+     .bell = "-*8 QB_i QB_VI QB_III QB_VII - -"},
 
     // Helicopter formation: a breakdown in the haze, two bars and a 2/4
     // bar at 150 bpm; no kick until the airfield.
     {.name = "heliFormation", .start = 131.0, .end = 135.0, .beats = 10, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VII VI:2",
-     .brightFrom = -0.6f, .brightTo = 0.4f, .levelFrom = 0.8f, .levelTo = 0.9f,
+     .brightFrom = -0.6f, .brightTo = 0.4f, .levelFrom = 0.7f, .levelTo = 0.75f,
      .snare = "- - fill2", .hat = "16*3", .fx = "- - rise",
      .bass = "pedal pedal eighths", .pad = "whole*3",
      .arp = "up*3", .lead = "B_i B_VII2 B_VIs"},
@@ -430,7 +467,7 @@ const Section sections[] = {
     // 139 s (bar 3) while the toms roll; a riser into the chase.
     {.name = "airfield", .start = 135.0, .end = 141.0, .beats = 16, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI iv V",
-     .brightFrom = 0.5f, .brightTo = 0.9f,
+     .brightFrom = 0.5f, .brightTo = 0.9f, .levelFrom = 0.75f, .levelTo = 0.75f,
      .kick = "rock*3 four", .snare = "ghost ghost fill rollup", .clap = "back back - -",
      .hat = "16*4", .crash = "one - at11 -", .tom = "- - tomfill cascade",
      .fx = "- - - rise", .swell = "- - - rise2", .impact = "- - at11 at5",
@@ -440,34 +477,37 @@ const Section sections[] = {
     // City chase: the fastest part, 180 bpm in A minor, 21 bars and a 3/4
     // bar. The music stops dead on the sixteenth the picture freezes
     // (bar 5, 147.5 s), hangs in frozen bells over a riser until 149 s,
-    // drops into a half-time bar for the slow motion, then runs on.
+    // drops into a half-time bar for the slow motion, then runs on. The
+    // arpeggio rests in bars 12-15 and the stabs in 14-17 while the answer
+    // to theme B (lead and bell) takes the second half; the last bar drops
+    // out to the risers, into the Earth's first blast.
     {.name = "city", .start = 141.0, .end = 170.0, .beats = 87, .beatsPerBar = 4,
      .key = "A minor",
      .chords = "i i VI VII i ivadd9 V i VI III VII i VI iv V i VI III VII VI VII VII:3",
-     .brightFrom = 0.5f, .brightTo = 1.0f, .levelFrom = 0.88f, .levelTo = 0.95f,
-     .kick = "chase*5 - halfgrv chase*14 fill8",
-     .snare = "back back back ghost back - three back*3 ghost back*3 fill back*3 ghost back*2 rollup",
+     .brightFrom = 0.5f, .brightTo = 1.0f, .levelFrom = 0.8f, .levelTo = 0.82f,
+     .kick = "chase*5 - halfgrv chase*14 -",
+     .snare = "back back back ghost back - three back*3 ghost back*3 fill back*3 ghost back*2 -",
      .clap = "-*7 back*14 -",
-     .hat = "16*4 16stop - - 16*14 16",
-     .openHat = "off*4 - - - off*14 -",
+     .hat = "16*4 16stop - - 16*4 8*4 16*6 -",
+     .openHat = "off*4 - - - off*4 -*4 off*6 -",
      .crash = "one - - - - - one one - - - one - - - one - - - one - -",
      .fx = "-*21 rise", .swell = "-*5 rise -*15 rise",
      .impact = "-*6 hit -*4 hit -*3 hit -*6",
      .sub = "-*6 pedal -*15",
-     .bass = "chase*4 chasestop - pedal chase*14 octave",
-     .pad = "whole hold hold hold whole - whole whole*15",
-     .stab = "offbeat*4 offstop - hit offbeat*14 eighths",
-     .arp = "chase*4 chasestop - - chase*14 up",
-     .lead = "R_i R_i R_VI R_VII R_stop - - B_i B_VI B_III B_VII B_i2 B_VI B_iv B_V "
-             "B_i B_VI B_III B_VII B_VI B_VII2 -",
-     .bell = "-*5 Frozen -*16"},
+     .bass = "chase*4 chasestop - pedal chase*14 -",
+     .pad = "whole hold hold hold whole - whole whole*14 -",
+     .stab = "offbeat*4 offstop - hit offbeat*6 -*4 offbeat*4 -",
+     .arp = "chase*4 chasestop - - chase*4 -*4 chase*6 -",
+     .lead = "R_i R_i R_VI R_VII R_stop - - B_i B_VI B_III B_VII B_i2 B_VI "
+             "Q_iv Q_V Q_i Q_VI Q_III Q_VII Q_VI2 Q_VII2 -",
+     .bell = "-*5 Frozen -*7 QB_iv QB_V QB_i QB_VI QB_III QB_VII QB_VI QB_VII -"},
 
     // The Earth's end: the climax back in D minor, 120 bpm. A swell on A
     // major, the first blast on beat 3 (171 s), a snare roll for the chain
     // of explosions, one last crash as everything sinks into black.
     {.name = "earthEnd", .start = 170.0, .end = 175.0, .beats = 10, .beatsPerBar = 4,
      .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
-     .brightFrom = 1.0f, .brightTo = 0.5f,
+     .brightFrom = 1.0f, .brightTo = 0.5f, .levelFrom = 1.0f, .levelTo = 1.0f,
      .kick = "at8 four one", .snare = "rollhalf roll one", .hat = "- 16 -",
      .openHat = "- off -", .crash = "at8 one one", .tom = "- taiko -",
      .impact = "at8 hit hit", .sub = "pedal pedal pedal",
@@ -484,13 +524,14 @@ const Section sections[] = {
      .pad = "whole hold*5", .arp = "- float*5",
      .bell = "F_1 F_2 F_3 F_4 F_5 F_6"},
 
-    // End title: theme A once more over a soft heartbeat, resolving to D
+    // End title: theme A once more over a soft heartbeat (one light
+    // double beat a bar), resolving to D
     // major under the title; the last chord rings into the fade. 4 bars at
     // 120 bpm.
     {.name = "endTitle", .start = 192.0, .end = 200.0, .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 Vsus4:2 V:2 Iadd9",
      .brightFrom = -0.8f, .brightTo = -1.2f, .levelFrom = 0.6f, .levelTo = 0.5f,
-     .kick = "half half half one",
+     .kick = "heart*4",
      .sub = "pedal*4",
      .pad = "whole hold hold hold",
      .bell = "A1 A2 A4 Aend"},
@@ -510,7 +551,7 @@ const Song song{
     .delayFeedback = 0.38f,
     .reverbRoom = 0.82f,
     .reverbDamp = 0.45f,
-    .targetLoudness = -14.0f,
+    .targetLoudness = -15.5f,
     .ceiling = -1.8f,
 };
 

@@ -567,7 +567,7 @@ void Reverb::process(float inL, float inR, float& outL, float& outR) {
 // ---------------------------------------------------------------- limiter
 
 void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceiling,
-                float lookaheadSeconds, float releaseSeconds) {
+                float lookaheadSeconds, float releaseSeconds, std::vector<float>* gains) {
     const size_t n = left.size();
     const size_t look = std::max<size_t>(1, size_t(lookaheadSeconds * sr));
     std::vector<float> gain(n);
@@ -594,6 +594,7 @@ void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceili
     // A moving average over the lookahead turns the steps into ramps; every
     // average still covers the held minimum, so no peak exceeds the ceiling.
     double sum = 0.0;
+    if (gains) gains->resize(n);
     for (size_t i = 0; i < n; ++i) {
         sum += held[i];
         if (i >= look) sum -= held[i - look];
@@ -601,6 +602,7 @@ void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceili
         const float smooth = float(sum / double(count));
         left[i] *= smooth;
         right[i] *= smooth;
+        if (gains) (*gains)[i] = smooth;
     }
 }
 

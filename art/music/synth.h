@@ -229,8 +229,9 @@ struct Reverb {
 
 // Lookahead peak limiter over a whole stereo buffer (offline): gains never
 // let |sample| exceed `ceiling`; the gain falls over `lookahead` seconds
-// ahead of a peak and recovers with `release`.
+// ahead of a peak and recovers with `release`. gains, if given, receives the
+// gain applied to each sample (1 = untouched): the meter of the mix report.
 void limitPeaks(std::vector<float>& left, std::vector<float>& right, float ceiling,
-                float lookaheadSeconds, float releaseSeconds);
+                float lookaheadSeconds, float releaseSeconds, std::vector<float>* gains = nullptr);
 
 }  // namespace music

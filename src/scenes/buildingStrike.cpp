@@ -10,10 +10,10 @@
 #include "render/compositeModels.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
-#include "scenes/radarBuilding.h"
+#include "scenes/kit/frame.h"
+#include "scenes/kit/radarBuilding.h"
 #include "scenes/scenes.h"
-#include "scenes/shake.h"
+#include "scenes/kit/shake.h"
 
 namespace {
 

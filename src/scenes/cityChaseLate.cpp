@@ -11,7 +11,7 @@
 #include "render/effects.h"
 #include "render/particles.h"
 #include "scenes/cityFlight.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 
 GroundBlast groundBlasts[kGroundBlastCount];
 

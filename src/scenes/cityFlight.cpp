@@ -15,9 +15,9 @@
 #include "render/compositeModels.h"
 #include "render/effects.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
-#include "scenes/shake.h"
+#include "scenes/kit/shake.h"
 
 int32_t cityViewMode = 2;
 bool cityMotionEffect = false;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "scenes/shotMath.h"
+#include "scenes/kit/shotMath.h"
 
 // Which blocks around the camera the city draws: 1 looking ahead (-x),
 // 2 looking back (+x), 4 looking to the side (+z).

@@ -12,11 +12,11 @@
 #include "render/compositeModels.h"
 #include "render/effects.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
-#include "scenes/hills.h"
+#include "scenes/kit/frame.h"
+#include "scenes/kit/hills.h"
 #include "scenes/scenes.h"
-#include "scenes/shake.h"
-#include "scenes/shotMath.h"
+#include "scenes/kit/shake.h"
+#include "scenes/kit/shotMath.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "assets/loadingScreen.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -55,7 +55,18 @@ void pictureQuad(float s0, float t0, float s1, float t1, float x0, float y0, flo
     glVertex2f(x1, y0);
 }
 
+bool textureAttribPushed = false;
+
 }  // namespace
+
+void noteTextureAttribPushed() { textureAttribPushed = true; }
+bool textureAttribPushOutstanding() { return textureAttribPushed; }
+
+void enterEndTitle() {
+    if (!textureAttribPushed) return;
+    glPopAttrib();
+    textureAttribPushed = false;
+}
 
 void sceneEndTitle() {
     const int32_t t = sceneTime;

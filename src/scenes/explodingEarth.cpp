@@ -8,10 +8,10 @@
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
-#include "scenes/shake.h"
-#include "scenes/space.h"
+#include "scenes/kit/shake.h"
+#include "scenes/kit/space.h"
 
 namespace {
 

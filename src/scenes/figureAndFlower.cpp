@@ -11,9 +11,9 @@
 #include "platform/showClock.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
-#include "scenes/space.h"
+#include "scenes/kit/space.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "platform/showClock.h"
 #include "render/effects.h"
 #include "render/meshDraw.h"
-#include "scenes/frame.h"
-#include "scenes/hills.h"
-#include "scenes/rotor.h"
+#include "scenes/kit/frame.h"
+#include "scenes/kit/hills.h"
+#include "scenes/kit/rotor.h"
 #include "scenes/scenes.h"
-#include "scenes/shotMath.h"
+#include "scenes/kit/shotMath.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "platform/showClock.h"
 #include "render/effects.h"
 #include "render/meshDraw.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
-#include "scenes/shake.h"
-#include "scenes/shotMath.h"
+#include "scenes/kit/shake.h"
+#include "scenes/kit/shotMath.h"
 
 namespace {
 

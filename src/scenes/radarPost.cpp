@@ -8,8 +8,8 @@
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
-#include "scenes/frame.h"
-#include "scenes/radarBuilding.h"
+#include "scenes/kit/frame.h"
+#include "scenes/kit/radarBuilding.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/scenes.h"
-#include "scenes/shotMath.h"
-#include "scenes/space.h"
-#include "scenes/frame.h"
+#include "scenes/kit/shotMath.h"
+#include "scenes/kit/space.h"
+#include "scenes/kit/frame.h"
 #include "platform/showClock.h"
 
 namespace {

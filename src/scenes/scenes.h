@@ -22,3 +22,10 @@ void sceneCityFlight();
 void sceneExplodingEarth();
 void sceneFigureAndFlower();
 void sceneEndTitle();
+
+// Start-up pushes the texture attributes (noteTextureAttribPushed says so);
+// entering the end title pops them, once, so the title draws under the
+// texture state start-up saved.
+void enterEndTitle();
+void noteTextureAttribPushed();
+bool textureAttribPushOutstanding();

@@ -15,12 +15,12 @@
 #include "render/effects.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/groundBattles.h"
-#include "scenes/rotor.h"
+#include "scenes/kit/rotor.h"
 #include "scenes/scenes.h"
-#include "scenes/shake.h"
-#include "scenes/shotMath.h"
+#include "scenes/kit/shake.h"
+#include "scenes/kit/shotMath.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/effects.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
-#include "scenes/shotMath.h"
+#include "scenes/kit/shotMath.h"
 
 namespace {
 

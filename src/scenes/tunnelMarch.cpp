@@ -14,9 +14,9 @@
 #include "render/effects.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
-#include "scenes/shotMath.h"
+#include "scenes/kit/shotMath.h"
 
 namespace {
 

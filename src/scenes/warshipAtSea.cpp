@@ -14,10 +14,10 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/scenes.h"
-#include "scenes/shotMath.h"
-#include "scenes/frame.h"
-#include "scenes/lighthouse.h"
-#include "scenes/water.h"
+#include "scenes/kit/shotMath.h"
+#include "scenes/kit/frame.h"
+#include "scenes/kit/lighthouse.h"
+#include "scenes/kit/water.h"
 #include "platform/showClock.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "assets/loadAssets.h"
+#include "render/loadAssets.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/clock.h"
@@ -15,6 +15,7 @@
 #include "render/particles.h"
 #include "platform/showClock.h"
 #include "shell/showLoop.h"
+#include "scenes/scenes.h"
 #include "shell/timeline.h"
 
 namespace {

@@ -4,12 +4,13 @@
 
 #include <cstdio>
 
-#include "assets/loadAssets.h"
+#include "render/loadAssets.h"
 #include "math/camera.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
+#include "scenes/scenes.h"
 #include "shell/timeline.h"
 
 namespace {

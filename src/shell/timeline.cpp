@@ -15,11 +15,11 @@ const SceneWindow windows[kSceneWindowCount] = {
     {13000, 33000, "warship at sea", sceneWarshipAtSea},
     {33000, 38000, "radar post", sceneRadarPost},
     {38000, 45000, "dogfight", sceneDogfight},
-    {45000, 53000, "tunnel march", sceneTunnelMarch},
+    {45000, 53000, "tunnel march", sceneTunnelMarch, {5, 4}},  // 8 s shown as 10 s
     {53000, 58000, "tank column", sceneTankColumn},
     {58000, 88000, "missile launcher", sceneMissileLauncher},
     {88000, 91500, "missile ascent", sceneMissileAscent},
-    {91500, 105000, "tank battle", sceneTankBattle},
+    {91500, 105000, "tank battle", sceneTankBattle, {120, 135}},  // 13.5 s shown as 12 s
     {105000, 108000, "sea strike", sceneSeaStrike},
     {108000, 111000, "building strike", sceneBuildingStrike},
     {111000, 131000, "carrier", sceneCarrier},
@@ -28,16 +28,11 @@ const SceneWindow windows[kSceneWindowCount] = {
     {141000, 170000, "city flight", sceneCityFlight},
     {170000, 175000, "exploding earth", sceneExplodingEarth},
     {175000, 192000, "figure and flower", sceneFigureAndFlower},
-    {192000, 199000, "end title", sceneEndTitle},
+    {192000, 199000, "end title", sceneEndTitle, {}, enterEndTitle},
 };
-
-constexpr int32_t kTunnelWindow = 4;
-constexpr int32_t kTankBattleWindow = 8;
-constexpr int32_t kEndTitleWindow = 17;
 
 bool closeRequested = false;
 int32_t closeRequests = 0;
-bool textureAttribPushed = false;
 void (*sceneProbe)(int32_t) = nullptr;
 uint32_t resets = 0;
 
@@ -57,12 +52,9 @@ int32_t sceneWindowAt(uint32_t t) {
 }
 
 int32_t sceneTimeFor(int32_t index, uint32_t t) {
-    const uint32_t s = windows[index].start;
-    if (index == kTunnelWindow) return int32_t(5u * (t - s) / 4u);  // 8 s shown as 10 s
-    // 13.5 s shown as 12 s; evaluated only inside the window, where the
-    // unsigned product cannot wrap.
-    if (index == kTankBattleWindow) return int32_t((120u * t - 10980000u) / 135u);
-    return int32_t(t - s);
+    // Evaluated only inside the window, where the unsigned product cannot wrap.
+    const SceneWindow& w = windows[index];
+    return int32_t(w.clock.num * (t - w.start) / w.clock.den);
 }
 
 void resetSceneState() {
@@ -86,10 +78,7 @@ void runShowFrame() {
         // previousShowTime is signed, showTime unsigned, as the clock keeps them.
         if (previousShowTime < int32_t(w.start + 1) && showTime > w.start) {
             resetSceneState();
-            if (i == kEndTitleWindow && textureAttribPushed) {
-                glPopAttrib();
-                textureAttribPushed = false;
-            }
+            if (w.enter) w.enter();
         }
         if (showTime > w.start && showTime <= w.last) {
             sceneTime = sceneTimeFor(i, showTime);
@@ -116,9 +105,6 @@ void requestShowClose() {
 }
 
 int32_t showCloseRequestCount() { return closeRequests; }
-
-void noteTextureAttribPushed() { textureAttribPushed = true; }
-bool textureAttribPushOutstanding() { return textureAttribPushed; }
 
 void resetTimeline() {
     previousShowTime = 0;

@@ -11,11 +11,20 @@
 
 #include <cstdint>
 
+// How a window's show time maps to its scene clock: the scene clock runs
+// at num/den of show time from the window's start.
+struct ClockScale {
+    uint32_t num = 1;
+    uint32_t den = 1;
+};
+
 struct SceneWindow {
     uint32_t start;  // one below the window's first millisecond
     uint32_t last;   // the window's last millisecond
     const char* name;
     void (*scene)();
+    ClockScale clock = {};
+    void (*enter)() = nullptr;  // the scene's own step on entry, after the reset
 };
 
 constexpr int32_t kSceneWindowCount = 18;
@@ -36,10 +45,6 @@ uint32_t sceneResetCount();
 bool showCloseRequested();
 void requestShowClose();
 int32_t showCloseRequestCount();
-
-// initGL pushes the texture attributes that entering the last window pops.
-void noteTextureAttribPushed();
-bool textureAttribPushOutstanding();
 
 // Tools and tests may watch the dispatch instead of drawing: with a probe
 // set, each frame calls probe(window index) in place of the scene.

@@ -14,6 +14,7 @@
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
 #include "platform/outputFile.h"
+#include "tools/wholeNumber.h"
 
 namespace {
 
@@ -89,6 +90,19 @@ std::string number(double v) {
 }
 
 }  // namespace
+
+bool parseStepSchedule(const std::string& text, StepSchedule& schedule) {
+    schedule = StepSchedule{};
+    if (text == "stalls") {
+        schedule.kind = StepKind::Stalls;
+        return true;
+    }
+    if (text.rfind("random:", 0) == 0) {
+        schedule.kind = StepKind::Random;
+        return parseWhole(text.substr(7), 0, 4294967295u, schedule.seed);
+    }
+    return parseWhole(text, 1, 10000, schedule.stepMs);
+}
 
 std::vector<ScheduleRun> scheduleRuns(const StepSchedule& schedule) {
     const uint32_t showLast = sceneWindow(kSceneWindowCount - 1).last;

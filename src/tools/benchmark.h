@@ -22,7 +22,18 @@
 #include <string>
 #include <vector>
 
-#include "shell/commandLine.h"
+// The frame intervals a bench plays the show at: a fixed step, seeded random
+// intervals of 1 to 250 ms, or 16 ms steps with a 10-second stall inside
+// every scene (see above).
+enum class StepKind { Fixed, Random, Stalls };
+struct StepSchedule {
+    StepKind kind = StepKind::Fixed;
+    uint32_t stepMs = 16;  // Fixed
+    uint32_t seed = 1;     // Random
+};
+
+// Reads a bench schedule: "MS" (1 to 10000), "random:SEED" or "stalls".
+bool parseStepSchedule(const std::string& text, StepSchedule& schedule);
 
 // One stretch of a schedule: primeShowBefore(fromWindow, primeStep), then
 // the frames at `times` (increasing show times).

@@ -1,6 +1,6 @@
 #include "tools/frameRate.h"
 
-#include "shell/commandLine.h"
+#include "tools/wholeNumber.h"
 
 bool parseFrameRate(const std::string& text, FrameRate& rate) {
     const size_t slash = text.find('/');

@@ -1,10 +1,10 @@
 // radarBuilding: the radar post shared by two scenes (see radarBuilding.h).
-#include "scenes/radarBuilding.h"
+#include "scenes/kit/radarBuilding.h"
 
 #include "platform/gl.h"
 #include "render/effects.h"
 #include "render/meshDraw.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 
 namespace {
 

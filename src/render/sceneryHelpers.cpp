@@ -1,4 +1,4 @@
-#include "assets/sceneryHelpers.h"
+#include "render/sceneryHelpers.h"
 
 #include <cmath>
 #include <cstdint>

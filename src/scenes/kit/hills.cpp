@@ -1,9 +1,9 @@
 // hills: the hill terrain of the dogfight and the formation (see hills.h).
-#include "scenes/hills.h"
+#include "scenes/kit/hills.h"
 
 #include "platform/gl.h"
 #include "render/effects.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 
 namespace {
 constexpr int32_t kTerrainList = 3;

@@ -14,17 +14,9 @@
 #include <string>
 #include <vector>
 
-enum class RunMode { Play, Frame, Export, Gallery, ModelSheet, Bench, DumpResources, Help, Version };
+#include "tools/benchmark.h"
 
-// The frame intervals a bench plays the show at: a fixed step, seeded random
-// intervals of 1 to 250 ms, or 16 ms steps with a 10-second stall inside
-// every scene (see tools/benchmark.h).
-enum class StepKind { Fixed, Random, Stalls };
-struct StepSchedule {
-    StepKind kind = StepKind::Fixed;
-    uint32_t stepMs = 16;  // Fixed
-    uint32_t seed = 1;     // Random
-};
+enum class RunMode { Play, Frame, Export, Gallery, ModelSheet, Bench, DumpResources, Help, Version };
 
 struct CommandLine {
     RunMode mode = RunMode::Play;
@@ -50,10 +42,4 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
 
 // Parses "12.5" seconds into whole milliseconds within 0 .. 200 s.
 bool parseSeconds(const std::string& text, uint32_t& ms);
-// Parses a whole number within [lo, hi].
-bool parseWhole(const std::string& text, uint32_t lo, uint32_t hi, uint32_t& value);
-
-// Reads a bench schedule: "MS" (1 to 10000), "random:SEED" or "stalls".
-bool parseStepSchedule(const std::string& text, StepSchedule& schedule);
-
 const char* usageText();

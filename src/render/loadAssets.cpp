@@ -1,4 +1,4 @@
-#include "assets/loadAssets.h"
+#include "render/loadAssets.h"
 
 #include <malloc.h>
 
@@ -12,7 +12,7 @@
 #include "assets/meshStore.h"
 #include "assets/proceduralInputs.h"
 #include "assets/resourceStream.h"
-#include "assets/scenery.h"
+#include "render/scenery.h"
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
 #include "platform/gl.h"

@@ -1,5 +1,5 @@
 // water: the rippling sea grid (see water.h).
-#include "scenes/water.h"
+#include "scenes/kit/water.h"
 
 #include "assets/dataTables.h"
 #include "platform/gl.h"

@@ -1,4 +1,4 @@
-#include "shell/commandLine.h"
+#include "app/commandLine.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "tools/frameRate.h"
+#include "tools/wholeNumber.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ bool splitTimes(const std::string& text, std::vector<uint32_t>& times) {
 
 }  // namespace
 
-bool parseWhole(const std::string& text, uint32_t lo, uint32_t hi, uint32_t& value) {
-    if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
-    if (v < lo || v > hi) return false;
-    value = uint32_t(v);
-    return true;
-}
-
 bool parseSeconds(const std::string& text, uint32_t& ms) {
     if (text.empty()) return false;
     for (char c : text)
@@ -48,19 +39,6 @@ bool parseSeconds(const std::string& text, uint32_t& ms) {
         return false;
     ms = uint32_t(std::llround(seconds * 1000.0));
     return true;
-}
-
-bool parseStepSchedule(const std::string& text, StepSchedule& schedule) {
-    schedule = StepSchedule{};
-    if (text == "stalls") {
-        schedule.kind = StepKind::Stalls;
-        return true;
-    }
-    if (text.rfind("random:", 0) == 0) {
-        schedule.kind = StepKind::Random;
-        return parseWhole(text.substr(7), 0, 4294967295u, schedule.seed);
-    }
-    return parseWhole(text, 1, 10000, schedule.stepMs);
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // lighthouse: the lamp on the lighthouse rock (see lighthouse.h).
-#include "scenes/lighthouse.h"
+#include "scenes/kit/lighthouse.h"
 
 #include "platform/gl.h"
 #include "render/effects.h"

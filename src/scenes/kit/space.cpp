@@ -1,5 +1,5 @@
 // space: the shared setting of the space scenes (see space.h).
-#include "scenes/space.h"
+#include "scenes/kit/space.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include "platform/showClock.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // rotor: the helicopters' blades (see rotor.h).
-#include "scenes/rotor.h"
+#include "scenes/kit/rotor.h"
 
 #include "render/meshDraw.h"
 

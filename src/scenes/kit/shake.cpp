@@ -1,5 +1,5 @@
 // shake: the camera jolts of the battle scenes (see shake.h).
-#include "scenes/shake.h"
+#include "scenes/kit/shake.h"
 
 #include "math/camera.h"
 #include "math/random.h"

@@ -1,11 +1,11 @@
-#include "assets/scenery.h"
+#include "render/scenery.h"
 
 #include <cmath>
 #include <initializer_list>
 
 #include "assets/loadingScreen.h"
 #include "assets/meshStore.h"
-#include "assets/sceneryHelpers.h"
+#include "render/sceneryHelpers.h"
 #include "math/random.h"
 #include "platform/gl.h"
 #include "render/meshDraw.h"

@@ -7,7 +7,7 @@
 
 #include "assets/dumpResources.h"
 #include "tools/benchmark.h"
-#include "shell/commandLine.h"
+#include "app/commandLine.h"
 #include "tools/frameCapture.h"
 #include "tools/gallery.h"
 #include "tools/modelSheet.h"

@@ -1,5 +1,5 @@
 // frame: the frame skeleton and shared scene idioms (see frame.h).
-#include "scenes/frame.h"
+#include "scenes/kit/frame.h"
 
 #include <cmath>
 
