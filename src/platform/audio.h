@@ -38,7 +38,7 @@ double musicLag(double showSeconds, double musicSeconds, double trackSeconds);
 
 // How far the music may drift from the show clock before it is moved: a
 // little more than two frames at 30 fps and the mixer's own granularity.
-constexpr double kMusicDriftSeconds = 0.1;
+constexpr double kMusicDriftSeconds = 0.08;
 
 // Moves the music to the show time when the two have drifted apart by more
 // than kMusicDriftSeconds (after the process was stopped, a debugger
