@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "runProgram.h"
 #include "testFolder.h"
@@ -224,6 +225,34 @@ TEST(BadInput, MessagesSayWhatHappened) {
     const std::string failed = out.substr(at + 13, out.find(": File too large") - at - 13);
     EXPECT_FALSE(std::filesystem::exists(failed)) << failed << " left partial";
     EXPECT_EQ(capture("ls -A " + dir + "/dump | grep '^\\.'"), "") << "no temporary file left";
+}
+
+}  // namespace
+
+namespace {
+
+// Many capture times cost one replay per scene, and every file is the one a
+// capture of that time alone writes: times on the replay's grid and between
+// two of its steps, several in one scene, in scenes with insets, echoes,
+// particles and the end title's attribute pop.
+TEST(BadInput, ManyCaptureTimesEqualSingleCaptures) {
+    const std::string dir = freshFolder("many-times");
+    const std::vector<uint32_t> times = {6500,   6751,   40001,  40137,  41000,  95000,  95001,
+                                         146001, 146100, 150000, 172001, 172500, 193001, 195000};
+    std::string list, singles;
+    for (uint32_t t : times) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(t);
+        singles += binary() + " --frame " + std::to_string(t) + " --step 250 --out s%d.png >/dev/null && ";
+    }
+    std::string out;
+    ASSERT_EQ(run("--frame " + list + " --step 250 --out 'm%d.png'", &out, dir), 0) << out;
+    ASSERT_EQ(capture("cd " + dir + " && " + singles + "echo done"), "done\n");
+    for (uint32_t t : times) {
+        const std::string many = readFile(dir + "/m" + std::to_string(t) + ".png");
+        EXPECT_TRUE(isPng(many)) << t;
+        EXPECT_TRUE(many == readFile(dir + "/s" + std::to_string(t) + ".png")) << "show time " << t;
+    }
 }
 
 }  // namespace

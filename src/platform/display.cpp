@@ -28,6 +28,8 @@ struct DisplayState {
     GLuint frameBuffer = 0;
     GLuint colourBuffer = 0;
     GLuint depthStencilBuffer = 0;
+    GLuint copyFrameBuffer = 0;  // saveFrameCopy's, with its two render buffers
+    GLuint copyBuffers[2] = {};
     uint64_t presented = 0;
 };
 
@@ -210,7 +212,40 @@ void blitToWindow() {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+// Copies the whole frame between two framebuffers of the same formats; the
+// scissor test would clip a blit, so it is off meanwhile.
+void blitWholeFrame(GLuint from, GLuint to) {
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, 0, 0, kFrameWidth, kFrameHeight,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
 }  // namespace
+
+void saveFrameCopy() {
+    if (!display.copyFrameBuffer) {
+        glGenFramebuffers(1, &display.copyFrameBuffer);
+        glGenRenderbuffers(2, display.copyBuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, display.copyBuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, display.copyBuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kFrameWidth, kFrameHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, display.copyFrameBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, display.copyBuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  display.copyBuffers[1]);
+    }
+    blitWholeFrame(display.frameBuffer, display.copyFrameBuffer);
+}
+
+void restoreFrameCopy() {
+    if (display.copyFrameBuffer) blitWholeFrame(display.copyFrameBuffer, display.frameBuffer);
+}
 
 bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed) {
     if (pixelFormatFailed) *pixelFormatFailed = false;
@@ -297,6 +332,11 @@ void closeDisplay() {
         glDeleteRenderbuffers(1, &display.colourBuffer);
         glDeleteRenderbuffers(1, &display.depthStencilBuffer);
     }
+    if (display.copyFrameBuffer && (display.sdlContext || display.eglContext != EGL_NO_CONTEXT)) {
+        glDeleteFramebuffers(1, &display.copyFrameBuffer);
+        glDeleteRenderbuffers(2, display.copyBuffers);
+    }
+    display.copyFrameBuffer = display.copyBuffers[0] = display.copyBuffers[1] = 0;
     display.frameBuffer = display.colourBuffer = display.depthStencilBuffer = 0;
     if (display.sdlContext) SDL_GL_DeleteContext(display.sdlContext);
     display.sdlContext = nullptr;

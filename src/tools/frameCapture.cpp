@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -81,18 +82,16 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
     }
     std::vector<uint8_t> rgba(size_t(kFrameWidth) * kFrameHeight * 4);
     int code = 0;
-    uint32_t played = 0;  // an exact replay's last frame, when it lies on its step's grid
-    for (uint32_t t : times) {
-        const bool onGrid = t % step == 1 % step;
-        if (exact && played != 0 && onGrid && t >= played) {
-            // The frames of a replay to `played` are the first frames of the
-            // one to t: play on instead of starting again.
-            for (uint32_t s = played + step; s <= t; s += step) renderShowFrameAt(s);
-        } else {
-            replayShowTo(t, step, exact);
-        }
-        played = exact && onGrid && t != 0 ? t : 0;
-        readFrameRgba(rgba.data());
+    // In ascending order one replay serves every time of a scene (all of
+    // them with --exact), each scene primed once.
+    std::vector<uint32_t> ascending = times;
+    std::sort(ascending.begin(), ascending.end());
+    ReplayCursor cursor;
+    cursor.step = step;
+    cursor.exact = exact;
+    for (uint32_t t : ascending) {
+        bool drewRandom = false;
+        captureShowFrame(cursor, t, rgba.data(), drewRandom);
         const std::string path = framePath(pattern, t);
         if (!writePng(path, rgba.data(), kFrameWidth, kFrameHeight, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
@@ -100,7 +99,7 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
             break;
         }
         std::printf("wrote %s (show time %u ms)%s\n", path.c_str(), t,
-                    !exact && replayDrewRandomNumbers() ? "; random numbers drawn, --exact may differ" : "");
+                    !exact && drewRandom ? "; random numbers drawn, --exact may differ" : "");
         std::fflush(stdout);  // each line whole, even when stdout is a file and a signal ends the run
     }
     stopHeadlessShow();

@@ -70,10 +70,12 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
     std::vector<uint8_t> sheet(size_t(sheetWidth) * size_t(sheetHeight) * 4, 24);
     std::vector<uint8_t> frame(size_t(kFrameWidth) * kFrameHeight * 4);
     int code = 0;
+    ReplayCursor cursor;  // ascending times of one scene share its replay
+    cursor.step = step;
     for (size_t i = 0; i < times.size() && code == 0; ++i) {
         const uint32_t t = times[i];
-        replayShowTo(t, step, false);
-        readFrameRgba(frame.data());
+        bool drewRandom = false;
+        captureShowFrame(cursor, t, frame.data(), drewRandom);
         const std::string path = (std::filesystem::path(dir) / galleryFileName(t)).string();
         if (!writePng(path, frame.data(), kFrameWidth, kFrameHeight, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
