@@ -64,7 +64,7 @@ TEST(BadInput, FrameOutputAtEveryKindOfName) {
             std::printf("skipped the device case: mknod is not permitted here\n");
             continue;
         }
-        const std::string reader = c.type == S_IFIFO ? "cat pipe.png > from-pipe.png & " : "";
+        const std::string reader = c.type == S_IFIFO ? "timeout 20 cat pipe.png > from-pipe.png & " : "";
         const std::string out = capture("cd " + dir + " && { " + reader + binary() + " --frame 1 --step 1000 --out '" +
                                         c.name + "' 2>&1; echo \"exit $?\"; wait; }");
         EXPECT_NE(out.find("exit " + std::to_string(c.exitCode)), std::string::npos) << c.name << ": " << out;

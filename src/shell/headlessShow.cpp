@@ -218,8 +218,13 @@ void restoreMatrixStack(GLenum mode, GLenum depthQuery, GLint depth, const GLflo
 }
 
 void saveAside(AsideState& s) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    // Once for restoreAside, once more to undo what reading the state
+    // below changes (active unit, bindings, pack alignment) before the
+    // frame is drawn.
+    for (int32_t i = 0; i < 2; ++i) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    }
     glGetFloatv(GL_PROJECTION_MATRIX, s.projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
@@ -238,6 +243,8 @@ void saveAside(AsideState& s) {
         image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     }
+    glPopClientAttrib();
+    glPopAttrib();
     saveFrameCopy();
     s.statics.resize(size_t(_end - __data_start));
     std::memcpy(s.statics.data(), __data_start, s.statics.size());
@@ -381,9 +388,10 @@ bool replayDrewRandomNumbers() { return primingDrewRandom || showRandState() != 
 
 void stopHeadlessShow() { closeDisplay(); }
 
-void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint8_t* rgba, bool& drewRandom) {
+void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint32_t then, uint8_t* rgba, bool& drewRandom) {
     const uint32_t step = cursor.step ? cursor.step : 1;
     const int32_t window = sceneWindowAt(t);
+    const bool thenGoesOn = then != kNoNextCapture && then > t && (cursor.exact || sceneWindowAt(then) == window);
     const bool goesOn = cursor.next != 0 && t + step > cursor.next && (cursor.exact || window == cursor.window);
     if (!goesOn) {
         cursor.next = 0;
@@ -405,9 +413,9 @@ void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint8_t* rgba, bool& dre
         cursor.window = window;
     }
     for (; cursor.next < t; cursor.next += step) renderShowFrameAt(cursor.next);
-    if (cursor.next == t) {
+    if (cursor.next == t || !thenGoesOn) {
         renderShowFrameAt(t);
-        cursor.next += step;
+        cursor.next = cursor.next == t && thenGoesOn ? t + step : 0;
         readFrameRgba(rgba);
         drewRandom = replayDrewRandomNumbers();
         return;

@@ -64,8 +64,11 @@ struct ReplayCursor {
 // When t lies ahead of the cursor's replay (in its window, or anywhere with
 // exact) the replay goes on instead of starting again, so ascending times
 // cost one replay: a time on the replay's grid is drawn as one of its
-// frames; a time between two is drawn aside (see drawFrameAside) and the
-// replay goes on from the frame before it.
-void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint8_t* rgba, bool& drewRandom);
+// frames; a time between two is drawn aside (everything the frame changes
+// is put back afterwards) and the replay goes on from the frame before it.
+// `then` is the time captured next, if any (kNoNextCapture): when it cannot
+// go on from this replay, nothing needs putting back.
+constexpr uint32_t kNoNextCapture = 0xFFFFFFFFu;
+void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint32_t then, uint8_t* rgba, bool& drewRandom);
 
 void stopHeadlessShow();

@@ -89,9 +89,11 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
     ReplayCursor cursor;
     cursor.step = step;
     cursor.exact = exact;
-    for (uint32_t t : ascending) {
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        const uint32_t t = ascending[i];
         bool drewRandom = false;
-        captureShowFrame(cursor, t, rgba.data(), drewRandom);
+        captureShowFrame(cursor, t, i + 1 < ascending.size() ? ascending[i + 1] : kNoNextCapture, rgba.data(),
+                         drewRandom);
         const std::string path = framePath(pattern, t);
         if (!writePng(path, rgba.data(), kFrameWidth, kFrameHeight, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());

@@ -75,7 +75,7 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
     for (size_t i = 0; i < times.size() && code == 0; ++i) {
         const uint32_t t = times[i];
         bool drewRandom = false;
-        captureShowFrame(cursor, t, frame.data(), drewRandom);
+        captureShowFrame(cursor, t, i + 1 < times.size() ? times[i + 1] : kNoNextCapture, frame.data(), drewRandom);
         const std::string path = (std::filesystem::path(dir) / galleryFileName(t)).string();
         if (!writePng(path, frame.data(), kFrameWidth, kFrameHeight, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
