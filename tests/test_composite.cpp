@@ -44,10 +44,10 @@ protected:
 
 using TrailModel = void (*)(float, float, float, float, float, float, float, float, float, float, float);
 void twinTrail(float x, float y, float z, float lx, float ly, float lz, float s, float life, float rx, float ry, float rz) {
-    drawModel310TwinTrail(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0);
+    drawJetTwinTrail(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0);
 }
 void twinTrailOffset(float x, float y, float z, float lx, float ly, float lz, float s, float life, float rx, float ry, float rz) {
-    drawModel310TwinTrailOffset(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0, 0.0f, 0.0f);
+    drawJetTwinTrailOffset(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0, 0.0f, 0.0f);
 }
 
 TEST_F(CompositeTest, TrailCountsFollowTheFrameTime) {
@@ -58,11 +58,11 @@ TEST_F(CompositeTest, TrailCountsFollowTheFrameTime) {
         int perMs10;   // for a 10 ms frame
     };
     const Case cases[] = {
-        {"drawModel310Trail", drawModel310Trail, 0, 5},
-        {"drawModel311Trail", drawModel311Trail, 0, 5},
-        {"drawModel311TrailAdd", drawModel311TrailAdd, 2, 20},
-        {"drawModel310TwinTrail", twinTrail, 4, 40},
-        {"drawModel310TwinTrailOffset", twinTrailOffset, 4, 40},
+        {"drawJetTrail", drawJetTrail, 0, 5},
+        {"drawEnemyAircraftTrail", drawEnemyAircraftTrail, 0, 5},
+        {"drawEnemyAircraftTrailAdd", drawEnemyAircraftTrailAdd, 2, 20},
+        {"drawJetTwinTrail", twinTrail, 4, 40},
+        {"drawJetTwinTrailOffset", twinTrailOffset, 4, 40},
         {"drawMissileTrail", drawMissileTrail, 5, 50},
         {"drawMissileTrailScaled", drawMissileTrailScaled, 5, 50},
     };
@@ -96,7 +96,7 @@ TEST_F(CompositeTest, ExhaustPointFollowsTheModelsTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotY);
         frame(980, 1000);
-        drawModel310Trail(x, y, z, x, y, z, s, 5.0f, 0.0f, c.rotY, 0.0f);
+        drawJetTrail(x, y, z, x, y, z, s, 5.0f, 0.0f, c.rotY, 0.0f);
         ASSERT_EQ(liveTrailParticles(), 10);
         for (int i = 0; i < 10; ++i) {
             const Particle& p = particlePools[0].records[i];
@@ -129,7 +129,7 @@ TEST_F(CompositeTest, TrailSpansTheFramesPath) {
 
 TEST_F(CompositeTest, OffsetTwinTrailRaisesBothEnds) {
     frame(999, 1000);
-    drawModel310TwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 0, 0.4f, 0.2f);
+    drawJetTwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 0, 0.4f, 0.2f);
     ASSERT_EQ(liveTrailParticles(), 4);
     // With n = 2 the first particle sits halfway between the raised ends.
     EXPECT_NEAR(targetOf(particlePools[0].records[0]).y, -0.03f + 0.3f, 1e-5);
@@ -139,7 +139,7 @@ TEST_F(CompositeTest, OffsetTwinTrailRaisesBothEnds) {
 TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
     frame(1000, 1000);
     flameTime = 0.0f;
-    drawModel310TwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
+    drawJetTwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
     EXPECT_EQ(flameTime, 1000.0f);
     EXPECT_EQ(flameOffsetX, 0.05f);
     EXPECT_GE(flameZ0, 0.05f - 1e-6f);
@@ -171,8 +171,8 @@ TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
         lastSceneTime = c.time;
         // Force different jitter for a same-ms refresh to be visible.
         showRand();
-        if (c.offsetVariant) drawModel310TwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1, 0, 0);
-        else drawModel310TwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
+        if (c.offsetVariant) drawJetTwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1, 0, 0);
+        else drawJetTwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
         if (c.refreshes) {
             EXPECT_EQ(flameTime, float(c.time));
             EXPECT_NE(flameZ0, z0);

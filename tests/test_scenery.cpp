@@ -152,7 +152,7 @@ std::vector<unsigned char> readFrame() {
 // back exactly as loading compiled it.
 constexpr float markerHalf = 0.02f;
 void useTreeMarker() {
-    glNewList(listFirTree, GL_COMPILE);
+    glNewList(dlist::kFirTree, GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
     glColor3ub(255, 0, 0);
     glBegin(GL_QUADS);
@@ -170,7 +170,7 @@ void useTreeMarker() {
     glEndList();
 }
 void restoreFirTree() {
-    glNewList(listFirTree, GL_COMPILE);
+    glNewList(dlist::kFirTree, GL_COMPILE);
     drawTriangleMeshTwoUnits(2, 0.0f, 0.0f, 0.0f);
     glEndList();
 }
@@ -223,8 +223,8 @@ TEST_F(SceneryLists, SpaceListLeavesOneMatrixPerCall) {
     frontView(1.0f);
     GLint before = 0, after = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &before);
-    glCallList(listSpaceAndEarth);
-    glCallList(listSpaceAndEarth);
+    glCallList(dlist::kSpaceAndEarth);
+    glCallList(dlist::kSpaceAndEarth);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
     EXPECT_EQ(after, before + 2);
     glPopMatrix();
@@ -238,19 +238,19 @@ TEST_F(SceneryLists, ListsLeaveTheirStateBehind) {
     frontView(1.0f);
     plainWhiteFrame();
     glFrontFace(GL_CCW);
-    glCallList(listMeadow);
+    glCallList(dlist::kMeadow);
     GLint front = 0;
     glGetIntegerv(GL_FRONT_FACE, &front);
     EXPECT_EQ(front, GL_CW) << "the meadow leaves clockwise front faces";
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
 
     glEnable(GL_LIGHTING);
-    glCallList(listGroundShadow);
+    glCallList(dlist::kGroundShadow);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
 
-    glCallList(listGlowStrips);
+    glCallList(dlist::kGlowStrips);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
@@ -259,7 +259,7 @@ TEST_F(SceneryLists, ListsLeaveTheirStateBehind) {
     glEnable(GL_TEXTURE_2D);
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glDisable(GL_TEXTURE_2D);
-    glCallList(listGrassWithTrees);
+    glCallList(dlist::kGrassWithTrees);
     glActiveTextureARB(GL_TEXTURE1_ARB);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "list 4 turns unit 1 off after the grass";
     glActiveTextureARB(GL_TEXTURE0_ARB);
@@ -273,7 +273,7 @@ TEST_F(SceneryLists, EveryListRunsWithoutAnError) {
         plainWhiteFrame();
         glPushMatrix();
         glCallList(n);
-        if (n == listSpaceAndEarth) glPopMatrix();
+        if (n == dlist::kSpaceAndEarth) glPopMatrix();
         glPopMatrix();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "list " << n;
     }
@@ -283,7 +283,7 @@ TEST_F(SceneryLists, GrassPatchSpansFromMinusFourToThreePointSix) {
     const float w = 6.0f;
     topView(w);
     plainWhiteFrame();
-    glCallList(listGrassPatch);
+    glCallList(dlist::kGrassPatch);
     struct Probe { float x, z; bool drawn; };
     for (const Probe p : {Probe{-3.95f, -3.95f, true}, Probe{3.55f, 3.55f, true}, Probe{0.0f, 0.0f, true},
                           Probe{-4.05f, 0.0f, false}, Probe{3.65f, 0.0f, false}, Probe{0.0f, 3.65f, false},
@@ -306,7 +306,7 @@ TEST_F(SceneryLists, TerrainAndItsShadowFollowTheHeightTable) {
     glLoadIdentity();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     struct Case { GLuint list; float raise; };
-    for (const Case c : {Case{listTerrain, 0.0f}, Case{listTerrainShadow, 0.05f}}) {
+    for (const Case c : {Case{dlist::kTerrain, 0.0f}, Case{dlist::kTerrainShadow, 0.05f}}) {
         plainWhiteFrame();
         glColor4f(1.0f, 1.0f, 1.0f, 0.0f);   // passes the shadow's alpha test
         glCallList(c.list);
@@ -338,21 +338,21 @@ TEST_F(SceneryLists, TreesStandOutsideTheirClearings) {
         const char* what;
     };
     const Case cases[] = {
-        {listForest, 6.0f, 200, [](float, float z) { return std::fabs(z) < 0.5f - markerHalf - 0.02f; }, "forest"},
-        {listAirfield, 6.0f, 200,
+        {dlist::kForest, 6.0f, 200, [](float, float z) { return std::fabs(z) < 0.5f - markerHalf - 0.02f; }, "forest"},
+        {dlist::kAirfield, 6.0f, 200,
          [](float x, float z) {
              const float az = std::fabs(z);
              return az < 0.7f - 0.04f || (az > 0.7f + 0.04f && az < 1.4f - 0.04f && x > -0.2f + 0.04f);
          },
          "airfield"},
-        {listMeadow, 6.0f, 100, [](float, float z) { return std::fabs(z) < 2.0f - 0.04f; }, "meadow"},
-        {listRingForest, 6.0f, 240,
+        {dlist::kMeadow, 6.0f, 100, [](float, float z) { return std::fabs(z) < 2.0f - 0.04f; }, "meadow"},
+        {dlist::kRingForest, 6.0f, 240,
          [](float x, float z) {
              const float r = std::sqrt(x * x + z * z);
              return r < 3.0f - 0.04f || r > 4.0f + 0.04f;
          },
          "ring"},
-        {listGrassWithTrees, 6.0f, 80,
+        {dlist::kGrassWithTrees, 6.0f, 80,
          [](float x, float z) {
              const float r = std::sqrt(x * x + z * z);
              return r < 3.0f - 0.04f || r > 4.0f + 0.04f;
@@ -375,7 +375,7 @@ TEST_F(SceneryLists, AirfieldStripsAndTheirEdges) {
     topView(w);
     plainWhiteFrame();
     useTreeMarker();   // trees become small red crosses, off the strips
-    glCallList(listAirfield);
+    glCallList(dlist::kAirfield);
     restoreFirTree();
     struct Probe { float x, z; bool drawn; const char* what; };
     for (const Probe p : {Probe{-3.9f, 0.45f, true, "runway"}, Probe{3.9f, -0.45f, true, "runway"},
@@ -400,7 +400,7 @@ TEST_F(SceneryLists, TunnelEndsAreDarkAndDarkBlue) {
         plainWhiteFrame();
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glCallList(listTunnel);
+        glCallList(dlist::kTunnel);
         const Rgba p = framePixel(400, 300);
         EXPECT_EQ(p.r, c.colour.r) << c.lookX;
         EXPECT_EQ(p.g, c.colour.g) << c.lookX;
@@ -414,7 +414,7 @@ TEST_F(SceneryLists, GlowStripsAddDarkBlue) {
     topView(w);
     plainWhiteFrame();
     glFrontFace(GL_CCW);
-    glCallList(listGlowStrips);
+    glCallList(dlist::kGlowStrips);
     for (const float z : {0.79f, -0.79f}) {
         const Rgba p = framePixel(pixelX(0.0f, w), pixelY(-z, w));
         EXPECT_EQ(p.r, 0);

@@ -2,6 +2,8 @@
 // afterburner flames (see compositeModels.h).
 #include "render/compositeModels.h"
 
+#include "assets/ids.h"
+
 #include <cmath>
 
 #include "assets/meshStore.h"
@@ -12,6 +14,7 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "platform/showClock.h"
+#include "render/textureUnits.h"
 
 float flameTime = 0.0f;
 float flameOffsetX = 0.0f;
@@ -20,18 +23,11 @@ float flameZ1 = 0.0f;
 
 namespace {
 
-constexpr GLuint kJetList = 310;
-constexpr GLuint kFighterList = 311;
-constexpr GLuint kMissileList = 312;
-constexpr GLuint kFirstCityBlockList = 300;
 constexpr int32_t kCityBlockTypes = 4;
-constexpr int32_t kJetSlot = 8;
-constexpr int32_t kFighterSlot = 7;
-constexpr int32_t kCityAtlasSlot = 24;
-constexpr GLuint kLightmapTexture = 2057;
+// Every city block draws with the last block type's atlas.
+constexpr int32_t kCityAtlasSlot = slot::kCityBlocks + kCityBlockTypes - 1;
 constexpr float kLightmapScrollRate = 0.0005f;
-constexpr GLuint kFirstExplosionFrame = 2012;
-constexpr int32_t kLastExplosionFrame = 14;
+constexpr int32_t kLastFlameFrame = 14;
 constexpr float kFlameRefreshMs = 50.0f;
 constexpr float kFlameFramesPerMs = 0.2857143f;
 constexpr int32_t kTrailPool = 0;
@@ -42,33 +38,16 @@ constexpr float kSmallJitter = 3.0517577e-7f;   // rand() -> 0 .. 0.01
 constexpr float kMissileJitter = 6.1035155e-7f; // rand() -> 0 .. 0.02
 constexpr float kFlameJitter = 1.5258789e-6f;   // rand() -> 0 .. 0.05
 
-enum class LightmapMode { Modulate, Add };
-
 // The unit-0 material atlas of a lightmapped list: the slot's first texture + 1.
 GLuint atlasTexture(int32_t slot) { return GLuint(meshFirstTexture[slot] + 1); }
 
 // Unit 0 REPLACE with the atlas, unit 1 the scrolling lightmap; unit 1 is
 // left selected for the draw.
-void beginTexturedModel(GLuint atlas, LightmapMode mode) {
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
-              mode == LightmapMode::Add ? GL_ADD : GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kLightmapTexture);
+void beginTexturedModel(GLuint atlas, LightmapBlend mode) {
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, int32_t(atlas));
+    useTextureUnit(GL_TEXTURE1_ARB, mode == LightmapBlend::Add ? GL_ADD : GL_MODULATE, tex::kLightmap);
     const float scroll = kLightmapScrollRate * float(sceneTime);
     editTextureMatrix(scroll, scroll);
-}
-
-// Unit 1 off, unit 0 selected and on.
-void endTexturedModel() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
 }
 
 // Push, translate, scale, rotate about X, Y, Z, call the list, pop.
@@ -125,7 +104,7 @@ void emitTrail(const Trail& trail, float x, float y, float z, float lastX, float
     }
 }
 
-// The two afterburner trails of list 310, raised by the given lifts.
+// The two afterburner trails of list kJet, raised by the given lifts.
 void emitTwinTrails(float x, float y, float z, float lastX, float lastY, float lastZ,
                     float scale, float lifetime, float rotX, float rotY, float rotZ,
                     float liftNow, float liftLast) {
@@ -138,7 +117,7 @@ void emitTwinTrails(float x, float y, float z, float lastX, float lastY, float l
     emitTrail(second, x, y, z, lastX, lastY, lastZ, lifetime);
 }
 
-// The flickering flames behind list 310's engines, two additive billboards.
+// The flickering flames behind list kJet's engines, two additive billboards.
 // `refreshWhenSameMs` also refreshes them when less than 1 ms has passed.
 void drawAfterburner(float x, float y, float z, float scale, float rotX, float rotY,
                      float rotZ, bool refreshWhenSameMs) {
@@ -172,17 +151,17 @@ void drawAfterburner(float x, float y, float z, float scale, float rotX, float r
 
 // List 310 with its textures.
 void drawTexturedJet(float x, float y, float z, float scale, float rotX, float rotY, float rotZ) {
-    beginTexturedModel(atlasTexture(kJetSlot), LightmapMode::Modulate);
-    placeList(kJetList, x, y, z, scale, rotX, rotY, rotZ);
-    endTexturedModel();
+    beginTexturedModel(atlasTexture(slot::kJet), LightmapBlend::Modulate);
+    placeList(dlist::kJet, x, y, z, scale, rotX, rotY, rotZ);
+    endLightmap();
 }
 
 // List 311 (turned half round) with its textures.
 void drawTexturedFighter(float x, float y, float z, float scale, float rotX, float rotY,
-                         float rotZ, LightmapMode mode) {
-    beginTexturedModel(atlasTexture(kFighterSlot), mode);
-    placeList(kFighterList, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
-    endTexturedModel();
+                         float rotZ, LightmapBlend mode) {
+    beginTexturedModel(atlasTexture(slot::kEnemyAircraft), mode);
+    placeList(dlist::kEnemyAircraft, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
+    endLightmap();
 }
 
 }  // namespace
@@ -191,21 +170,21 @@ int32_t afterburnerTexture() {
     // A clock behind the last refresh shows the first frame.
     int32_t frame = int32_t(kFlameFramesPerMs * (float(sceneTime) - flameTime));
     if (frame < 0) frame = 0;
-    if (frame > kLastExplosionFrame) frame = kLastExplosionFrame;
-    return int32_t(kFirstExplosionFrame) + frame;
+    if (frame > kLastFlameFrame) frame = kLastFlameFrame;
+    return tex::kImpactFrames + frame;
 }
 
-void drawModel310(float x, float y, float z, float, float, float, float scale, float, float rotX,
+void drawJetBare(float x, float y, float z, float, float, float, float scale, float, float rotX,
                   float rotY, float rotZ, int32_t) {
-    placeList(kJetList, x, y, z, scale, rotX, rotY, rotZ);
+    placeList(dlist::kJet, x, y, z, scale, rotX, rotY, rotZ);
 }
 
-void drawModel311(float x, float y, float z, float, float, float, float scale, float, float rotX,
+void drawEnemyAircraftBare(float x, float y, float z, float, float, float, float scale, float, float rotX,
                   float rotY, float rotZ) {
-    placeList(kFighterList, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
+    placeList(dlist::kEnemyAircraft, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
 }
 
-void drawModel310Trail(float x, float y, float z, float lastX, float lastY, float lastZ,
+void drawJetTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
                        float scale, float lifetime, float rotX, float rotY, float rotZ) {
     drawTexturedJet(x, y, z, scale, rotX, rotY, rotZ);
     const Trail trail = {{0.22f * scale, -0.03f * scale, 0.0f}, {rotX, -rotY, rotZ}, 1, 2,
@@ -213,7 +192,7 @@ void drawModel310Trail(float x, float y, float z, float lastX, float lastY, floa
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
 }
 
-void drawModel310TwinTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
+void drawJetTwinTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
                            float scale, float lifetime, float rotX, float rotY, float rotZ,
                            int32_t afterburner) {
     if (afterburner == 1) drawAfterburner(x, y, z, scale, rotX, rotY, rotZ, true);
@@ -221,7 +200,7 @@ void drawModel310TwinTrail(float x, float y, float z, float lastX, float lastY, 
     emitTwinTrails(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, 0.0f, 0.0f);
 }
 
-void drawModel310TwinTrailOffset(float x, float y, float z, float lastX, float lastY,
+void drawJetTwinTrailOffset(float x, float y, float z, float lastX, float lastY,
                                  float lastZ, float scale, float lifetime, float rotX, float rotY,
                                  float rotZ, int32_t afterburner, float liftNow, float liftLast) {
     if (afterburner == 1) drawAfterburner(x, y, z, scale, rotX, rotY, rotZ, false);
@@ -230,17 +209,17 @@ void drawModel310TwinTrailOffset(float x, float y, float z, float lastX, float l
                    liftLast);
 }
 
-void drawModel311Trail(float x, float y, float z, float lastX, float lastY, float lastZ,
+void drawEnemyAircraftTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
                        float scale, float lifetime, float rotX, float rotY, float rotZ) {
-    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapMode::Modulate);
+    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapBlend::Modulate);
     const Trail trail = {{0.0f, 0.0f, -0.3f * scale}, {rotX, -rotY, rotZ}, 1, 2, 1.0f, kSmallJitter,
                          1.0f, 0.0f, 0.0f};
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
 }
 
-void drawModel311TrailAdd(float x, float y, float z, float lastX, float lastY, float lastZ,
+void drawEnemyAircraftTrailAdd(float x, float y, float z, float lastX, float lastY, float lastZ,
                           float scale, float lifetime, float rotX, float rotY, float rotZ) {
-    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapMode::Add);
+    drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapBlend::Add);
     // The exhaust ignores the model's turn about X.
     const Trail trail = {{0.0f, -0.03f * scale, -0.3f * scale}, {0.0f, -rotY, rotZ}, 2, 1,
                          1.0f, kSmallJitter, -1.0f, 0.0f, 0.0f};
@@ -254,7 +233,7 @@ namespace {
 void drawMissileWithTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
                           float scale, float lifetime, float rotX, float rotY, float rotZ,
                           float jitterScale) {
-    placeList(kMissileList, x, y, z, scale, rotX, rotY, rotZ);
+    placeList(dlist::kMissile, x, y, z, scale, rotX, rotY, rotZ);
     const Trail trail = {{0.0f, -0.15f * scale, 0.0f}, {rotX, -rotY, rotZ}, 5, 1,
                          jitterScale, kMissileJitter, -1.0f, 0.0f, 0.0f};
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
@@ -273,15 +252,15 @@ void drawMissileTrailScaled(float x, float y, float z, float lastX, float lastY,
 }
 
 void drawCityBlock(int32_t type, float x, float y, float z) {
-    beginTexturedModel(atlasTexture(kCityAtlasSlot), LightmapMode::Modulate);
+    beginTexturedModel(atlasTexture(kCityAtlasSlot), LightmapBlend::Modulate);
     if (type >= 0 && type < kCityBlockTypes) {
         glPushMatrix();
         glTranslatef(x, y, z);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
-        glCallList(kFirstCityBlockList + GLuint(type));
+        glCallList(dlist::kCityBlocks + GLuint(type));
         glDisable(GL_CULL_FACE);
         glPopMatrix();
     }
-    endTexturedModel();
+    endLightmap();
 }

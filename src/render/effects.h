@@ -2,7 +2,7 @@
 // one way the show edits a texture matrix.
 //
 //   drawFilmScratches();                          // 10 grey lines, old-film look
-//   drawFlag(0, 0, 0, 2010);                      // waving 9 x 9-quad flag
+//   drawFlag(0, 0, 0, tex::kEnsign);                      // waving 9 x 9-quad flag
 //   drawRedGlowCone(x, y, z, 0.01f, 0.03f, 0.2f, 255);
 //   drawCyanBeamCone(x, y, z, 0.0f, 0.2f, 3.0f, 200, 90.0f);
 //   drawShellBurst(0, x, y, z, fraction, 0, 0, 0);

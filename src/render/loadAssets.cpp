@@ -6,6 +6,7 @@
 
 #include "assets/dataTables.h"
 #include "assets/fixedTextures.h"
+#include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "assets/materials.h"
 #include "assets/meshLoaders.h"
@@ -90,7 +91,7 @@ bool smoothModel(int32_t model, int32_t slot, int32_t normalSlot, float scale, i
 // triangle before run 1 of list 77) sits at the origin. The point is copied
 // first: it is one of the vertices being moved.
 bool anchorSoldierFrame(int32_t model, int32_t slot) {
-    const MaterialList& m = materialTable[77];
+    const MaterialList& m = materialTable[mats::kSoldier];
     const int32_t t = m.runCount >= 2 ? m.runs[1].firstTriangle : 0;
     if (t < 1 || t > meshTriangleCount[slot]) {
         reportResourceErrorFor(materialResource(model),
@@ -113,113 +114,130 @@ bool uploadFixedRange(int32_t first, int32_t last) {
 }
 
 // Steps 2 to 4: the fixed texture numbers 1999..2061.
-bool loadLoadingPicture() { return uploadFixedRange(2000, 2000) && uploadFixedRange(1999, 1999); }
+bool loadLoadingPicture() { return uploadFixedRange(tex::kLoadingPicture, tex::kLoadingPicture) &&
+                                 uploadFixedRange(tex::kCartridge, tex::kCartridge); }
 
 bool loadSkyAndSpaceTextures() {
-    if (!uploadFixedRange(2001, 2010)) return false;
+    if (!uploadFixedRange(tex::kClouds, tex::kEnsign)) return false;
     // The terrain is read from the same pixels that become texture 2011.
-    if (!decodeCatalogueImage(fixedTextureName(2011))) return false;
+    if (!decodeCatalogueImage(fixedTextureName(tex::kLandscape))) return false;
     if (bitmapWidth != terrainPictureSize || bitmapHeight != terrainPictureSize) {
         reportResourceError("is %d x %d pixels; the terrain needs %d x %d", bitmapWidth,
                             bitmapHeight, terrainPictureSize, terrainPictureSize);
         return false;
     }
     buildTerrainHeight(pixelBuffer);
-    uploadTexture(2011);
+    uploadTexture(tex::kLandscape);
     return true;
 }
 
 bool loadEffectTextures() {
-    if (!uploadFixedRange(2012, 2060)) return false;
-    uploadFrameTexture(2061);
+    if (!uploadFixedRange(tex::kImpactFrames, tex::kLastFixed)) return false;
+    uploadFrameTexture(tex::kBlankFrame);
     return true;
 }
 
 // Step 5: sky dome, ceiling fan, star sphere, launcher poses, fir tree.
 bool loadFirstMeshes() {
-    buildSphereMesh(0, -2);
+    buildSphereMesh(flatSlot::kSkySphere, -2);
     compileSkyDomeList();
-    if (!flatModelListFirst(46, 0, 4000.0f, 2340)) return false;
-    buildSphereMesh(1, -10);
-    static const int32_t kLauncher[5][2] = {{1, 39}, {0, 38}, {3, 40}, {4, 41}, {5, 42}};
+    if (!flatModelListFirst(46, flatSlot::kCeilingFan, 4000.0f, tex::kCeilingFanBase)) return false;
+    buildSphereMesh(flatSlot::kStarSphere, -10);
+    static const int32_t kLauncher[5][2] = {{1, slot::kLauncherFlat},
+                                              {0, slot::kLauncherRaised1},
+                                              {3, slot::kLauncherRaised2},
+                                              {4, slot::kLauncherRaised3},
+                                              {5, slot::kLauncherUpright}};
     for (const auto& [model, slot] : kLauncher)
-        if (!indexedModel(model, slot, 20000.0f, kXZ, Materials::Plain, 80, 2100, true)) return false;
-    return flatModelListFirst(7, 2, 4000.0f, 2140);
+        if (!indexedModel(model, slot, 20000.0f, kXZ, Materials::Plain, mats::kLauncher, tex::kLauncherBase, true)) return false;
+    return flatModelListFirst(7, flatSlot::kFirTree, 4000.0f, tex::kFirTreeBase);
 }
 
 bool loadSatellite() {
-    return indexedModel(11, 25, 4000.0f, kAll, Materials::Plain, 81, 2160, true) &&
-           indexedModel(12, 26, 4000.0f, kAll, Materials::Plain, 81, 2160, false);
+    return indexedModel(11, slot::kSatelliteFolded, 4000.0f, kAll, Materials::Plain, mats::kSatellite, tex::kSatelliteBase, true) &&
+           indexedModel(12, slot::kSatelliteUnfolded, 4000.0f, kAll, Materials::Plain, mats::kSatellite, tex::kSatelliteBase, false);
 }
 
 bool loadWarship() {
-    for (int32_t i = 0; i < 8; ++i)
-        if (!indexedModel(13 + i, 27 + i, 6000.0f, kAll, Materials::Plain, 82, 2180, i == 0))
+    for (int32_t i = 0; i < slot::kWarshipPoses; ++i)
+        if (!indexedModel(13 + i, slot::kWarship + i, 6000.0f, kAll, Materials::Plain, mats::kWarship, tex::kWarshipBase, i == 0))
             return false;
     return true;
 }
 
 bool loadTankJetAircraftLighthouse() {
-    return indexedModel(21, 0, 20000.0f, kY, Materials::Atlas, 21, 2200, true) &&
-           indexedModel(22, 8, 50000.0f, kAll, Materials::AtlasUnscaled, 22, 2220, true) &&
-           indexedModel(23, 7, 15000.0f, kAll, Materials::Atlas, 23, 2240, true) &&
-           indexedModel(24, 35, 1000.0f, kAll, Materials::Plain, 83, 2260, true);
+    return indexedModel(21, slot::kTank, 20000.0f, kY, Materials::Atlas, mats::kTank, tex::kTankBase, true) &&
+           indexedModel(22, slot::kJet, 50000.0f, kAll, Materials::AtlasUnscaled, mats::kJet, tex::kJetBase, true) &&
+           indexedModel(23, slot::kEnemyAircraft, 15000.0f, kAll, Materials::Atlas, mats::kEnemyAircraft, tex::kEnemyAircraftBase, true) &&
+           indexedModel(24, slot::kLighthouse, 1000.0f, kAll, Materials::Plain, mats::kLighthouse, tex::kLighthouseBase, true);
 }
 
 bool loadRadarPostAndAscentMissile() {
     // Model 25 twice: as a flat mesh (its list read after it) and indexed.
-    if (!flatMesh(25, 5, 4000.0f) || !flatMaterials(25, 5, 2280) ||
-        !checkRunsFitMesh(5, flatTriangleCount(5), materialResource(25)))
+    if (!flatMesh(25, flatSlot::kRadarPost, 4000.0f) ||
+        !flatMaterials(25, flatSlot::kRadarPost, tex::kRadarPostBase) ||
+        !checkRunsFitMesh(flatSlot::kRadarPost, flatTriangleCount(flatSlot::kRadarPost), materialResource(25)))
         return false;
-    for (int32_t i = 0; i < 8; ++i)
-        if (!indexedModel(25 + i, 43 + i, 4000.0f, kAll, Materials::Plain, 84, 2280, true))
+    for (int32_t i = 0; i < slot::kRadarPostFrames; ++i)
+        if (!indexedModel(25 + i, slot::kRadarPost + i, 4000.0f, kAll, Materials::Plain, mats::kRadarPost,
+                          tex::kRadarPostBase, true))
             return false;
-    return flatModelListFirst(33, 3, 1000.0f, 2300);
+    return flatModelListFirst(33, flatSlot::kAscentMissile, 1000.0f, tex::kAscentMissileBase);
 }
 
 bool loadSoldier() {
-    for (int32_t i = 0; i < 12; ++i)
-        if (!indexedModel(34 + i, 9 + i, 4000.0f, kNone, Materials::Plain, 77, 2320, i == 0) ||
-            !anchorSoldierFrame(34 + i, 9 + i))
+    for (int32_t i = 0; i < slot::kSoldierFrames; ++i)
+        if (!indexedModel(34 + i, slot::kSoldier + i, 4000.0f, kNone, Materials::Plain, mats::kSoldier,
+                          tex::kSoldierBase, i == 0) ||
+            !anchorSoldierFrame(34 + i, slot::kSoldier + i))
             return false;
     return true;
 }
 
 bool loadSentryAndTankFrames() {
-    return indexedModel(47, 36, 4000.0f, kAll, Materials::Plain, 79, 2360, true) &&
-           indexedModel(48, 1, 20000.0f, kY, Materials::Atlas, 48, 2200, false) &&
-           indexedModel(49, 2, 20000.0f, kY, Materials::Atlas, 49, 2200, false);
+    return indexedModel(47, slot::kSentry, 4000.0f, kAll, Materials::Plain, mats::kSentry, tex::kSentryBase, true) &&
+           indexedModel(48, slot::kTankTurned, 20000.0f, kY, Materials::Atlas, mats::kTankTurned, tex::kTankBase, false) &&
+           indexedModel(49, slot::kTankAimed, 20000.0f, kY, Materials::Atlas, mats::kTankAimed, tex::kTankBase, false);
 }
 
 bool loadMissileAndCarrier() {
-    if (!flatModelListFirst(50, 4, 4000.0f, 2380)) return false;
-    for (int32_t i = 0; i < 8; ++i)
-        if (!indexedModel(51 + i, 51 + i, 2000.0f, kXZ, Materials::Plain, 78, 2400, true)) return false;
+    if (!flatModelListFirst(50, flatSlot::kMissile, 4000.0f, tex::kMissileBase)) return false;
+    for (int32_t i = 0; i < slot::kCarrierFrames; ++i)
+        if (!indexedModel(51 + i, slot::kCarrier + i, 2000.0f, kXZ, Materials::Plain, mats::kCarrier, tex::kCarrierBase,
+                          true))
+            return false;
     return true;
 }
 
 bool loadCityBlocks() {
     for (int32_t i = 0; i < 4; ++i)
-        if (!indexedModel(59 + i, 21 + i, 1000.0f, kXZ, Materials::AtlasUnscaled, 59 + i, 2420 + 20 * i,
+        if (!indexedModel(59 + i, slot::kCityBlocks + i, 1000.0f, kXZ, Materials::AtlasUnscaled, mats::kCityBlocks + i,
+                          tex::kCityBlockBase + tex::kCityBlockBaseStep * i,
                           true))
             return false;
     for (int32_t order = 0; order < 4; ++order)
-        if (!openTriangleOrderResource(order) || !applyTriangleOrder(21 + order)) return false;
+        if (!openTriangleOrderResource(order) || !applyTriangleOrder(slot::kCityBlocks + order)) return false;
     return true;
 }
 
 bool loadHelicopterTankFigureFlower() {
-    if (!indexedModel(65, 3, 4000.0f, kAll, Materials::Atlas, 65, 2540, true) ||
-        !indexedModel(66, 4, 4000.0f, kAll, Materials::Atlas, 66, 2540, false) ||
-        !indexedModel(67, 5, 4000.0f, kAll, Materials::Atlas, 67, 2540, false) ||
-        !indexedModel(68, 6, 2000.0f, kY, Materials::AtlasUnscaled, 68, 2560, true) ||
-        !smoothModel(69, 59, 0, 300000.0f, 70, 2600, true) ||
-        !smoothModel(70, 60, 1, 45000.0f, 49, 2800, true))
+    if (!indexedModel(65, slot::kHelicopter, 4000.0f, kAll, Materials::Atlas, mats::kHelicopter, tex::kHelicopterBase, true) ||
+        !indexedModel(66, slot::kHelicopter + 1, 4000.0f, kAll, Materials::Atlas, mats::kHelicopter + 1, tex::kHelicopterBase,
+                      false) ||
+        !indexedModel(67, slot::kHelicopter + 2, 4000.0f, kAll, Materials::Atlas, mats::kHelicopter + 2, tex::kHelicopterBase,
+                      false) ||
+        !indexedModel(68, slot::kDesertTank, 2000.0f, kY, Materials::AtlasUnscaled, mats::kDesertTank, tex::kDesertTankBase,
+                      true) ||
+        !smoothModel(69, slot::kSuitFigure, 0, 300000.0f, mats::kSuitFigure, tex::kSuitFigureBase, true) ||
+        !smoothModel(70, slot::kFigureRest, 1, 45000.0f, mats::kFigureRest, tex::kFigureBase, true))
         return false;
-    for (int32_t i = 0; i < 8; ++i)
-        if (!smoothModel(71 + i, 61 + i, 2 + i, 45000.0f, 71, 2800, false)) return false;
-    for (int32_t i = 0; i < 7; ++i)
-        if (!indexedModel(79 + i, 69 + i, 3000.0f, kXZ, Materials::Plain, 72, 3000, i == 0)) return false;
+    for (int32_t i = 0; i < slot::kFigurePoses; ++i)
+        if (!smoothModel(71 + i, slot::kFigure + i, 2 + i, 45000.0f, mats::kFigure, tex::kFigureBase, false))
+            return false;
+    for (int32_t i = 0; i < slot::kFlowerStages; ++i)
+        if (!indexedModel(79 + i, slot::kFlower + i, 3000.0f, kXZ, Materials::Plain, mats::kFlower, tex::kFlowerBase,
+                          i == 0))
+            return false;
     return true;
 }
 

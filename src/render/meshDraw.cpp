@@ -3,6 +3,7 @@
 #include "assets/materials.h"
 #include "assets/meshStore.h"
 #include "platform/gl.h"
+#include "render/textureUnits.h"
 
 float morphVertices[kMorphMaxVertices][3];
 
@@ -87,32 +88,18 @@ void drawAllButLast(int32_t slot) { drawTriangleRange(slot, 0, meshTriangleCount
 // and client unit 0 current.
 void beginLightmap(int32_t textureSlot, int32_t uvSlot, int32_t lightmap, GLint unit1Mode,
                    bool pointTexCoords) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, unit1Mode);
-    bindTexture(lightmap);
+    useTextureUnit(GL_TEXTURE1_ARB, unit1Mode, lightmap);
     if (pointTexCoords) {
         glClientActiveTextureARB(GL_TEXTURE1_ARB);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[uvSlot]);
     }
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    bindTexture(meshFirstTexture[textureSlot] + 1);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, meshFirstTexture[textureSlot] + 1);
     if (pointTexCoords) {
         glClientActiveTextureARB(GL_TEXTURE0_ARB);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[uvSlot]);
     }
-}
-
-// Unit 1 off (its lightmap stays bound), unit 0 selected and on.
-void endLightmap() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
 }
 
 void pointVertices(const float (*positions)[3]) {

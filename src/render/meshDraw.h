@@ -6,10 +6,10 @@
 // one texture unit, or unit 0 REPLACE with a lightmap on unit 1 (MODULATE,
 // or ADD) over the same uv; the slot itself or a morph of two slots.
 //
-//   drawMeshLightmapped(26, 81, 0, 0, -1.3f, 0, 90, 0, 1, 2057);
-//   drawMorph(9, 10, 77, x, 0.12f, z, 0, 0, 0, 1, 2057, 400, elapsed);
-//   bindMeshArrays(3);                               // whole-mesh pairing:
-//   drawMeshWholeLightmap(3, x, y, z, 0, 0, 0, 1, 2057);
+//   drawMeshLightmapped(slot::kSatelliteUnfolded, mats::kSatellite, 0, 0, -1.3f, 0, 90, 0, 1, tex::kLightmap);
+//   drawMorph(slot::kSoldier, slot::kSoldier + 1, mats::kSoldier, x, 0.12f, z, 0, 0, 0, 1, tex::kLightmap, 400, elapsed);
+//   bindMeshArrays(slot::kHelicopter);                // whole-mesh pairing:
+//   drawMeshWholeLightmap(slot::kHelicopter, x, y, z, 0, 0, 0, 1, tex::kLightmap);
 //
 // Run k of a mesh is drawn with texture firstTexture + k + 1. What each
 // family draws:

@@ -13,7 +13,7 @@
 //   billboardSize = 0.0075f;
 //   setupBillboard();                    // also restarts the free-record search
 //   emitParticle(x, y, z, tx, ty, tz, 0, 500.0f, float(sceneTime));
-//   drawParticles(2034, 0);              // additive, no depth writes
+//   drawParticles(tex::kSmokeAtlas, 0);              // additive, no depth writes
 //
 // setupBillboard reads the view axis from the current modelview, so call it
 // under the matrix the billboards are drawn with. The free-record search

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "assets/meshStore.h"
 #include "render/sceneryHelpers.h"
@@ -10,26 +11,13 @@
 #include "platform/gl.h"
 #include "render/meshDraw.h"
 #include "render/particles.h"
+#include "render/textureUnits.h"
 
 namespace {
 
-// Texture numbers the lists bind by name.
-constexpr GLuint grassTexture = 2002;
-constexpr GLuint seaTexture = 2003;
-constexpr GLuint cosmosBase = 2003;    // flat slot 1 drawn with 2004 (COSMOS)
-constexpr GLuint earthBase = 2004;     // ... and then with 2005 (EARTH)
-constexpr GLuint barrelTexture = 2033;
-constexpr GLuint tunnelTexture = 2036;
-constexpr GLuint crateTexture = 2054;
-constexpr GLuint airfieldTexture = 2055;
-constexpr int32_t lightmapTexture = 2057;
-constexpr GLuint frameTexture = 2061;
-constexpr GLuint tankAtlas = 2201;
-// Mesh calls whose last argument is not read get the lightmap number, as
-// every other caller passes.
-constexpr int32_t unusedTexture = lightmapTexture;
-
-constexpr GLint firTreeList = listFirTree;
+// Mesh calls whose last argument is not read get the lightmap, as every
+// other caller passes.
+constexpr int32_t unusedTexture = tex::kLightmap;
 
 // Opens display list `number` for compiling only.
 void beginList(GLuint number) { glNewList(number, GL_COMPILE); }
@@ -40,20 +28,11 @@ void texCoordBothUnits(float u, float v) {
     glMultiTexCoord2fARB(GL_TEXTURE1_ARB, u, v);
 }
 
-// Unit 1 texturing off, unit 0 on and selected: after a two-unit patch the
-// trees and crates are drawn with their own texture alone.
-void useUnitZeroOnly() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
-}
-
-// A fir tree (list 498) standing at p.
+// A fir tree (list kFirTree) standing at p.
 void placeTree(const Vector3& p) {
     glPushMatrix();
     glTranslatef(p.x, p.y, p.z);
-    glCallList(firTreeList);
+    glCallList(dlist::kFirTree);
     glPopMatrix();
 }
 
@@ -62,10 +41,10 @@ void placeTrees(const Vector3* points, int32_t count) {
 }
 
 // A 19 x 19 quad patch of grass over grassBump, corners `spacing` apart
-// starting at (offset, offset), textured 2002 on both units. Lists 29, 4
-// and 8 share it.
+// starting at (offset, offset), textured with the grass on both units. The grass
+// patch, the grass with trees and the meadow share it.
 void emitGrassPatch(float spacing, float offset) {
-    glBindTexture(GL_TEXTURE_2D, grassTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kGrass);
     glBegin(GL_QUADS);
     glNormal3f(0.0f, 1.0f, 0.0f);
     for (int32_t i = 0; i < 19; ++i) {
@@ -82,8 +61,8 @@ void emitGrassPatch(float spacing, float offset) {
 }
 
 // The 63 x 63 terrain quads over terrainHeight[0..63][0..63], x and z from
-// -8 in steps of 0.25. The plain terrain (list 3) carries its uv on both
-// units; the shadow copy (list 173) is raised by 0.05 and maps the shadow
+// -8 in steps of 0.25. The plain terrain (list kTerrain) carries its uv on both
+// units; the shadow copy (list kTerrainShadow) is raised by 0.05 and maps the shadow
 // frame texture with swapped, shifted coordinates.
 void emitTerrainQuads(bool shadow) {
     glBegin(GL_QUADS);
@@ -137,18 +116,18 @@ void emitBarrels() {
 // Space and earth: the star sphere without depth, the earth inside it, and
 // one extra pushed matrix that the scenes calling it pop at frame end.
 void compileSpaceAndEarth() {
-    beginList(listSpaceAndEarth);
+    beginList(dlist::kSpaceAndEarth);
     glDisable(GL_DEPTH_TEST);
-    setFlatFirstTexture(1, cosmosBase);
-    drawTriangleMesh(1, 0.0f, 0.0f, 0.0f);
+    setFlatFirstTexture(flatSlot::kStarSphere, tex::kCosmos - 1);
+    drawTriangleMesh(flatSlot::kStarSphere, 0.0f, 0.0f, 0.0f);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glPushMatrix();
     glScalef(0.2f, 0.2f, 0.2f);
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    setFlatFirstTexture(1, earthBase);
-    drawTriangleMesh(1, 0.0f, 0.0f, 0.0f);
+    setFlatFirstTexture(flatSlot::kStarSphere, tex::kEarth - 1);
+    drawTriangleMesh(flatSlot::kStarSphere, 0.0f, 0.0f, 0.0f);
     glPopMatrix();
     glPushMatrix();
     glDisable(GL_CULL_FACE);
@@ -156,52 +135,52 @@ void compileSpaceAndEarth() {
 }
 
 void compileGrassPatch() {
-    beginList(listGrassPatch);
+    beginList(dlist::kGrassPatch);
     emitGrassPatch(0.4f, -4.0f);
     glEndList();
 }
 
 void compileFirTree() {
-    beginList(listFirTree);
-    drawTriangleMeshTwoUnits(2, 0.0f, 0.0f, 0.0f);
+    beginList(dlist::kFirTree);
+    drawTriangleMeshTwoUnits(flatSlot::kFirTree, 0.0f, 0.0f, 0.0f);
     glEndList();
 }
 
-void compileModel46() {
-    beginList(listModel46);
-    drawTriangleMesh(0, 0.0f, 0.0f, 0.0f);
+void compileCeilingFan() {
+    beginList(dlist::kCeilingFan);
+    drawTriangleMesh(flatSlot::kCeilingFan, 0.0f, 0.0f, 0.0f);
     glEndList();
 }
 
 void compileRingForest() {
-    beginList(listRingForest);
+    beginList(dlist::kRingForest);
     for (int32_t k = 0; k < ringTreeRecords; ++k)
         for (int32_t p = 0; p < 3; ++p) placeTree(ringTreePoints[k][p]);
     glEndList();
 }
 
 void compileGrassWithTrees() {
-    beginList(listGrassWithTrees);
+    beginList(dlist::kGrassWithTrees);
     emitGrassPatch(0.4f, -4.0f);
-    useUnitZeroOnly();
+    endLightmap();  // the trees and crates alone
     for (int32_t k = 0; k < ringTreeRecords; ++k) placeTree(ringTreePoints[k][0]);
     glEndList();
 }
 
-void compileModel33() {
-    beginList(listModel33);
-    drawTriangleMeshTwoUnits(3, 0.0f, 0.0f, 0.0f);
+void compileAscentMissile() {
+    beginList(dlist::kAscentMissile);
+    drawTriangleMeshTwoUnits(flatSlot::kAscentMissile, 0.0f, 0.0f, 0.0f);
     glEndList();
 }
 
 // Seven tanks in a row; the forest's points are scattered before the list
 // closes (they draw nothing, only the order of random draws matters).
 void compileTankRow() {
-    beginList(listTankRow);
-    glBindTexture(GL_TEXTURE_2D, GLuint(meshFirstTexture[0] + 1));
+    beginList(dlist::kTankRow);
+    glBindTexture(GL_TEXTURE_2D, GLuint(meshFirstTexture[slot::kTank] + 1));
     glEnable(GL_CULL_FACE);
     for (int32_t k = 0; k < 7; ++k)
-        drawMeshTwoUnitsImmediate(0, 0.5f * float(k) - 2.0f, -0.35f, 0.0f, 0.0f, -90.0f, 0.0f, 1.0f,
+        drawMeshTwoUnitsImmediate(slot::kTank, 0.5f * float(k) - 2.0f, -0.35f, 0.0f, 0.0f, -90.0f, 0.0f, 1.0f,
                                   unusedTexture);
     glDisable(GL_CULL_FACE);
     buildForestTreePoints();
@@ -209,7 +188,7 @@ void compileTankRow() {
 }
 
 void compileForest() {
-    beginList(listForest);
+    beginList(dlist::kForest);
     glEnable(GL_CULL_FACE);
     placeTrees(forestTreePoints, forestTreeCount);
     glDisable(GL_CULL_FACE);
@@ -220,10 +199,10 @@ void compileForest() {
 // then the trees around them.
 void compileAirfield() {
     buildAirfieldTreePoints();
-    beginList(listAirfield);
+    beginList(dlist::kAirfield);
     glNormal3f(0.0f, 1.0f, 0.0f);
     glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, airfieldTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kAirfield);
     glBegin(GL_QUADS);
     groundQuad(-0.4f, {{-4.0f, -0.5f}, {4.0f, -0.5f}, {4.0f, 0.5f}, {-4.0f, 0.5f}});
     groundQuad(-0.4f, {{0.0f, -0.5f}, {4.0f, -0.5f}, {4.0f, -1.2f}, {0.0f, -1.2f}});
@@ -239,12 +218,12 @@ void compileAirfield() {
 // The frame texture laid flat on the ground as a shadow; transparent where
 // the rendered silhouette left alpha >= 0.1.
 void compileGroundShadow() {
-    beginList(listGroundShadow);
+    beginList(dlist::kGroundShadow);
     glDisable(GL_FOG);
     glDisable(GL_LIGHTING);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_LESS, 0.1f);
-    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kBlankFrame);
     glNormal3f(0.0f, 1.0f, 0.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
@@ -262,16 +241,16 @@ void compileGroundShadow() {
 }
 
 void compileTerrain() {
-    beginList(listTerrain);
+    beginList(dlist::kTerrain);
     emitTerrainQuads(false);
     glEndList();
 }
 
 void compileTerrainShadow() {
-    beginList(listTerrainShadow);
+    beginList(dlist::kTerrainShadow);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_LESS, 0.1f);
-    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kBlankFrame);
     emitTerrainQuads(true);
     glDisable(GL_ALPHA_TEST);
     glEndList();
@@ -280,15 +259,15 @@ void compileTerrainShadow() {
 // Two rows of six vehicles facing each other, crates between them and
 // barrels, standing and lying, on both sides.
 void compileDepot() {
-    beginList(listDepot);
-    useUnitZeroOnly();
+    beginList(dlist::kDepot);
+    endLightmap();  // the trees and crates alone
     for (int32_t k = 0; k < 6; ++k) {
         const float x = float(k) - 1.5f;
-        drawMesh(36, 79, x, 0.2f, -0.85f, 0.0f, 90.0f, 0.0f, 1.0f, unusedTexture);
-        drawMesh(36, 79, x, 0.2f, 0.85f, 0.0f, -90.0f, 0.0f, 1.0f, unusedTexture);
+        drawMesh(slot::kSentry, mats::kSentry, x, 0.2f, -0.85f, 0.0f, 90.0f, 0.0f, 1.0f, unusedTexture);
+        drawMesh(slot::kSentry, mats::kSentry, x, 0.2f, 0.85f, 0.0f, -90.0f, 0.0f, 1.0f, unusedTexture);
     }
-    useUnitZeroOnly();
-    glBindTexture(GL_TEXTURE_2D, crateTexture);
+    endLightmap();  // the trees and crates alone
+    glBindTexture(GL_TEXTURE_2D, tex::kCrate);
     for (int32_t k = 0; k < 6; ++k) {
         const float fk = float(k);
         if (k % 2 == 0) {
@@ -301,7 +280,7 @@ void compileDepot() {
             drawOpenBoxFront(fk - 1.61f, -0.3f, -0.8f);
         }
     }
-    glBindTexture(GL_TEXTURE_2D, barrelTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kBarrel);
     for (int32_t k = 0; k < 6; ++k) {
         const float fk = float(k);
         if (k % 2 == 0) {
@@ -327,7 +306,7 @@ void vaultVertex(float x, int32_t m) {
 // A tunnel along x from -2 to 4: dark end walls, two side walls and a
 // half-round vault, the walls and vault mapped onto one texture.
 void compileTunnel() {
-    beginList(listTunnel);
+    beginList(dlist::kTunnel);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     glColor3ub(0, 0, 0);
@@ -343,7 +322,7 @@ void compileTunnel() {
     glEnd();
     glColor3ub(255, 255, 255);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tunnelTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kTunnelWall);
     glBegin(GL_QUADS);
     for (int32_t k = 0; k < 3; ++k) {
         const float x0 = float(2 * k - 2), x1 = float(2 * k);
@@ -385,7 +364,7 @@ void compileTunnel() {
 
 // Two thin octagonal tubes along x, glowing blue by additive blending.
 void compileGlowStrips() {
-    beginList(listGlowStrips);
+    beginList(dlist::kGlowStrips);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -412,7 +391,7 @@ void compileGlowStrips() {
 // The wide meadow with 100 trees; leaves clockwise front faces.
 void compileMeadow() {
     buildMeadowTreePoints();
-    beginList(listMeadow);
+    beginList(dlist::kMeadow);
     emitGrassPatch(0.6f, -6.0f);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
@@ -421,12 +400,12 @@ void compileMeadow() {
     glEndList();
 }
 
-// Five tanks of slot 0 in a line, turned by rotY, starting at x = firstX.
+// Five tanks (turret forward) in a line, turned by rotY, starting at x = firstX.
 void compileTankLine(GLuint number, float firstX, float rotY) {
     beginList(number);
-    glBindTexture(GL_TEXTURE_2D, tankAtlas);
+    glBindTexture(GL_TEXTURE_2D, tex::kTankAtlas);
     for (int32_t k = 0; k < 5; ++k)
-        drawMeshTwoUnitsImmediate(0, 1.5f * float(k) + firstX, -0.3f, 1.5f, 0.0f, rotY, 0.0f, 2.0f,
+        drawMeshTwoUnitsImmediate(slot::kTank, 1.5f * float(k) + firstX, -0.3f, 1.5f, 0.0f, rotY, 0.0f, 2.0f,
                                   unusedTexture);
     glEndList();
 }
@@ -439,27 +418,27 @@ void compileGeometryOnly(GLuint number, int32_t slot) {
     glEndList();
 }
 
-void compileModel50() {
-    beginList(listModel50);
-    drawTriangleMesh(4, 0.0f, 0.0f, 0.0f);
+void compileMissile() {
+    beginList(dlist::kMissile);
+    drawTriangleMesh(flatSlot::kMissile, 0.0f, 0.0f, 0.0f);
     glEndList();
 }
 
-void compileModel69() {
-    beginList(listModel69);
-    drawMesh(59, 70, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, unusedTexture);
+void compileSuitFigure() {
+    beginList(dlist::kSuitFigure);
+    drawMesh(slot::kSuitFigure, mats::kSuitFigure, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, unusedTexture);
     glEndList();
 }
 
 // Model 71 under light fog, then barrels under thick fog.
-void compileBarrelsInFog() {
-    beginList(listBarrelsInFog);
+void compileFigureAmongBarrels() {
+    beginList(dlist::kFigureAmongBarrels);
     glFogf(GL_FOG_DENSITY, 0.05f);
     glEnable(GL_FOG);
-    drawMeshImmediate(61, 71, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, unusedTexture);
+    drawMeshImmediate(slot::kFigure, mats::kFigure, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, unusedTexture);
     glFogf(GL_FOG_DENSITY, 0.6f);
     glEnable(GL_FOG);
-    glBindTexture(GL_TEXTURE_2D, barrelTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kBarrel);
     glDisable(GL_CULL_FACE);
     emitBarrels();
     glEnable(GL_CULL_FACE);
@@ -467,8 +446,8 @@ void compileBarrelsInFog() {
 }
 
 void compileBarrels() {
-    beginList(listBarrels);
-    glBindTexture(GL_TEXTURE_2D, barrelTexture);
+    beginList(dlist::kBarrels);
+    glBindTexture(GL_TEXTURE_2D, tex::kBarrel);
     glDisable(GL_CULL_FACE);
     emitBarrels();
     glEnable(GL_CULL_FACE);
@@ -477,9 +456,9 @@ void compileBarrels() {
 
 // A 7 x 7 patch of sea over seaBump, and the lighthouse on it.
 void compileSeaAndLighthouse() {
-    beginList(listSeaAndLighthouse);
+    beginList(dlist::kSeaAndLighthouse);
     glEnable(GL_CULL_FACE);
-    glBindTexture(GL_TEXTURE_2D, seaTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kSea);
     glBegin(GL_QUADS);
     for (int32_t r = 1; r < 8; ++r) {
         for (int32_t c = 0; c < 7; ++c) {
@@ -492,7 +471,7 @@ void compileSeaAndLighthouse() {
         }
     }
     glEnd();
-    drawMeshLightmapped(35, 83, -2.25f, 0.2f, 0.75f, 0.0f, 0.0f, 0.0f, 1.0f, lightmapTexture);
+    drawMeshLightmapped(slot::kLighthouse, mats::kLighthouse, -2.25f, 0.2f, 0.75f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
     glDisable(GL_CULL_FACE);
     glEndList();
 }
@@ -500,16 +479,16 @@ void compileSeaAndLighthouse() {
 }  // namespace
 
 void compileSkyDomeList() {
-    beginList(listSkyDome);
-    drawTriangleMesh(0, 0.0f, 0.0f, 0.0f);
+    beginList(dlist::kSkyDome);
+    drawTriangleMesh(flatSlot::kSkySphere, 0.0f, 0.0f, 0.0f);
     glEndList();
 }
 
 // Steps 15 to 23 of loading. The order fixes the order of random draws:
 // ring trees, stars, forest, airfield, water, meadow, marchers, barrels
-// (lists 401, 402), shells.
+// (lists kFigureAmongBarrels, kBarrels), shells.
 void loadGeneratedScenery() {
-    bindMeshArrays(0);
+    bindMeshArrays(slot::kTank);
     buildRingTreePoints();
     buildGrassBump();
     buildStarPoints();
@@ -522,12 +501,12 @@ void loadGeneratedScenery() {
 
     compileGrassPatch();
     compileFirTree();
-    compileModel46();
+    compileCeilingFan();
     compileRingForest();
     compileGrassWithTrees();
     drawLoadingScreen(20);
 
-    compileModel33();
+    compileAscentMissile();
     compileTankRow();
     compileForest();
     compileAirfield();
@@ -551,17 +530,17 @@ void loadGeneratedScenery() {
     compileMeadow();
     buildSeaBump();
     buildMarcherTable();
-    compileTankLine(listTanksFacingBack, -3.0f, 180.0f);
-    compileTankLine(listTanksFacingSide, -2.25f, 270.0f);
-    compileGeometryOnly(listCityBlock0, 21);
-    compileGeometryOnly(listCityBlock1, 22);
-    compileGeometryOnly(listCityBlock2, 23);
-    compileGeometryOnly(listCityBlock3, 24);
-    compileGeometryOnly(listCitySlot8, 8);
-    compileGeometryOnly(listCitySlot7, 7);
-    compileModel50();
-    compileModel69();
-    compileBarrelsInFog();
+    compileTankLine(dlist::kTanksFacingBack, -3.0f, 180.0f);
+    compileTankLine(dlist::kTanksFacingSide, -2.25f, 270.0f);
+    compileGeometryOnly(dlist::kCityBlocks, slot::kCityBlocks);
+    compileGeometryOnly(dlist::kCityBlocks + 1, slot::kCityBlocks + 1);
+    compileGeometryOnly(dlist::kCityBlocks + 2, slot::kCityBlocks + 2);
+    compileGeometryOnly(dlist::kCityBlocks + 3, slot::kCityBlocks + 3);
+    compileGeometryOnly(dlist::kJet, slot::kJet);
+    compileGeometryOnly(dlist::kEnemyAircraft, slot::kEnemyAircraft);
+    compileMissile();
+    compileSuitFigure();
+    compileFigureAmongBarrels();
     compileBarrels();
     compileSeaAndLighthouse();
     buildCityMap();

@@ -5,9 +5,9 @@
 // immediate-mode geometry with texture coordinates for the bound texture and
 // changes no other state.
 //
-//   glBindTexture(GL_TEXTURE_2D, 2054);
+//   glBindTexture(GL_TEXTURE_2D, tex::kCrate);
 //   drawOpenBoxBack(-1.5f, -0.3f, 0.8f);
-//   glBindTexture(GL_TEXTURE_2D, 2033);
+//   glBindTexture(GL_TEXTURE_2D, tex::kBarrel);
 //   drawCylinder8(0.0f, 0.0f, 0.0f, 90.0f);
 #pragma once
 

@@ -6,6 +6,7 @@
 // jolts with each blast. Film scratches and the inset over every frame.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kLightmap = 2057;
 constexpr int32_t kBlastMs = 250;
 constexpr float kRowAZ = -0.85f;
 constexpr float kRowBZ = 0.85f;
@@ -90,11 +90,11 @@ const ShotWindow airfieldShots[] = {
 };
 
 void drawParked(int32_t i, float z, float turn) {
-    drawMeshWholeLightmapArrays(7, parkedX(i), -0.3f, z, 0, turn, 0, 1, kLightmap);
+    drawMeshWholeLightmapArrays(slot::kEnemyAircraft, parkedX(i), -0.3f, z, 0, turn, 0, 1, tex::kLightmap);
 }
 
 // A row blowing up from `start`: aircraft k bursts over 250 ms under the
-// blast frames 2037 to 2051 (17 ms each), those before it are gone. The
+// fireball frames 0 to 14 (17 ms each), those before it are gone. The
 // remaining aircraft stand turned 0 (row A too, which is turned 180 while
 // intact).
 void drawRowBlowingUp(int32_t t, int32_t start, float z, float spriteSize) {
@@ -103,7 +103,7 @@ void drawRowBlowingUp(int32_t t, int32_t start, float z, float spriteSize) {
     if (k > 3) return;
     drawShellBurst(23, parkedX(k), -0.3f, z, 0.004f * float(m), 0, 0, 0);
     glDisable(GL_FOG);
-    beginAdditiveSprites(2037 + m / 17, spriteSize);
+    beginAdditiveSprites(tex::kFireballFrames + m / 17, spriteSize);
     drawBillboard(parkedX(k), -0.3f, z);
     glDisable(GL_BLEND);
     glEnable(GL_FOG);
@@ -128,7 +128,7 @@ void drawMissiles(int32_t t) {
     }
     billboardSize = 0.005f;
     setupBillboard();
-    drawParticles(2034, 0);
+    drawParticles(tex::kSmokeAtlas, 0);
 }
 
 // One runway light: a grey six-sided post of radius r and height h, topped
@@ -179,9 +179,9 @@ void drawAirfieldHelicopters(int32_t t) {
     else if (t > 2000 && t <= 4000) leader = 0.002f * float(t - 2000) - 4.0f;
     else return;
     bindRotorFrame(t);
-    drawMeshWholeLightmapAdd(3, leader, 0.3f, 0, 0, 180, 0, 0.5f, 2059);
-    drawMeshWholeLightmapAdd(3, leader - 0.4f, 0.3f, 0.5f, 0, 180, 0, 0.5f, 2059);
-    drawMeshWholeLightmapAdd(3, leader - 0.4f, 0.3f, -0.5f, 0, 180, 0, 0.5f, 2059);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, leader, 0.3f, 0, 0, 180, 0, 0.5f, tex::kLightmapGlints);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, leader - 0.4f, 0.3f, 0.5f, 0, 180, 0, 0.5f, tex::kLightmapGlints);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, leader - 0.4f, 0.3f, -0.5f, 0, 180, 0, 0.5f, tex::kLightmapGlints);
 }
 
 // Row A (z -0.85, turned 180) and row B (z 0.85); row B goes from 4000,
@@ -219,16 +219,16 @@ void sceneAirfieldStrike() {
     runShot(airfieldShots, t, t);
     drawSkyDome(false, 0.0f, 1.3f);
     // Unit 1 keeps this scroll for the aircraft and helicopters after it.
-    scrollLightmap(kLightmap, 0.001f, 0.001f);
-    glCallList(29);
-    glCallList(55);
-    undoLightmap();
+    scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
+    glCallList(dlist::kGrassPatch);
+    glCallList(dlist::kAirfield);
+    endLightmap();
     drawAirfieldParkedAircraft(t);
     drawAirfieldHelicopters(t);
     drawMissiles(t);
     drawAirfieldRunwayLights(t);
     glPopMatrix();
     drawFilmScratches();
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Plain);
 }

@@ -4,6 +4,7 @@
 // apart in a fireball while the camera rolls and shakes in black fog. Every
 // frame the world is also rendered 50 ms in the past and that ghost is
 // blended over the frame, so all motion trails a faint double.
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr int32_t kFlagTexture = 2035;
-constexpr int32_t kSmokeAtlas = 2034;
-constexpr int32_t kFirstExplosionFrame = 2037;
-constexpr int32_t kBuildingFlatSlot = 5;
 constexpr int32_t kStrikeMs = 2500;
 constexpr int32_t kMissileFromMs = 2000;
 constexpr int32_t kSceneEndMs = 3000;
@@ -52,17 +49,17 @@ void drawIncomingMissile(int32_t t) {
     glDisable(GL_FOG);
     billboardSize = 0.03f;
     setupBillboard();
-    drawParticles(kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0);
     glEnable(GL_FOG);
 }
 
 // The flat building flies apart and darkens by 3000 ms under sixteen
 // explosion frames of 32 ms, the sprite piled six times for brightness.
 void drawBurst(int32_t t) {
-    drawTriangleMeshBurst(kBuildingFlatSlot, 0, 0, 0, 0.002f * float(t - kStrikeMs), 0, 0, 0);
+    drawTriangleMeshBurst(flatSlot::kRadarPost, 0, 0, 0, 0.002f * float(t - kStrikeMs), 0, 0, 0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_FOG);
-    beginAdditiveSprites(kFirstExplosionFrame + (t - kStrikeMs) / 32, 1.5f);
+    beginAdditiveSprites(tex::kFireballFrames + (t - kStrikeMs) / 32, 1.5f);
     for (int32_t i = 0; i < 6; ++i) drawBillboard(0, 0, 0);
     glDisable(GL_BLEND);
     glEnable(GL_FOG);
@@ -75,7 +72,7 @@ void drawBuildingStrike() {
     drawSkyDome(true, 0.0f);
     setStrikeFog(t);
     if (t > 0 && t <= kStrikeMs) {
-        drawRadarBuilding(t, kFlagTexture);
+        drawRadarBuilding(t, tex::kSecondFlag);
         if (t > kMissileFromMs) drawIncomingMissile(t);
     }
     drawRadarGround();
@@ -92,6 +89,6 @@ void sceneBuildingStrike() {
     glPopMatrix();
     // From the missile's approach the body leaves (ONE, ONE): the ghost adds.
     drawEchoOverlay();
-    drawFramedInset(kInsetKeepBinding);  // into 2000, bound by the overlay
+    drawFramedInset(kInsetKeepBinding);  // into the screen copy, bound by the overlay
     presentSceneFrame(ClockStore::Plain);
 }

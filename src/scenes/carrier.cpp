@@ -3,10 +3,11 @@
 // missiles that hit, aircraft take off and pass over, and at the end a
 // missile meets a helicopter in an explosion; the camera cuts between
 // fifteen shots. Every second frame the world is drawn from under the sea,
-// looking straight up, into texture 2000, which the water shows.
+// looking straight up, into the screen copy, which the water shows.
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -20,6 +21,7 @@
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/water.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -162,15 +164,9 @@ float carrierLightAttenuation(int32_t t) {
 // mirror camera's up is +x) and drifting; both undone afterwards.
 void drawCarrierWater(int32_t t) {
     const float ft = float(t);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 2003);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kSea);
     editTextureMatrix(0.00002f * ft, 0.00002f * ft);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 2000);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kScreenCopy);
     editTextureMatrix([ft] {
         glRotatef(90.0f, 0, 0, 1);
         glTranslatef(0.0000035f * ft, 0.03f, 0);
@@ -180,9 +176,7 @@ void drawCarrierWater(int32_t t) {
     drawWaterSurface(t / 100);  // t = 20000 asks for frame 200: the last one serves
     glDisable(GL_BLEND);
     editTextureMatrix();
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    endLightmap();
     editTextureMatrix();
 }
 
@@ -192,40 +186,28 @@ void drawCarrierShip(int32_t t) {
     const int32_t f = t / 100;
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    scrollLightmap(2057, 0.0003f, 0.0003f);
-    drawMorphLightmapped(51 + f % 8, 51 + (f + 1) % 8, 78, 0.0003f * float(t) - 3.0f, -0.2f, 0, 0, 0, 0, 1, 2057,
+    scrollLightmap(tex::kLightmap, 0.0003f, 0.0003f);
+    drawMorphLightmapped(slot::kCarrier + f % slot::kCarrierFrames, slot::kCarrier + (f + 1) % slot::kCarrierFrames, mats::kCarrier, 0.0003f * float(t) - 3.0f, -0.2f, 0, 0, 0, 0, 1, tex::kLightmap,
                          100, t % 100);
-    undoLightmap();
+    endLightmap();
     glDisable(GL_CULL_FACE);
 }
 
 void drawHelicopter(float x, float y, float z, float turn) {
-    drawMeshWholeLightmapAdd(3, x, y, z, 0, turn, 0, 0.5f, 2059);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, x, y, z, 0, turn, 0, 0.5f, tex::kLightmapGlints);
 }
 
 // A missile at p(u), its trail laid back to where it was 15 ms earlier.
 void drawMissile(float x, float y, float z, float dz) {
-    drawModel311Trail(x, y, z, x, y, z - dz, 0.5f, 5, 0, 0, 0);
+    drawEnemyAircraftTrail(x, y, z, x, y, z - dz, 0.5f, 5, 0, 0, 0);
 }
 
 void drawSmoke() {
     glDisable(GL_FOG);
     billboardSize = 0.015f;
     setupBillboard();
-    drawParticles(2034, 0);
+    drawParticles(tex::kSmokeAtlas, 0);
     glEnable(GL_FOG);
-}
-
-void beginAdditiveSprites(int32_t texture) {
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-}
-
-void endAdditiveSprites() {
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
 }
 
 // Both missiles strike their targets: each target bursts under fire sprites.
@@ -235,20 +217,22 @@ void drawTwoHits(int32_t t) {
     const float fraction = 0.002f * float(v);
     drawShellBurst(23, -2.4f, 0.6f, 0.0025f * u - 0.4f, fraction, 0, 0, 0);
     glDisable(GL_FOG);
-    beginAdditiveSprites(2012 + v / 34);
-    billboardSize = 0.7f;
-    setupBillboard();
+    glDisable(GL_DEPTH_TEST);
+    beginAdditiveSprites(tex::kImpactFrames + v / 34, 0.7f);
     drawBillboard(-2.4f, 0.6f, 0.0025f * u - 0.4f);
-    endAdditiveSprites();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     drawShellBurst(23, -2.8f, 0.9f, 0.0025f * u - 0.6f, fraction, 0, 0, 0);
-    beginAdditiveSprites(2037 + v / 34);
+    glDisable(GL_DEPTH_TEST);
+    beginAdditiveSprites(tex::kFireballFrames + v / 34, 0.4f);
     for (int32_t i = 0; i < 3; ++i) {
         const float d = 0.02f * float(i);
         billboardSize = 0.4f + 0.1f * float(i);
         setupBillboard();
         drawBillboard(d - 2.8f, d + 0.9f, 0.0025f * u + d - 0.6f);
     }
-    endAdditiveSprites();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glEnable(GL_FOG);
 }
 
@@ -256,14 +240,16 @@ void drawTwoHits(int32_t t) {
 // count runs from t - 3500 (frames 7 to 14).
 void drawFinalExplosion(int32_t t) {
     glDisable(GL_FOG);
-    beginAdditiveSprites(2037 + ((t - 3500) % 500) / 34);
+    glDisable(GL_DEPTH_TEST);
+    beginAdditiveSprites(tex::kFireballFrames + ((t - 3500) % 500) / 34, 0.5f);
     for (int32_t i = 0; i < 4; ++i) {
         const float d = 0.02f * float(i);
         billboardSize = 0.5f + 0.1f * float(i);
         setupBillboard();
         drawBillboard(3.0f + d, 0.2f + d, 0.8749999f + d);
     }
-    endAdditiveSprites();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glEnable(GL_FOG);
 }
 
@@ -274,7 +260,7 @@ void drawFirstApproach(int32_t t) {
     drawHelicopter(-3.3f, 0.5f, 0.002f * ft - 2.5f, 90);
     drawHelicopter(-3.0f, 0.5f, 0.002f * ft - 2.0f, 90);
     drawHelicopter(-2.7f, 0.5f, 0.002f * ft - 2.5f, 90);
-    bindMeshArrays(7);
+    bindMeshArrays(slot::kEnemyAircraft);
     drawMissile(-3.2f, 0.7f, 0.0025f * ft - 5.0f, 0.0025f * 15);
     drawMissile(-2.8f, 0.7f, 0.0025f * ft - 5.3f, 0.0025f * 15);
     drawSmoke();
@@ -287,7 +273,7 @@ void drawStrike(int32_t t) {
     drawHelicopter(-2.9f, 0.5f, 0.002f * u + 0.7f, 90);
     drawHelicopter(-2.6f, 0.5f, 0.002f * u + 1.0f, 90);
     drawHelicopter(-2.3f, 0.5f, 0.002f * u + 0.7f, 90);
-    bindMeshArrays(7);
+    bindMeshArrays(slot::kEnemyAircraft);
     if (t < 4000) {
         drawMissile(-2.8f, 0.9f, 0.0025f * u - 0.6f, 0.0025f * 15);
         drawMissile(-2.4f, 0.6f, 0.0025f * u - 0.4f, 0.0025f * 15);
@@ -299,11 +285,11 @@ void drawStrike(int32_t t) {
 // Three aircraft dive past in formation, banked 20 degrees.
 void drawDivingFormation(int32_t t) {
     const float u = float(t - 4000), p = u - 15.0f;
-    bindMeshArrays(8);
-    drawModel310Trail(1 - 0.0035f * u, 3 - 0.0015f * u, 2, 1 - 0.0035f * p, 3 - 0.0015f * p, 2, 1, 5, 0, 0, 20);
-    drawModel310Trail(1 - 0.0035f * u, 2.6f - 0.0015f * u, 1.7f, 1 - 0.0035f * p, 2.6f - 0.0015f * p, 1.7f, 1, 5,
+    bindMeshArrays(slot::kJet);
+    drawJetTrail(1 - 0.0035f * u, 3 - 0.0015f * u, 2, 1 - 0.0035f * p, 3 - 0.0015f * p, 2, 1, 5, 0, 0, 20);
+    drawJetTrail(1 - 0.0035f * u, 2.6f - 0.0015f * u, 1.7f, 1 - 0.0035f * p, 2.6f - 0.0015f * p, 1.7f, 1, 5,
                       0, 0, 20);
-    drawModel310Trail(1 - 0.0035f * u, 2.6f - 0.0015f * u, 2.3f, 1 - 0.0035f * p, 2.6f - 0.0015f * p, 2.3f, 1, 5,
+    drawJetTrail(1 - 0.0035f * u, 2.6f - 0.0015f * u, 2.3f, 1 - 0.0035f * p, 2.6f - 0.0015f * p, 2.3f, 1, 5,
                       0, 0, 20);
     drawSmoke();
 }
@@ -314,8 +300,8 @@ float takeOffHeight(int32_t t) { return t <= 5700 ? 0.0f : 0.0003f * float(t - 5
 void drawTakeOff(int32_t t) {
     const float u = float(t - 5000);
     glNormal3f(0, 1, 0);
-    bindMeshArrays(8);
-    drawModel310Trail(0.0018f * u - 2.5f, takeOffHeight(t) - 0.05f, 0.1f, 0.0018f * (u - 15) - 2.5f,
+    bindMeshArrays(slot::kJet);
+    drawJetTrail(0.0018f * u - 2.5f, takeOffHeight(t) - 0.05f, 0.1f, 0.0018f * (u - 15) - 2.5f,
                       takeOffHeight(t - 15) - 0.05f, 0.1f, 0.5f, 5, 0, 180, 0);
     drawSmoke();
 }
@@ -328,9 +314,9 @@ void drawLandingHelicopter(int32_t t) {
 
 void drawLowPass(int32_t t) {
     const float u = float(t - 11000), p = u - 15.0f;
-    bindMeshArrays(8);
+    bindMeshArrays(slot::kJet);
     for (const float x : {0.15f, -0.05f, 0.35f})
-        drawModel310Trail(x, 0.3f, 0.002f * u - 1, x, 0.3f, 0.002f * p - 1, 0.5f, 5, 0, 90, 0);
+        drawJetTrail(x, 0.3f, 0.002f * u - 1, x, 0.3f, 0.002f * p - 1, 0.5f, 5, 0, 90, 0);
     drawSmoke();
 }
 
@@ -338,16 +324,16 @@ void drawLastMissile(int32_t t) {
     const float u = float(t - 19000), p = u - 15.0f;
     bindRotorFrame(t);
     drawHelicopter(3, 0.2f, 0.0025f * u - 1, 90);
-    bindMeshArrays(7);
-    drawModel311Trail(0.001f * u + 2.25f, 0.2f, 0.875f, 0.001f * p + 2.25f, 0.2f, 0.875f, 0.5f, 5, 0, 90, 0);
+    bindMeshArrays(slot::kEnemyAircraft);
+    drawEnemyAircraftTrail(0.001f * u + 2.25f, 0.2f, 0.875f, 0.001f * p + 2.25f, 0.2f, 0.875f, 0.5f, 5, 0, 90, 0);
     drawSmoke();
 }
 
 void drawLastHit(int32_t t) {
     bindRotorFrame(t);
     drawHelicopter(3, 0.2f, 0.87499994f, 90);
-    bindMeshArrays(7);
-    drawModel311Trail(3, 0.2f, 0.875f, 3, 0.2f, 0.875f, 0.5f, 35, 0, 90, 0);
+    bindMeshArrays(slot::kEnemyAircraft);
+    drawEnemyAircraftTrail(3, 0.2f, 0.875f, 3, 0.2f, 0.875f, 0.5f, 35, 0, 90, 0);
     drawShellBurst(0, 3, 0.2f, 0.87499994f, 0.004f * float(t - 19750), 0, 0, 0);
     drawFinalExplosion(t);
 }
@@ -386,7 +372,7 @@ void drawCarrierWorld(CarrierPass pass) {
 }
 
 // From under the sea looking straight up (up along +x), 105 degrees wide,
-// into texture 2000.
+// into the screen copy.
 void renderCarrierMirror() {
     beginViewToTexture();
     pushSceneTransform();
@@ -409,6 +395,6 @@ void sceneCarrier() {
     glPopMatrix();
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    drawFramedInset(2061);
+    drawFramedInset(tex::kBlankFrame);
     presentSceneFrame(ClockStore::Plain);
 }

@@ -9,6 +9,7 @@
 // every trail emits H - 8000 ms worth of smoke each frame.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/compositeModels.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int32_t kFreezeTime = 6500;
 constexpr int32_t kMotionRestTime = 8000;
 constexpr int32_t kSlowMotionEnd = 9000;
-constexpr int32_t kSmokeAtlas = 2034;
 
 // The rockets climb and sink apart from just below the jet.
 void drawRockets(int32_t t) {
@@ -95,7 +95,7 @@ void drawCityChaseEarly(int32_t t) {
     // The smoke is drawn under the motion clock, then the clock rests.
     billboardSize = 0.015f;
     setupBillboard();
-    drawParticles(kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0);
     sceneTime = kMotionRestTime;
     resetGroundBlasts();
 }

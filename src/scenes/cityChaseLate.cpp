@@ -35,10 +35,10 @@ void drawHighChase(int32_t t) {
     drawGroundBlasts(t);
     const float ft = float(t);
     const float y = 3.0f + cityWeaveA(t) - 0.0005f * float(t - kBlastStart);
-    drawModel310TwinTrailOffset(-11.0f - 0.012f * ft, y, 0.37f, -11.0f - 0.012f * (ft - 10.0f), y, 0.37f, 1.5f,
+    drawJetTwinTrailOffset(-11.0f - 0.012f * ft, y, 0.37f, -11.0f - 0.012f * (ft - 10.0f), y, 0.37f, 1.5f,
                                 5.0f, 0.0f, 0.0f, 20.0f, 1, 0.0f, 0.03f);
     const float ym = 0.5f + float(0.3 * std::sin(double(0.003f * ft) + 1.18));
-    drawModel311TrailAdd(-15.5f - 0.012f * ft, ym, 0.37f, -15.5f - 0.012f * (ft - 15.0f), ym, 0.37f, 2.0f, 5.0f,
+    drawEnemyAircraftTrailAdd(-15.5f - 0.012f * ft, ym, 0.37f, -15.5f - 0.012f * (ft - 15.0f), ym, 0.37f, 2.0f, 5.0f,
                          3.0f * (cityRollD(t) - 10.0f), -90.0f, 0.0f);
 }
 
@@ -46,10 +46,10 @@ void drawHighChase(int32_t t) {
 void drawLateChase(int32_t t) {
     const float ft = float(t - 500);
     const float a = cityWeaveA(t);
-    drawModel310TwinTrail(-12.0f - 0.012f * ft, 1.0f + a, 0.37f, -12.0f - 0.012f * (ft - 10.0f), 1.0f + a, 0.37f,
+    drawJetTwinTrail(-12.0f - 0.012f * ft, 1.0f + a, 0.37f, -12.0f - 0.012f * (ft - 10.0f), 1.0f + a, 0.37f,
                           1.5f, 5.0f, 3.0f * cityRollB(t, 0.01f), 0.0f, 0.0f, 1);
     const float c = cityWeaveC(t);
-    drawModel311TrailAdd(-15.5f - 0.012f * ft, 0.8f + c, 0.37f, -15.5f - 0.012f * (ft - 15.0f), 0.8f + c, 0.37f,
+    drawEnemyAircraftTrailAdd(-15.5f - 0.012f * ft, 0.8f + c, 0.37f, -15.5f - 0.012f * (ft - 15.0f), 0.8f + c, 0.37f,
                          2.0f, 5.0f, 3.0f * (cityRollD(t) - 10.0f), -90.0f, 0.0f);
 }
 
@@ -64,11 +64,11 @@ void drawBreakAway(int32_t t) {
     } else if (t <= 17400) {
         const float u = float(t - 17100);
         const float y = 0.8f + cityWeaveC(t);
-        drawModel311TrailAdd(-15.5f - 0.012f * ft, y, 0.37f - 0.005f * u, -15.5f - 0.012f * (ft - 15.0f), y,
+        drawEnemyAircraftTrailAdd(-15.5f - 0.012f * ft, y, 0.37f - 0.005f * u, -15.5f - 0.012f * (ft - 15.0f), y,
                              0.37f - 0.005f * u, 2.0f, 5.0f, 0.0f, -90.0f - 0.3f * u, 0.0f);
     } else if (t < 17700) {
         const float u = float(t - 17400);
-        drawModel310TwinTrail(-12.0f - 0.012f * ft, 1.0f + a, 0.37f - 0.005f * u, -12.0f - 0.012f * (ft - 10.0f),
+        drawJetTwinTrail(-12.0f - 0.012f * ft, 1.0f + a, 0.37f - 0.005f * u, -12.0f - 0.012f * (ft - 10.0f),
                               1.0f + a, 0.37f - 0.005f * u, 1.5f, 5.0f, 3.0f * cityRollB(t, 0.005f), -0.3f * u,
                               0.0f, 1);
     }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "assets/ids.h"
 #include "assets/dataTables.h"
 #include "math/camera.h"
 #include "platform/gl.h"
@@ -30,9 +31,6 @@ constexpr float kColumnSpacing = 3.995f;
 constexpr int32_t kFreezeTime = 6500;
 constexpr int32_t kMotionRestTime = 8000;
 constexpr int32_t kFastForwardEnd = 9500;
-constexpr int32_t kExplosionTexture = 2037;
-constexpr int32_t kSmokeAtlas = 2034;
-constexpr int32_t kInsetTexture = 2061;
 
 float weaveS(int32_t t) { return float(0.2 * std::sin(double(0.003f * float(t)))); }
 float weaveK(int32_t t) { return float(0.2 * std::cos(double(0.003f * float(t)) + 0.7)); }
@@ -179,7 +177,7 @@ void drawBombingSprites(int32_t t) {
     for (int32_t n = 0; n < 40; ++n) {
         const int32_t d = slow - (26000 + 100 * n);
         if (d <= 0 || d >= 400) continue;
-        glBindTexture(GL_TEXTURE_2D, GLuint(kExplosionTexture + d / 28));
+        glBindTexture(GL_TEXTURE_2D, GLuint(tex::kFireballFrames + d / 28));
         setupBillboard();
         drawBillboard(0.15f * float(n) - 115.681f - 0.004f * float(slow - 26000), 0.0f, 0.37f);
     }
@@ -194,7 +192,7 @@ void drawStreetBlast(int32_t t, int32_t row) {
     const float x1 = kRowSpacing * float(row - 1);
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
-    beginAdditiveSprites(kExplosionTexture + v / 145, 3.8f);
+    beginAdditiveSprites(tex::kFireballFrames + v / 145, 3.8f);
     for (int32_t n = 0; n < 3; ++n) drawBillboard(x1 + 0.02f * float(n), 0.0f, 0.37f);
     glDisable(GL_BLEND);
     glEnable(GL_FOG);
@@ -284,7 +282,7 @@ void prepareSceneEntry(int32_t t) {
 void drawExplosionSprite(int32_t frame, float size, float x, float y, float z, bool depthOff) {
     glDisable(GL_FOG);
     if (depthOff) glDisable(GL_DEPTH_TEST);
-    beginAdditiveSprites(kExplosionTexture + frame, size);
+    beginAdditiveSprites(tex::kFireballFrames + frame, size);
     drawBillboard(x, y, z);
     if (depthOff) glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -293,12 +291,12 @@ void drawExplosionSprite(int32_t frame, float size, float x, float y, float z, b
 
 void drawCityJet(int32_t tau, float a, float r, int32_t f) {
     const float x = -12.0f - 0.012f * float(tau);
-    drawModel310TwinTrail(x, 1.0f + a, 0.37f, -12.0f - 0.012f * float(tau - 10), 1.0f + a, 0.37f, 1.5f, 5.0f, r,
+    drawJetTwinTrail(x, 1.0f + a, 0.37f, -12.0f - 0.012f * float(tau - 10), 1.0f + a, 0.37f, 1.5f, 5.0f, r,
                           0.0f, 0.0f, f);
 }
 
 void drawCityMissile(int32_t tau, float c, float p) {
-    drawModel311TrailAdd(-15.5f - 0.012f * float(tau), 0.8f + c, 0.37f, -15.5f - 0.012f * float(tau - 15),
+    drawEnemyAircraftTrailAdd(-15.5f - 0.012f * float(tau), 0.8f + c, 0.37f, -15.5f - 0.012f * float(tau - 15),
                          0.8f + c, 0.37f, 2.0f, 5.0f, p, -90.0f, 0.0f);
 }
 
@@ -324,9 +322,9 @@ void sceneCityFlight() {
     if (!cityMotionEffect) {
         billboardSize = 0.015f;
         setupBillboard();
-        drawParticles(kSmokeAtlas, 0);
+        drawParticles(tex::kSmokeAtlas, 0);
     }
     glPopMatrix();
-    drawFramedInset(kInsetTexture, true);
+    drawFramedInset(tex::kBlankFrame, true);
     presentSceneFrame(ClockStore::Plain);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "assets/ids.h"
 #include "scenes/kit/shotMath.h"
 
 // Which blocks around the camera the city draws: 1 looking ahead (-x),
@@ -66,6 +67,6 @@ void drawCityMissile(int32_t tau, float c, float p);
 // A rocket of the salvo at (x0, z0) climbing (s = 1) or sinking (s = -1),
 // w ms into its flight, at height y.
 void drawCityRocket(float x0, float z0, float s, int32_t w, float y);
-// An additive explosion sprite: texture 2037 + frame as one billboard of
+// An additive explosion sprite: texture tex::kFireballFrames + frame as one billboard of
 // `size` at (x, y, z), fog off around it (and the depth test when asked).
 void drawExplosionSprite(int32_t frame, float size, float x, float y, float z, bool depthOff);

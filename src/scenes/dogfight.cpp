@@ -2,10 +2,11 @@
 // three rocking in gentle banks; from 4 s the jets loop, at 6 s they fire
 // four missiles that converge on the target, which explodes and bursts
 // apart from 6.5 s while the camera shakes. Each frame first renders the
-// aircraft from straight above as silhouettes into texture 2061, which the
-// shadow list 173 lays over the terrain.
+// aircraft from straight above as silhouettes into the blank frame texture, which the
+// shadow list kTerrainShadow lays over the terrain.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr int32_t kWindowMs = 1000;
 constexpr int32_t kWindowCount = 7;
-constexpr int32_t kTerrainShadowList = 173;
-constexpr int32_t kTrailTexture = 2034;
-constexpr int32_t kFirstExplosionTexture = 2037;
 constexpr float kTrailLifetime = 5.0f;
 // The earlier position of every aircraft lies 10 ms back on its path.
 constexpr float kEarlierMs = 10.0f;
@@ -160,19 +158,19 @@ const ShotWindow dogfightShots[] = {
 void drawSilhouettes(const Formation& now) {
     glEnable(GL_CULL_FACE);
     const Vector3& r = now.targetRotation;
-    drawModel311(now.target.x, now.target.y, now.target.z, 0, 0, 0, now.silhouetteTargetScale, kTrailLifetime,
+    drawEnemyAircraftBare(now.target.x, now.target.y, now.target.z, 0, 0, 0, now.silhouetteTargetScale, kTrailLifetime,
                  r.x, r.y, r.z);
     for (int32_t j = 0; j < 2; ++j) {
         const Vector3 &p = now.jet[j], &q = now.jetRotation[j];
-        drawModel310(p.x, p.y, p.z, 0, 0, 0, now.silhouetteJetScale, kTrailLifetime, q.x, q.y, q.z, 0);
+        drawJetBare(p.x, p.y, p.z, 0, 0, 0, now.silhouetteJetScale, kTrailLifetime, q.x, q.y, q.z, 0);
     }
 }
 
-// The shadows: list 173 lays the silhouette texture over the hills.
+// The shadows: list kTerrainShadow lays the silhouette texture over the hills.
 void drawShadows() {
     glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);
-    glCallList(kTerrainShadowList);
+    glCallList(dlist::kTerrainShadow);
     glEnable(GL_CULL_FACE);
 }
 
@@ -180,10 +178,10 @@ void drawShadows() {
 void drawAircraft(const Formation& now, const Formation& before) {
     glEnable(GL_CULL_FACE);
     const Vector3 &r = now.targetRotation, &p = now.target, &q = before.target;
-    drawModel311TrailAdd(p.x, p.y, p.z, q.x, q.y, q.z, now.targetScale, kTrailLifetime, r.x, r.y, r.z);
+    drawEnemyAircraftTrailAdd(p.x, p.y, p.z, q.x, q.y, q.z, now.targetScale, kTrailLifetime, r.x, r.y, r.z);
     for (int32_t j = 0; j < 2; ++j) {
         const Vector3 &a = now.jet[j], &b = before.jet[j], &o = now.jetRotation[j];
-        drawModel310TwinTrail(a.x, a.y, a.z, b.x, b.y, b.z, now.jetScale, kTrailLifetime, o.x, o.y, o.z, 1);
+        drawJetTwinTrail(a.x, a.y, a.z, b.x, b.y, b.z, now.jetScale, kTrailLifetime, o.x, o.y, o.z, 1);
     }
     glDisable(GL_CULL_FACE);
 }
@@ -211,7 +209,7 @@ void drawExplosion(int32_t t) {
     const int32_t e = (t - 6500) % 500;
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
-    beginAdditiveSprites(kFirstExplosionTexture + e / 36, 1.0f);
+    beginAdditiveSprites(tex::kFireballFrames + e / 36, 1.0f);
     for (int32_t i = 0; i < 3; ++i) {
         const float k = 0.02f * float(i);
         drawBillboard(k - 0.3f - 0.0035f * s, 2.8f + k, k);
@@ -246,11 +244,11 @@ void sceneDogfight() {
     glDisable(GL_CULL_FACE);
     billboardSize = k < 3 ? 0.015f : 0.0075f;
     setupBillboard();
-    drawParticles(kTrailTexture, 0);
+    drawParticles(tex::kSmokeAtlas, 0);
     if (t > 6500 && t <= 7000) drawExplosion(t);
     glPopMatrix();
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Plain);
 }

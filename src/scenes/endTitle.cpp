@@ -6,6 +6,7 @@
 // saved at start-up when it enters this window.
 #include <cstdlib>
 
+#include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kEndPicture = 2060;  // END.BMP, 256 x 256
 constexpr int32_t kFadeMs = 500;
 constexpr int32_t kTitleMs = 7000;
 constexpr int32_t kGlintColumns = 63;
@@ -73,7 +73,7 @@ void sceneEndTitle() {
     beginSceneFrame(SceneFrameVariant::Flat2D);
     glEnable(GL_TEXTURE_2D);
     setOrtho2D();
-    glBindTexture(GL_TEXTURE_2D, kEndPicture);
+    glBindTexture(GL_TEXTURE_2D, tex::kEndPicture);
     glBegin(GL_QUADS);
     const auto level = GLubyte(titleLevel(t));
     glColor3ub(level, level, level);

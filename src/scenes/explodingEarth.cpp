@@ -4,6 +4,7 @@
 // explosions runs from the Earth's centre towards the camera, a new one
 // every 100 ms, each larger than the last; in the last second everything
 // sinks into black fog.
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int32_t kBackdropList = 1;
-constexpr int32_t kFirstExplosionTexture = 2037;  // EXPL0.BMP .. EXPL14.BMP
 constexpr int32_t kExplosionCount = 80;
 constexpr int32_t kExplosionLifeMs = 400;
 constexpr int32_t kExplosionFrameMs = 28;
@@ -50,7 +49,7 @@ void drawExplosionChain(int32_t t) {
         billboardSize = 0.4f * float(k) + 0.05f;
         const int32_t d = t - (1000 + 100 * k);
         if (d > 0 && d < kExplosionLifeMs) {
-            glBindTexture(GL_TEXTURE_2D, GLuint(kFirstExplosionTexture + d / kExplosionFrameMs));
+            glBindTexture(GL_TEXTURE_2D, GLuint(tex::kFireballFrames + d / kExplosionFrameMs));
             setupBillboard();
             drawBillboard(0.05f * float(k), 0, 0);
         }
@@ -76,12 +75,12 @@ void sceneExplodingEarth() {
         const float level = 0.001f * float(t);
         glColor3f(level, level, level);
     }
-    glCallList(kBackdropList);
+    glCallList(dlist::kSpaceAndEarth);
     drawCloudLayer(t);
     drawStarStreaks(t);
     if (t <= 4000) glDisable(GL_FOG);
     emitOrbitTrails(t);
-    drawParticles(kOrbitTrailTexture, 0);
+    drawParticles(tex::kGlowAtlas, 0);
     glDisable(GL_FOG);
     if (inBlackFog(t)) setupBlackFog(t);
     drawExplosionChain(t);

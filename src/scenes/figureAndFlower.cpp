@@ -6,6 +6,7 @@
 // in front of it, and the camera circles the pair, sinks and looks up.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -17,16 +18,6 @@
 
 namespace {
 
-constexpr int32_t kSpaceFigureList = 400;
-constexpr int32_t kBarrelFigureList = 401;
-constexpr int32_t kBarrelList = 402;
-constexpr int32_t kFirstFigurePose = 61;  // slots 61..68
-constexpr int32_t kLastFigurePose = 68;
-constexpr int32_t kFigureMaterials = 71;
-constexpr int32_t kFirstFlowerStage = 69;  // slots 69..75
-constexpr int32_t kOpenFlower = 75;
-constexpr int32_t kFlowerMaterials = 72;
-constexpr int32_t kLightmap = 2057;
 constexpr int32_t kPoseStepMs = 200;
 constexpr float kFigureScale = 100.0f;
 
@@ -48,8 +39,8 @@ void drawFlowerMorph(int32_t firstMs, int32_t stepMs) {
     glPushMatrix();
     const int32_t k = (sceneTime - firstMs) / stepMs;
     const int32_t e = (sceneTime - firstMs) % stepMs;
-    drawMorphImmediateLightmapped(kFirstFlowerStage + k, kFirstFlowerStage + 1 + k,
-                                  kFlowerMaterials, 0, 0.35f, -0.5f, 0, 0, 0, 2, kLightmap,
+    drawMorphImmediateLightmapped(slot::kFlower + k, slot::kFlower + 1 + k,
+                                  mats::kFlower, 0, 0.35f, -0.5f, 0, 0, 0, 2, tex::kLightmap,
                                   stepMs, e);
     glPopMatrix();
 }
@@ -65,12 +56,12 @@ void drawSpaceWorld() {
     glRotatef(kStarFieldTurnRate * float(t), 0, 1, 0);
     glDisable(GL_FOG);
     emitOrbitTrails(t);
-    drawParticles(kOrbitTrailTexture, 0);
+    drawParticles(tex::kGlowAtlas, 0);
     glPopMatrix();
     glEnable(GL_FOG);
     glPushMatrix();
     glRotatef(0.1f * float(t), 0, 1, 0);
-    glCallList(kSpaceFigureList);
+    glCallList(dlist::kSuitFigure);
     glPopMatrix();
 }
 
@@ -79,7 +70,7 @@ void drawBarrelWorld() {
     setupBlueFog(0.4f);
     glPushMatrix();
     glRotatef(0.01f * float(sceneTime), 0, 1, 0);
-    glCallList(kBarrelFigureList);
+    glCallList(dlist::kFigureAmongBarrels);
     glPopMatrix();
 }
 
@@ -87,16 +78,16 @@ void drawBarrelWorld() {
 // 14.4 s, then still in the last pose. Absent at exactly 13000 and 14400.
 void drawFigure(int32_t t) {
     if (t > 10000 && t < 13000) {
-        drawMeshImmediate(kFirstFigurePose, kFigureMaterials, 0, 0, 0, 0, 0, 0, kFigureScale,
-                          kLightmap);
+        drawMeshImmediate(slot::kFigure, mats::kFigure, 0, 0, 0, 0, 0, 0, kFigureScale,
+                          tex::kLightmap);
     } else if (t > 13000 && t < 14400) {
         const int32_t k = (t - 13000) / kPoseStepMs;
         const int32_t e = (t - 13000) % kPoseStepMs;
-        drawMorphImmediate(kFirstFigurePose + k, kFirstFigurePose + 1 + k, kFigureMaterials, 0, 0,
-                           0, 0, 0, 0, kFigureScale, kLightmap, kPoseStepMs, e);
+        drawMorphImmediate(slot::kFigure + k, slot::kFigure + 1 + k, mats::kFigure, 0, 0,
+                           0, 0, 0, 0, kFigureScale, tex::kLightmap, kPoseStepMs, e);
     } else if (t > 14400 && t < 18000) {
-        drawMeshImmediate(kLastFigurePose, kFigureMaterials, 0, 0, 0, 0, 0, 0, kFigureScale,
-                          kLightmap);
+        drawMeshImmediate(slot::kFigureLastPose, mats::kFigure, 0, 0, 0, 0, 0, 0, kFigureScale,
+                          tex::kLightmap);
     }
 }
 
@@ -108,8 +99,8 @@ void drawFlower(int32_t t) {
     } else if (t < 13000) {
         drawFlowerMorph(t, kPoseStepMs);
     } else if (t > 14200) {
-        drawMeshImmediateLightmapped(kOpenFlower, kFlowerMaterials, 0, 0.35f, -0.5f, 0, 0, 0, 2,
-                                     kLightmap);
+        drawMeshImmediateLightmapped(slot::kFlowerOpen, mats::kFlower, 0, 0.35f, -0.5f, 0, 0, 0, 2,
+                                     tex::kLightmap);
     }
 }
 
@@ -121,7 +112,7 @@ void drawFlowerWorld() {
     setupSceneLight(0, 0.6f, 0, 1, 2.08f, 0.09f);
     setupBlueFog(0.4f);
     glNormal3f(0, 1, 0);
-    glCallList(kBarrelList);
+    glCallList(dlist::kBarrels);
     glColor3ub(255, 255, 255);
     glPointSize(3.0f);
     drawTurningStars(t);

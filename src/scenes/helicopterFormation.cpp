@@ -5,6 +5,7 @@
 // the others carry the second lightmap. Film scratches over the frame.
 #include <cstdint>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int32_t kHelicopterSlot = 3;
-constexpr int32_t kHelicopterLightmap = 2059;
-constexpr int32_t kLensTexture = 2009;
 constexpr int32_t kCutMs = 2000;
 constexpr float kFlightHeight = 3.0f;
 
@@ -51,13 +49,13 @@ void drawHelicopters(int32_t t) {
     if (t <= kCutMs) {
         const float x = 2 - 0.004f * float(t), z = 0.004f * float(t) - 6;
         for (int32_t j = 0; j < 3; ++j)
-            drawMeshWholeLightmapAdd(kHelicopterSlot, x, kFlightHeight, z + float(j), 0, 45, 0, 1,
-                                     kHelicopterLightmap);
+            drawMeshWholeLightmapAdd(slot::kHelicopter, x, kFlightHeight, z + float(j), 0, 45, 0, 1,
+                                     tex::kLightmapGlints);
     } else {
         const float u = float(t - kCutMs), x = 3 - 0.002f * u, z = 2 - 0.002f * u;
         for (int32_t j = 0; j < 3; ++j)
-            drawMeshWholeLightmapAdd(kHelicopterSlot, x, kFlightHeight, z + float(j), 0, -45, 0, 1,
-                                     j == 2 ? kLensTexture : kHelicopterLightmap);
+            drawMeshWholeLightmapAdd(slot::kHelicopter, x, kFlightHeight, z + float(j), 0, -45, 0, 1,
+                                     j == 2 ? tex::kLensDisc : tex::kLightmapGlints);
     }
 }
 
@@ -80,6 +78,6 @@ void sceneHelicopterFormation() {
     drawTerrain(t);
     glPopMatrix();
     drawFilmScratches();
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Plain);
 }

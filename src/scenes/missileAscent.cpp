@@ -6,6 +6,7 @@
 // vertical axis; a short flame of particles trails below the missile.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/gl.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int32_t kMissileList = 58;
-constexpr int32_t kLightmap = 2057;
-constexpr int32_t kExhaustTexture = 2032;  // PP2.BMP
 constexpr int32_t kExhaustPool = 1;
 constexpr float kExhaustLifetimeMs = 150.0f;
 constexpr float kExhaustDrop = 0.66f;  // the flame starts this far below the missile's centre
@@ -72,20 +70,20 @@ void drawOrbitTrails(int32_t t) {
     pushStarFieldTurn(t);
     glDisable(GL_FOG);
     emitOrbitTrails(t);
-    drawParticles(kOrbitTrailTexture, 0);
+    drawParticles(tex::kGlowAtlas, 0);
     glPopMatrix();
 }
 
 // The missile turns 0.04 degrees a millisecond under a lightmap drifting
 // along s.
 void drawMissile(int32_t t) {
-    scrollLightmap(kLightmap, -0.0003f, 0.0f);
+    scrollLightmap(tex::kLightmap, -0.0003f, 0.0f);
     glPushMatrix();
     glTranslatef(0, missileHeight(t), kMissileZ);
     glRotatef(0.04f * float(t) + 45.0f, 0, 1, 0);
-    glCallList(kMissileList);
+    glCallList(dlist::kAscentMissile);
     glPopMatrix();
-    undoLightmap();
+    endLightmap();
 }
 
 // One particle a millisecond since lastSceneTime, filling the stretch from
@@ -116,7 +114,7 @@ void emitExhaust(int32_t t) {
     }
     billboardSize = 0.025f;
     setupBillboard();
-    drawParticles(kExhaustTexture, kExhaustPool);
+    drawParticles(tex::kSparkAtlas, kExhaustPool);
     previousExhaust = {0.0f, yNow, kMissileZ};
 }
 
@@ -133,6 +131,6 @@ void sceneMissileAscent() {
     drawMissile(t);
     emitExhaust(t);
     glPopMatrix();
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Stepped);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/gl.h"
@@ -21,14 +22,8 @@
 
 namespace {
 
-constexpr int32_t kLauncherMaterials = 80;
 constexpr float kLauncherX = 0.3f, kLauncherY = -0.4f, kLauncherZ = 0.35f;
 constexpr int32_t kStageMs = 3000;
-constexpr int32_t kLightmapTexture = 2057;
-constexpr int32_t kTreeLightmapTexture = 2059;
-constexpr int32_t kGrassList = 29;
-constexpr int32_t kShadowList = 151;
-constexpr int32_t kTreeList = 2;
 constexpr int32_t kSilhouetteSize = 512;
 constexpr float kDegreesPerMs = 0.0031578948f;  // 0.18 degrees a millisecond, by 1/57
 
@@ -40,36 +35,37 @@ struct LauncherPose {
 
 // The erecting order of the five poses: flat (39) to upright (42).
 LauncherPose launcherPose(int32_t t) {
-    if (t <= 6000) return {39, 39, 0};
-    if (t <= 9000) return {39, 38, t - 6000};
-    if (t <= 12000) return {38, 40, t - 9000};
-    if (t <= 15000) return {40, 41, t - 12000};
-    if (t <= 18000) return {41, 42, t - 15000};
+    if (t <= 6000) return {slot::kLauncherFlat, slot::kLauncherFlat, 0};
+    if (t <= 9000) return {slot::kLauncherFlat, slot::kLauncherRaised1, t - 6000};
+    if (t <= 12000) return {slot::kLauncherRaised1, slot::kLauncherRaised2, t - 9000};
+    if (t <= 15000) return {slot::kLauncherRaised2, slot::kLauncherRaised3, t - 12000};
+    if (t <= 18000) return {slot::kLauncherRaised3, slot::kLauncherUpright, t - 15000};
     if (t <= 20000) {  // the replay: each pose for 400 ms
-        const int32_t replay[5] = {39, 38, 40, 41, 42};
+        const int32_t replay[5] = {slot::kLauncherFlat, slot::kLauncherRaised1, slot::kLauncherRaised2,
+                                   slot::kLauncherRaised3, slot::kLauncherUpright};
         const int32_t k = std::min((t - 18000 - 1) / 400, 4);
         return {replay[k], replay[k], 0};
     }
-    return {42, 42, 0};
+    return {slot::kLauncherUpright, slot::kLauncherUpright, 0};
 }
 
 // The pose untextured (the silhouette pass draws it black).
 void drawLauncherPlain(const LauncherPose& p) {
     if (p.from == p.to) {
-        drawMesh(p.from, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0);
+        drawMesh(p.from, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0);
     } else {
-        drawMorph(p.from, p.to, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0, kStageMs,
+        drawMorph(p.from, p.to, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0, kStageMs,
                   p.elapsed);
     }
 }
 
 void drawLauncherLightmapped(const LauncherPose& p) {
     if (p.from == p.to) {
-        drawMeshLightmapped(p.from, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
-                            kLightmapTexture);
+        drawMeshLightmapped(p.from, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
+                            tex::kLightmap);
     } else {
-        drawMorphLightmapped(p.from, p.to, kLauncherMaterials, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
-                             kLightmapTexture, kStageMs, p.elapsed);
+        drawMorphLightmapped(p.from, p.to, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
+                             tex::kLightmap, kStageMs, p.elapsed);
     }
 }
 
@@ -276,7 +272,7 @@ const ShotWindow launcherShots[] = {
 void drawWireframeGhost(int32_t t) {
     glBlendFunc(GL_DST_COLOR, GL_ONE);
     glEnable(GL_BLEND);
-    const LauncherPose p{39, 38, t - 6000};
+    const LauncherPose p{slot::kLauncherFlat, slot::kLauncherRaised1, t - 6000};
     drawLauncherLightmapped(p);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glLineWidth(0.01f);
@@ -290,9 +286,9 @@ void drawWireframeGhost(int32_t t) {
 
 // The ring of firs with the second lightmap added and drifting over them.
 void drawTrees() {
-    scrollLightmap(kTreeLightmapTexture, 0.0005f, 0.0005f, LightmapBlend::Add);
-    glCallList(kTreeList);
-    undoLightmap();
+    scrollLightmap(tex::kLightmapGlints, 0.0005f, 0.0005f, LightmapBlend::Add);
+    glCallList(dlist::kRingForest);
+    endLightmap();
     glDisable(GL_CULL_FACE);
 }
 
@@ -300,21 +296,21 @@ void drawTrees() {
 void drawLauncherSite() {
     const int32_t t = sceneTime;
     drawSkyDome(true, -0.2f);
-    scrollLightmap(kLightmapTexture, 0.0001f, 0.0001f);
-    glCallList(kGrassList);
-    undoLightmap();
+    scrollLightmap(tex::kLightmap, 0.0001f, 0.0001f);
+    glCallList(dlist::kGrassPatch);
+    endLightmap();
     glDisable(GL_DEPTH_TEST);
-    glCallList(kShadowList);
+    glCallList(dlist::kGroundShadow);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    scrollLightmap(kLightmapTexture, 0.0003f, 0.0003f);
+    scrollLightmap(tex::kLightmap, 0.0003f, 0.0003f);
     if (t > 6500 && t < 8500) {
         drawWireframeGhost(t);
     } else if (t != 8500) {  // the cut to shot N shows the shadow alone for that millisecond
         drawLauncherLightmapped(launcherPose(t));
     }
-    undoLightmap();
+    endLightmap();
     glDisable(GL_LIGHTING);
     drawTrees();
 }
@@ -352,6 +348,6 @@ void sceneMissileLauncher() {
     runShot(launcherShots, t, t);
     drawLauncherSite();
     glPopMatrix();
-    drawFramedInset(2000, true, InsetDepth::OffLeftOff);
+    drawFramedInset(tex::kScreenCopy, true, InsetDepth::OffLeftOff);
     presentSceneFrame(ClockStore::None);
 }

@@ -5,6 +5,7 @@
 // inset shows that whole delayed view.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kFlagTexture = 2010;
-constexpr int32_t kEchoTexture = 2000;
 
 // The swing: 180 degrees (by 1/57) of amplitude at 0.03 degrees a
 // millisecond, on a circle of radius 1.5 at the post's height.
@@ -32,7 +31,7 @@ void drawRadarPostView() {
     glColor3ub(255, 255, 255);
     drawSkyDome(true, 0.0f);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.1f);
-    drawRadarBuilding(t, kFlagTexture);
+    drawRadarBuilding(t, tex::kEnsign);
     drawRadarGround();
 }
 
@@ -41,13 +40,13 @@ void drawRadarPostView() {
 void sceneRadarPost() {
     beginSceneFrame();
     // The first frame lands on parity 1: no delayed render yet, so the ghost
-    // and the inset show what texture 2000 held from the warship.
+    // and the inset show what the screen copy held from the warship.
     if (advanceEchoFrameParity() == 0) renderDelayedEcho(drawRadarPostView);
     drawRadarPostView();
     glPopMatrix();
     drawEchoOverlay();
     glDisable(GL_DEPTH_TEST);
     // No copy: the inset shows the delayed view itself, not a crop.
-    drawFramedInset(kEchoTexture, false);
+    drawFramedInset(tex::kScreenCopy, false);
     presentSceneFrame(ClockStore::Plain);
 }

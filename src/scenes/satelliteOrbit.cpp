@@ -5,6 +5,7 @@
 // and for 0.4 s a sun with its lens ghosts sweeps across the frame.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "assets/meshStore.h"
 #include "math/camera.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr int32_t kSatelliteFolded = 25;
-constexpr int32_t kSatelliteUnfolded = 26;
-constexpr int32_t kSatelliteList = 81;
-constexpr int32_t kLightmap = 2057;
 
 void satelliteShot1(int32_t w, int32_t t) {
     const float u = float(t - w);
@@ -95,11 +92,11 @@ void selectSatelliteShot(int32_t s, int32_t t) { runShot(satelliteShots, s, t); 
 
 void drawSatellite(int32_t t) {
     auto still = [](float z) {
-        drawMeshLightmapped(kSatelliteUnfolded, kSatelliteList, 0, 0, z, 0, 0, 0, 1, kLightmap);
+        drawMeshLightmapped(slot::kSatelliteUnfolded, mats::kSatellite, 0, 0, z, 0, 0, 0, 1, tex::kLightmap);
     };
     auto unfold = [](float z, int32_t duration, int32_t elapsed) {
-        drawMorphLightmapped(kSatelliteFolded, kSatelliteUnfolded, kSatelliteList, 0, 0, z, 0, 0, 0, 1,
-                             kLightmap, duration, elapsed);
+        drawMorphLightmapped(slot::kSatelliteFolded, slot::kSatelliteUnfolded, mats::kSatellite, 0, 0, z, 0, 0, 0, 1,
+                             tex::kLightmap, duration, elapsed);
     };
     if (t > 0 && t <= 1500) still(-1.3f);
     else if (t > 1500 && t <= 4000) unfold(-1.3f, 2500, t - 1500);
@@ -133,12 +130,12 @@ void drawSunAndFlare(int32_t t) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDisable(GL_FOG);
-    glBindTexture(GL_TEXTURE_2D, 2056);
+    glBindTexture(GL_TEXTURE_2D, tex::kSun);
     screenQuad(sx - (ox - sx) / 8.0f, sy - (oy - sy) / 8.0f, 0.8f);
     for (int32_t k = 0; k <= 8; ++k) {
         const float f = float(k) / 8.0f;
         const int32_t d = k <= 4 ? k : 8 - k;
-        glBindTexture(GL_TEXTURE_2D, 2008 + (k % 2));
+        glBindTexture(GL_TEXTURE_2D, tex::kLensRing + (k % 2));
         screenQuad(sx + f * (ox - sx), sy + f * (oy - sy), 0.2f - 0.03f * float(d));
     }
     glEnable(GL_FOG);
@@ -152,16 +149,16 @@ void sceneSatelliteOrbit() {
     beginSceneFrame();
     selectSatelliteShot(t, t);
     setupSceneFog(0, 0, 0.4f, 0.3f, 0.2f);
-    glCallList(1);
+    glCallList(dlist::kSpaceAndEarth);
     glColor3ub(255, 255, 255);
     drawCloudLayer(t);
     drawSatellite(t);
     drawStarStreaks(t);
     glDisable(GL_FOG);
     emitOrbitTrails(t);
-    if (t < 11500) drawParticles(kOrbitTrailTexture, 0);
+    if (t < 11500) drawParticles(tex::kGlowAtlas, 0);
     glPopMatrix();
     if (t > 7300 && t < 7700) drawSunAndFlare(t);
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Stepped);
 }

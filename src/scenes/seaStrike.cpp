@@ -3,11 +3,12 @@
 // while a helicopter flies in and fires two rockets, and circles again as
 // the lighthouse is hit twice and blows up in a shell burst and a stack of
 // fire sprites. The sea mirrors the sky: every frame the world is first
-// drawn from below, looking straight up, into texture 2000, which the water
+// drawn from below, looking straight up, into the screen copy, which the water
 // then shows over its own texture.
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -22,6 +23,7 @@
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/water.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -76,15 +78,9 @@ void renderMirror(void (*drawWorld)(SeaStrikePass)) {
 // its centre (the mirror camera's up is +x) and drifting.
 void setUpWaterTextures(int32_t t) {
     const float ft = float(t);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 2003);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kSea);
     editTextureMatrix(-0.0002f * ft, -0.0002f * ft);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 2000);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kScreenCopy);
     const float drift = 0.0002f * float(t - 1000);
     editTextureMatrix([drift] {
         glTranslatef(0.5f, 0.5f, 0);
@@ -96,22 +92,18 @@ void setUpWaterTextures(int32_t t) {
     glNormal3f(0, 1, 0);
 }
 
-// The rock and the lighthouse (list 499) under the scrolling lightmap,
+// The rock and the lighthouse (list kSeaAndLighthouse) under the scrolling lightmap,
 // without fog; unit 1 off afterwards.
 void drawLighthouseRock(int32_t t) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 2057);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
     editTextureMatrix(-0.0002f * float(t), -0.0002f * float(t));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    enableTextureUnit(GL_TEXTURE0_ARB);
     editTextureMatrix();
     glDisable(GL_FOG);
-    glCallList(499);
-    undoLightmap();
+    glCallList(dlist::kSeaAndLighthouse);
+    endLightmap();
     editTextureMatrix();
 }
 
@@ -124,7 +116,7 @@ void drawHelicopterAttack(int32_t t) {
     setupBillboard();
     const Vector3 u = billboardUp;
     const float m = 0.001f * float(t - 1000);
-    drawMeshWhole(3, m * u.x - 1.0f, 0.3f, m * u.z + 2.0f, 0, -30, 0, 0.375f);
+    drawMeshWhole(slot::kHelicopter, m * u.x - 1.0f, 0.3f, m * u.z + 2.0f, 0, -30, 0, 0.375f);
     struct Rocket {
         int32_t firstAfter, lineStart;
     };
@@ -137,7 +129,7 @@ void drawHelicopterAttack(int32_t t) {
     glDisable(GL_FOG);
     billboardSize = 0.0075f;
     setupBillboard();
-    drawParticles(2034, 0);
+    drawParticles(tex::kSmokeAtlas, 0);
     glEnable(GL_FOG);
 }
 
@@ -161,7 +153,7 @@ void drawHits(int32_t t) {
         const bool second = t > 2250;
         const int32_t start = second ? 2250 : 2000;
         const float y = second ? 0.4f : 0.2f;
-        glBindTexture(GL_TEXTURE_2D, GLuint(2012 + ((t - start) % 250) / 14));
+        glBindTexture(GL_TEXTURE_2D, GLuint(tex::kImpactFrames + ((t - start) % 250) / 14));
         beginHitSprites();
         billboardSize = 0.5f;
         setupBillboard();
@@ -171,7 +163,7 @@ void drawHits(int32_t t) {
     } else if (t > 2500 && t <= 3000) {
         const int32_t v = (t - 2500) % 500;  // 0 again at 3000: the burst restarts
         drawShellBurst(23, kLighthouseX, kLighthouseY, kLighthouseZ, 0.001f * float(v), 0, 0, 0);
-        glBindTexture(GL_TEXTURE_2D, GLuint(2037 + v / 38));
+        glBindTexture(GL_TEXTURE_2D, GLuint(tex::kFireballFrames + v / 38));
         beginHitSprites();
         for (int32_t n = 0; n < 10; ++n) {
             billboardSize = 0.5f + 0.1f * float(n);
@@ -209,6 +201,6 @@ void sceneSeaStrike() {
     drawSeaStrike(SeaStrikePass::Main);
     glPopMatrix();
     drawFilmScratches();
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Plain);
 }

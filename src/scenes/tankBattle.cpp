@@ -1,6 +1,6 @@
 // 91.5 to 105 s, on a clock slowed to 8/9 (sceneTime 0 to 12000): the grass
 // field with its trees under a drifting lightmap. Ten tanks stand in a line
-// on the near side (five from list 200, five more that rise through three
+// on the near side (five from list kTanksFacingBack, five more that rise through three
 // key frames one after the other), five desert tanks on the far side. A
 // helicopter passes over, the far line is hit and vanishes tank by tank in
 // shell bursts, then the near line is hit and one of its tanks is thrown up
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -24,11 +25,10 @@
 
 namespace {
 
-constexpr int32_t kLightmap = 2057;
 constexpr float kNearTankY = -0.3f;
 constexpr float kNearTankZ = 1.5f;
 
-// x of position i in list 201's line, where the animated and the lifted
+// x of position i in list kTanksFacingSide's line, where the animated and the lifted
 // tanks stand.
 float nearTankX(int32_t i) { return -2.25f + 1.5f * float(i); }
 
@@ -121,21 +121,21 @@ void tankBattleShots() { runShot(tankShots, sceneTime, sceneTime); }
 
 // One or two of the tank-line lists under the scrolling lightmap.
 void drawLightmappedLists(GLuint first, GLuint second = 0) {
-    scrollLightmap(kLightmap, 0.001f, 0.001f);
+    scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glCallList(first);
     if (second != 0) glCallList(second);
-    undoLightmap();
+    endLightmap();
 }
 
 // Key frame 2 of the near tank at position i.
 void drawNearTank(int32_t i) {
-    drawMeshWholeLightmapArrays(2, nearTankX(i), kNearTankY, kNearTankZ, 0, 270, 0, 2, kLightmap);
+    drawMeshWholeLightmapArrays(slot::kTankAimed, nearTankX(i), kNearTankY, kNearTankZ, 0, 270, 0, 2, tex::kLightmap);
 }
 
 // The far tank at position i; its lightmap scroll is whatever unit 1's
 // texture matrix holds, the previous frame's ground scroll.
 void drawFarTank(int32_t i) {
-    drawMeshWholeLightmapArrays(6, float(i) - 2.0f, -0.3f, -1.7f, 0, -90, 0, 2, kLightmap);
+    drawMeshWholeLightmapArrays(slot::kDesertTank, float(i) - 2.0f, -0.3f, -1.7f, 0, -90, 0, 2, tex::kLightmap);
 }
 
 // Each near tank in turn (400 ms apiece from 2000) goes from key frame 0 to
@@ -145,12 +145,12 @@ void drawAnimatedNearTanks(int32_t t) {
     for (int32_t i = 0; i < 5; ++i) {
         if (k == i) {
             const int32_t d = t - (2000 + 400 * i);
-            if (d <= 200) bindMorphVertices(0, 1, 200, d);
-            else bindMorphVertices(1, 2, 200, d - 200);
+            if (d <= 200) bindMorphVertices(slot::kTank, slot::kTankTurned, 200, d);
+            else bindMorphVertices(slot::kTankTurned, slot::kTankAimed, 200, d - 200);
         } else {
-            bindMeshArrays(k < i ? 0 : 2);
+            bindMeshArrays(k < i ? slot::kTank : slot::kTankAimed);
         }
-        drawMeshWholeLightmap(0, nearTankX(i), kNearTankY, kNearTankZ, 0, 270, 0, 2, kLightmap);
+        drawMeshWholeLightmap(slot::kTank, nearTankX(i), kNearTankY, kNearTankZ, 0, 270, 0, 2, tex::kLightmap);
     }
 }
 
@@ -158,20 +158,20 @@ void drawAnimatedNearTanks(int32_t t) {
 void drawHelicopter(int32_t t) {
     bindRotorFrame(t - 4000);
     const float scale = t <= 5000 ? 1.0f : 0.5f;
-    drawMeshWholeLightmap(3, 2.0f - 0.002f * float(t - 4000), 0, 1.3f, 0, 0, 0, scale, kLightmap);
+    drawMeshWholeLightmap(slot::kHelicopter, 2.0f - 0.002f * float(t - 4000), 0, 1.3f, 0, 0, 0, scale, tex::kLightmap);
 }
 
 // The near line under fire: tank 2 is thrown up 0.1 and tilted 30 degrees
 // over the last 700 ms, and a shell burst opens at each of the three hits.
 void drawNearLineHit(int32_t t) {
-    drawLightmappedLists(200);
+    drawLightmappedLists(dlist::kTanksFacingBack);
     for (int32_t i : {0, 1, 3, 4}) drawNearTank(i);
     if (t < 11300) {
         drawNearTank(2);
     } else {
         const float u = float(t - 11300);
-        drawMeshWholeLightmapArrays(2, 0.75f, -0.3f + 0.00014285714f * u, 1.5f, 0, 270, 0.042857144f * u, 2,
-                                    kLightmap);
+        drawMeshWholeLightmapArrays(slot::kTankAimed, 0.75f, -0.3f + 0.00014285714f * u, 1.5f, 0, 270, 0.042857144f * u, 2,
+                                    tex::kLightmap);
     }
     if (t <= 10900) drawShellBurst(68, 2.5f, -0.3f, 1.7f, 0.005f * float(t - 10500), 0, -90, 0);
     else if (t <= 11300) drawShellBurst(68, -2.5f, -0.3f, 1.7f, 0.005f * float(t - 10900), 0, -90, 0);
@@ -206,23 +206,23 @@ void drawStaggered(int32_t texture, float size, const Vector3& p, int32_t count)
 void drawSpritesOfWindow(int32_t t) {
     if (t > 6000 && t <= 8000) {
         const int32_t k = (t - 6000) / 400;
-        drawSixAt(2012 + (t % 400) / 33, 0.05f, true, {float(k) - 2.25f, -0.23f, -1.2f});
+        drawSixAt(tex::kImpactFrames + (t % 400) / 33, 0.05f, true, {float(k) - 2.25f, -0.23f, -1.2f});
     } else if (t > 8000 && t <= 9000) {
         const int32_t m = t % 250;
-        const int32_t texture = 2012 + int32_t(1.6f * float(m)) / 33;
+        const int32_t texture = tex::kImpactFrames + int32_t(1.6f * float(m)) / 33;
         const float x0 = 1.5f * float((t - 8000) / 250) - 3.0f;
         const Vector3 a{x0 + 0.517f, -0.27f, 1.5f}, b{x0 + 1.38f, -0.27f, 0.95f};
         const Vector3 points[12] = {a, a, a, a, a, a, b, b, b, b, b, b};
         drawSprites(texture, 0.1f, true, points, 12);
     } else if (t > 9000 && t <= 10500) {
         const int32_t k = (t - 9000) / 300;
-        drawSixAt(2037 + (t % 300) / 22, 0.5f, false, {float(k) - 2.23f, -0.23f, -1.3f});
+        drawSixAt(tex::kFireballFrames + (t % 300) / 22, 0.5f, false, {float(k) - 2.23f, -0.23f, -1.3f});
     } else if (t > 10500 && t <= 10900) {
-        drawStaggered(2037 + ((t - 10500) % 400) / 28, 0.5f, {2.25f, -0.23f, 1.5f}, 6);
+        drawStaggered(tex::kFireballFrames + ((t - 10500) % 400) / 28, 0.5f, {2.25f, -0.23f, 1.5f}, 6);
     } else if (t > 10900 && t <= 11300) {
-        drawStaggered(2037 + ((t - 10900) % 400) / 28, 0.5f, {-2.5f, -0.23f, 1.7f}, 6);
+        drawStaggered(tex::kFireballFrames + ((t - 10900) % 400) / 28, 0.5f, {-2.5f, -0.23f, 1.7f}, 6);
     } else if (t > 11300 && t <= 12000) {
-        drawStaggered(2037 + ((t - 11300) % 700) / 48, 0.7f, {0.35f, -0.23f, 1.8f}, 3);
+        drawStaggered(tex::kFireballFrames + ((t - 11300) % 700) / 48, 0.7f, {0.35f, -0.23f, 1.8f}, 3);
     }
 }
 
@@ -232,18 +232,18 @@ void drawSpritesOfWindow(int32_t t) {
 // t = 0 as well, like the first shot.
 void drawTankBattleVehicles(int32_t t) {
     if (t >= 0 && t <= 2000) {
-        drawLightmappedLists(200, 201);
+        drawLightmappedLists(dlist::kTanksFacingBack, dlist::kTanksFacingSide);
     } else if (t <= 4000) {
-        drawLightmappedLists(200);
+        drawLightmappedLists(dlist::kTanksFacingBack);
         drawAnimatedNearTanks(t);
     } else if (t <= 6000) {
-        drawLightmappedLists(200);
+        drawLightmappedLists(dlist::kTanksFacingBack);
         for (int32_t i = 0; i < 5; ++i) drawNearTank(i);
         drawHelicopter(t);
     } else if (t <= 8000) {
         for (int32_t i = 0; i < 5; ++i) drawFarTank(i);
     } else if (t <= 9000) {
-        drawLightmappedLists(200);
+        drawLightmappedLists(dlist::kTanksFacingBack);
         for (int32_t i = 0; i < 5; ++i) drawNearTank(i);
     } else if (t <= 10500) {
         // The far tanks go one by one, each inside a burst; at 10500 all
@@ -262,20 +262,20 @@ void sceneTankBattle() {
     tankBattleShots();
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.2f);
     drawSkyDome(false);
-    // Clockwise front faces, as list 8 leaves them: the first frame culls
+    // Clockwise front faces, as list kMeadow leaves them: the first frame culls
     // with the winding of every later one, whatever the scene before left
     // (counter-clockwise would cull the whole field away).
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
     drawTankBattleVehicles(t);
-    scrollLightmap(kLightmap, 0.001f, 0.001f);
-    glCallList(8);
-    undoLightmap();
+    scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
+    glCallList(dlist::kMeadow);
+    endLightmap();
     glDisable(GL_CULL_FACE);
     glDisable(GL_FOG);
     drawSpritesOfWindow(t);
     glPopMatrix();
     drawFilmScratches();
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Plain);
 }

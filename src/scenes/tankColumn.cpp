@@ -2,6 +2,7 @@
 // trees. The camera glides along the column tipping over backwards, then
 // tracks sideways at tank height. Lightmaps drift over the grass, the tanks
 // and (added) the trees; film scratches flicker over every frame.
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -12,11 +13,6 @@
 
 namespace {
 
-constexpr int32_t kGrassList = 29;
-constexpr int32_t kTankRowList = 53;
-constexpr int32_t kForestList = 51;
-constexpr int32_t kLightmap = 2057;
-constexpr int32_t kForestGlow = 2059;
 
 // Along the column, pitching over by up to 135 degrees.
 void tankColumnShot1(int32_t w, int32_t t) {
@@ -41,9 +37,9 @@ const ShotWindow tankColumnShots[] = {
 
 // The forest with LIGHTMAP2 added on unit 1, drifting like the tanks' light.
 void drawForest() {
-    scrollLightmap(kForestGlow, 0.001f, 0.001f, LightmapBlend::Add);
-    glCallList(kForestList);
-    undoLightmap();
+    scrollLightmap(tex::kLightmapGlints, 0.001f, 0.001f, LightmapBlend::Add);
+    glCallList(dlist::kForest);
+    endLightmap();
 }
 
 }  // namespace
@@ -55,15 +51,15 @@ void sceneTankColumn() {
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.3f);
     drawSkyDome(true, 0.0f);
     glFrontFace(GL_CW);
-    scrollLightmap(kLightmap, 0.0001f, 0.0001f);
-    glCallList(kGrassList);
-    undoLightmap();
-    scrollLightmap(kLightmap, 0.001f, 0.001f);
-    glCallList(kTankRowList);
-    undoLightmap();
+    scrollLightmap(tex::kLightmap, 0.0001f, 0.0001f);
+    glCallList(dlist::kGrassPatch);
+    endLightmap();
+    scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
+    glCallList(dlist::kTankRow);
+    endLightmap();
     drawForest();
     glPopMatrix();
     drawFilmScratches();  // before the inset, so its copy shows them too
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Plain);
 }

@@ -6,6 +6,7 @@
 // walls. Seven fixed shots; the last pulses its field of view.
 #include <cmath>
 
+#include "assets/ids.h"
 #include "assets/dataTables.h"
 #include "math/camera.h"
 #include "math/random.h"
@@ -17,21 +18,11 @@
 #include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
 #include "scenes/kit/shotMath.h"
+#include "render/textureUnits.h"
 
 namespace {
 
-constexpr int32_t kFanList = 67;
-constexpr int32_t kHallList = 6;
-constexpr int32_t kFittingsList = 66;
-constexpr int32_t kGlowStripsList = 7;
-constexpr int32_t kFirstMarcherPose = 9;
-constexpr int32_t kMarcherPoses = 12;
 constexpr int32_t kMarcherStepMs = 60;
-constexpr int32_t kMarcherMaterials = 77;
-constexpr int32_t kLightmap = 2057;
-constexpr int32_t kFloorPattern = 2058;
-constexpr int32_t kFloorTiles = 2053;
-constexpr int32_t kSparkAtlas = 2032;
 
 void tunnelShot1(int32_t, int32_t t) {
     setPerspective(0.0f);
@@ -97,7 +88,7 @@ void drawFans(int32_t t) {
         glPushMatrix();
         glTranslatef(float(i - 1), 1.35f, 0);
         glRotatef(0.2f * float(t), 0, 1, 0);
-        glCallList(kFanList);
+        glCallList(dlist::kCeilingFan);
         glPopMatrix();
     }
 }
@@ -106,12 +97,12 @@ void drawFans(int32_t t) {
 // poses of 60 ms; a marcher is drawn only between x = -1.5 and x = 4.
 void drawMarchers(int32_t t) {
     const int32_t k = t / kMarcherStepMs;
-    const int32_t poseA = kFirstMarcherPose + k % kMarcherPoses;
-    const int32_t poseB = kFirstMarcherPose + (k + 1) % kMarcherPoses;
+    const int32_t poseA = slot::kSoldier + k % slot::kSoldierFrames;
+    const int32_t poseB = slot::kSoldier + (k + 1) % slot::kSoldierFrames;
     for (const MarcherStart& m : marcherTable) {
         const float x = m.x - 0.003f * float(t);
         if (x > -1.5f && x < 4.0f)
-            drawMorph(poseA, poseB, kMarcherMaterials, x, 0.12f, m.z, 0, 0, 0, 1, kLightmap,
+            drawMorph(poseA, poseB, mats::kSoldier, x, 0.12f, m.z, 0, 0, 0, 1, tex::kLightmap,
                       kMarcherStepMs, t % kMarcherStepMs);
     }
 }
@@ -119,28 +110,22 @@ void drawMarchers(int32_t t) {
 void drawHall() {
     glColor3ub(255, 255, 255);
     glDisable(GL_CULL_FACE);
-    scrollLightmap(kLightmap, 0.001f, 0.001f);
-    glCallList(kHallList);
-    undoLightmap();
-    glCallList(kFittingsList);
+    scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
+    glCallList(dlist::kTunnel);
+    endLightmap();
+    glCallList(dlist::kDepot);
 }
 
 // Six floor tiles; LIGHTMAP_V is added on unit 1, turning about each tile's
 // centre at 0.2 degrees a millisecond.
 void drawFloor(int32_t t) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kFloorPattern));
+    useTextureUnit(GL_TEXTURE1_ARB, GL_ADD, tex::kLightmapFanPool);
     editTextureMatrix([t] {
         glTranslatef(0.5f, 0.5f, 0);
         glRotatef(0.2f * float(t), 0, 0, 1);
         glTranslatef(-0.5f, -0.5f, 0);
     });
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kFloorTiles));
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kFloorTiles);
     glBegin(GL_QUADS);
     for (int32_t i = 0; i < 6; ++i) {
         const float x0 = float(i - 2), x1 = float(i - 1);
@@ -153,7 +138,7 @@ void drawFloor(int32_t t) {
         }
     }
     glEnd();
-    undoLightmap();
+    endLightmap();
 }
 
 // 2.5 sparks per scaled millisecond on each side of the floor, each sliding
@@ -169,7 +154,7 @@ void drawFloorSparks(int32_t t) {
     }
     billboardSize = 0.015f;
     setupBillboard();
-    drawParticles(kSparkAtlas, 0);
+    drawParticles(tex::kSparkAtlas, 0);
 }
 
 // Six lamps on each wall, one particle per 2 scaled ms each, sprayed from
@@ -192,7 +177,7 @@ void drawWallLampSprays(int32_t t) {
     glDisable(GL_FOG);
     billboardSize = 0.02f;
     setupBillboard();
-    drawParticles(kSparkAtlas, 1);
+    drawParticles(tex::kSparkAtlas, 1);
     glEnable(GL_FOG);
 }
 
@@ -213,8 +198,8 @@ void sceneTunnelMarch() {
     drawFloor(t);
     drawFloorSparks(t);
     drawWallLampSprays(t);
-    glCallList(kGlowStripsList);
+    glCallList(dlist::kGlowStrips);
     glPopMatrix();
-    drawFramedInset(2000, true, InsetDepth::Untouched);
+    drawFramedInset(tex::kScreenCopy, true, InsetDepth::Untouched);
     presentSceneFrame(ClockStore::Plain);
 }

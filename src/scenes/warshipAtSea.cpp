@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/ids.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/gl.h"
@@ -19,6 +20,7 @@
 #include "scenes/kit/lighthouse.h"
 #include "scenes/kit/water.h"
 #include "platform/showClock.h"
+#include "render/textureUnits.h"
 
 namespace {
 
@@ -120,18 +122,11 @@ const ShotWindow warshipShots[] = {
 
 void selectWarshipShot() { runShot(warshipShots, sceneTime, sceneTime); }
 
-void setTextureUnit(GLenum unit, GLint environment, GLuint texture) {
-    glActiveTextureARB(unit);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
 void drawSea(int32_t t) {
     const float ft = float(t);
-    setTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, 2003);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kSea);
     editTextureMatrix(0.00002f * ft, 0.00002f * ft);
-    setTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, 2057);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
     editTextureMatrix(-0.0002f * ft, -0.0002f * ft);
     glEnable(GL_BLEND);
     glColor3ub(255, 255, 255);
@@ -141,16 +136,12 @@ void drawSea(int32_t t) {
 }
 
 void drawLighthousePatch() {
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    enableTextureUnit(GL_TEXTURE0_ARB);
     editTextureMatrix();
     glDisable(GL_BLEND);
     glDisable(GL_FOG);
-    glCallList(499);  // unit 1 still scrolls the sea's lightmap
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    glCallList(dlist::kSeaAndLighthouse);  // unit 1 still scrolls the sea's lightmap
+    endLightmap();
     editTextureMatrix();
     glEnable(GL_FOG);
 }
@@ -159,28 +150,23 @@ void drawLighthousePatch() {
 // z -3 to z 3 over the scene.
 void drawWarship(int32_t t) {
     const int32_t k = t / 100;
-    setTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, 2057);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    drawMorphImmediateLightmapped(27 + (k % 8), 27 + ((k + 1) % 8), 82, 0, -0.13f, 0.0003f * float(t) - 3.0f,
-                                  0, 0, 0, 1, 2057, 100, t % 100);
+    drawMorphImmediateLightmapped(slot::kWarship + (k % slot::kWarshipPoses), slot::kWarship + ((k + 1) % slot::kWarshipPoses), mats::kWarship, 0, -0.13f, 0.0003f * float(t) - 3.0f,
+                                  0, 0, 0, 1, tex::kLightmap, 100, t % 100);
     glDisable(GL_CULL_FACE);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
+    endLightmap();
     editTextureMatrix();
 }
 
 // The second flag waves 5 s of wave time ahead of the first.
 void drawFlags(int32_t t) {
     const float z = 0.0003f * float(t);
-    drawFlag(0, -0.07f, z - 2.937f, 2010);
+    drawFlag(0, -0.07f, z - 2.937f, tex::kEnsign);
     sceneTime += 5000;
-    drawFlag(0, -0.07f, z - 3.27f, 2010);
+    drawFlag(0, -0.07f, z - 3.27f, tex::kEnsign);
     sceneTime -= 5000;
 }
 
@@ -188,15 +174,15 @@ void drawJetFlyBy(int32_t t) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     const float s = float(t - 7000), p = s - 10.0f;
-    drawModel310TwinTrail(3.0f - 0.002f * s, 0.3f, -1.0f, 3.0f - 0.002f * p, 0.3f, -1.0f, 1, 5, 0, 0, 0, 0);
-    drawModel310TwinTrail(2.7f - 0.002f * s, 0.3f, -1.3f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
+    drawJetTwinTrail(3.0f - 0.002f * s, 0.3f, -1.0f, 3.0f - 0.002f * p, 0.3f, -1.0f, 1, 5, 0, 0, 0, 0);
+    drawJetTwinTrail(2.7f - 0.002f * s, 0.3f, -1.3f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
                           -1.3f - 0.0001f * p, 1, 5, 0, 0, 0, 0);
-    drawModel310TwinTrail(2.7f - 0.002f * s, 0.3f, -0.7f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
+    drawJetTwinTrail(2.7f - 0.002f * s, 0.3f, -0.7f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
                           -0.7f - 0.0001f * p, 1, 5, 0, 0, 0, 0);
     glDisable(GL_CULL_FACE);
     billboardSize = 0.015f;
     setupBillboard();
-    drawParticles(2034, 0);
+    drawParticles(tex::kSmokeAtlas, 0);
 }
 
 // One particle per millisecond flown, strewn along the stretch since the
@@ -227,14 +213,14 @@ void drawStrike(int32_t t) {
                                4.0f - 0.0035f * float(t - 14010), 0.5f, 5, -90, 0, 0);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    drawModel310TwinTrail(3.0f - 0.0011f * s, 0.3f - 0.0001f * s, -1.0f, 3.0f - 0.0011f * (s - 10.0f),
+    drawJetTwinTrail(3.0f - 0.0011f * s, 0.3f - 0.0001f * s, -1.0f, 3.0f - 0.0011f * (s - 10.0f),
                           0.3f - 0.0001f * (s - 10.0f), -1.0f, 1, 5, 0, 0, 0, 0);
-    drawModel311TrailAdd(a, 0.35f, -1.0f, 3.0f - 0.0011f * float(t - 13510), 0.35f, -1.0f, 1, 5, -30, -90, 0);
+    drawEnemyAircraftTrailAdd(a, 0.35f, -1.0f, 3.0f - 0.0011f * float(t - 13510), 0.35f, -1.0f, 1, 5, -30, -90, 0);
     glDisable(GL_CULL_FACE);
     if (t > 15600 && t < 16000) drawShellBurst(23, a, 0.35f, -1.0f, 0.0025f * float(t - 15600), -30, 90, 0);
     if (t > 15400 && t < 16000) {
         const int32_t e = int32_t(std::fmod(float(t - 15400) * 0.022727273f, 20.0f));
-        beginAdditiveSprites(2037 + e, 1.4f);
+        beginAdditiveSprites(tex::kFireballFrames + e, 1.4f);
         for (int32_t j = 0; j < 3; ++j)
             drawBillboard(a - 0.02f * float(j), 0.35f - 0.02f * float(j), -1.0f - 0.02f * float(j));
         glDisable(GL_BLEND);
@@ -243,13 +229,13 @@ void drawStrike(int32_t t) {
               1.2207031e-6f, 0, 400);
     billboardSize = 0.04f;
     setupBillboard();
-    drawParticlesDepthWrite(2032, 0);
+    drawParticlesDepthWrite(tex::kSparkAtlas, 0);
     if (t < 15500) {
         emitSmoke(t, 3.24f - 0.0011f * float(t - 13500), 3.24f - 0.0011f * float(lastSceneTime - 13500), 0.35f,
                   -1.0f, 6.1035155e-7f, 1, 75);
         billboardSize = 0.01f;
         setupBillboard();
-        drawParticles(2034, 1);
+        drawParticles(tex::kSmokeAtlas, 1);
     }
 }
 
@@ -296,6 +282,6 @@ void sceneWarshipAtSea() {
     drawLights(t, intensity);
     drawSearchlights(t, intensity);
     glPopMatrix();
-    drawFramedInset(2000);
+    drawFramedInset(tex::kScreenCopy);
     presentSceneFrame(ClockStore::Plain);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "platform/display.h"
 #include "platform/gl.h"
@@ -27,7 +28,6 @@ double millisecondsSince(Clock::time_point start) {
 // A clear and one full-screen quad with a 512 x 512 texture: the cheapest
 // frame that still touches every pixel, as a yardstick for this machine.
 double referenceFrameMs() {
-    constexpr int32_t kReferenceTexture = 2000;
     constexpr int32_t kRuns = 200;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -39,7 +39,7 @@ double referenceFrameMs() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kReferenceTexture);
+    glBindTexture(GL_TEXTURE_2D, tex::kLoadingPicture);
     std::vector<double> ms;
     for (int32_t i = 0; i < kRuns; ++i) {
         const auto start = Clock::now();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "assets/ids.h"
 #include "assets/materials.h"
 #include "assets/meshLoaders.h"
 #include "assets/meshStore.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kLightmapTexture = 2057;
 constexpr float kFieldOfViewY = 20.0f;   // narrow: the three-quarter view is only mildly foreshortened
 constexpr float kFrameFill = 0.9f;       // share of the cell the model may fill
 constexpr int32_t kMargin = 8;
@@ -290,7 +290,7 @@ void setUnits(int32_t texture, bool lightmap) {
     if (lightmap) {
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBindTexture(GL_TEXTURE_2D, GLuint(kLightmapTexture));
+        glBindTexture(GL_TEXTURE_2D, GLuint(tex::kLightmap));
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -316,12 +316,12 @@ void drawPlacement(const ModelFamily& family, const ModelPlacement& p, bool ligh
         drawTriangleMeshTwoUnits(p.slot, 0.0f, 0.0f, 0.0f);
     } else if (p.materials != MaterialKind::Plain) {
         setUnits(atlasTextureOf(family, p), lightmap);
-        drawMeshTwoUnitsImmediate(p.slot, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, kLightmapTexture);
+        drawMeshTwoUnitsImmediate(p.slot, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
     } else if (lightmap) {
-        drawMeshLightmapped(p.slot, p.materialList, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, kLightmapTexture);
+        drawMeshLightmapped(p.slot, p.materialList, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
     } else {
         setUnits(0, false);
-        drawMeshImmediate(p.slot, p.materialList, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, kLightmapTexture);
+        drawMeshImmediate(p.slot, p.materialList, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
     }
     setUnits(0, false);
 }

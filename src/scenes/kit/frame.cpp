@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "math/camera.h"
 #include "platform/display.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int32_t kSkyDomeList = 157;
-constexpr int32_t kCopyTexture = 2000;
-constexpr int32_t kSilhouetteTexture = 2061;
 constexpr int32_t kCopySize = 512;
 // Lower left corner of the 512 x 512 block at the centre of the 800 x 600 frame.
 constexpr int32_t kCentreCopyX = 144;
@@ -206,30 +204,12 @@ void drawSkyDome(bool followCamera, float verticalOffset, float scale) {
         glPushMatrix();
         if (followCamera) glTranslatef(camera.position.x, verticalOffset, camera.position.z);
         if (scaled) glScalef(scale, scale, scale);
-        glCallList(kSkyDomeList);
+        glCallList(dlist::kSkyDome);
         glPopMatrix();
     } else {
-        glCallList(kSkyDomeList);
+        glCallList(dlist::kSkyDome);
     }
     glEnable(GL_DEPTH_TEST);
-}
-
-void scrollLightmap(int32_t texture, float rateS, float rateT, LightmapBlend blend) {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend == LightmapBlend::Add ? GL_ADD : GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    editTextureMatrix(rateS * float(sceneTime), rateT * float(sceneTime));
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-}
-
-void undoLightmap() {
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glEnable(GL_TEXTURE_2D);
 }
 
 void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector3& up,
@@ -247,14 +227,14 @@ void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector
 
 void endSilhouettePass(int32_t copyX, int32_t copyY) {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, GLuint(kSilhouetteTexture));
+    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kBlankFrame));
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copyX, copyY, kCopySize, kCopySize, 0);
 }
 
 void beginViewToTexture() { resizeView(kCopySize, kCopySize); }
 
 void endViewToTexture(bool clearDepth) {
-    glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
+    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kScreenCopy));
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kCopySize, kCopySize);
     resizeView(windowWidth, windowHeight);
     if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
@@ -270,7 +250,7 @@ int32_t advanceEchoFrameParity() {
 void drawEchoOverlay() {
     glPushMatrix();
     setOrtho2D();
-    glBindTexture(GL_TEXTURE_2D, GLuint(kCopyTexture));
+    glBindTexture(GL_TEXTURE_2D, GLuint(tex::kScreenCopy));
     glEnable(GL_BLEND);
     drawTexturedRectangle(-1.0f, -1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);

@@ -9,7 +9,7 @@
 //   ...the shot, drawSkyDome, setupSceneFog, setupSceneLight, models...
 //   glPopMatrix();                           // the push of beginSceneFrame
 //   ...optional drawEchoOverlay(), drawFilmScratches()...
-//   drawFramedInset(2000);                   // picture-in-picture, lower right
+//   drawFramedInset(tex::kScreenCopy);                   // picture-in-picture, lower right
 //   presentSceneFrame(ClockStore::Plain);    // finish, present, store the clock
 //
 // The frame's default blend is (GL_SRC_COLOR, GL_DST_COLOR); particle
@@ -19,14 +19,15 @@
 //
 // Lightmaps scroll on unit 1:
 //
-//   scrollLightmap(2057, 0.001f, 0.001f);
-//   glCallList(29);
-//   undoLightmap();
+//   scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
+//   glCallList(dlist::kGrassPatch);
+//   endLightmap();
 #pragma once
 
 #include <cstdint>
 
 #include "math/vector.h"
+#include "render/textureUnits.h"
 
 // How a scene starts its frame.
 enum class SceneFrameVariant {
@@ -97,28 +98,16 @@ void setupSceneLight1(float x, float y, float z, float w, float constantAttenuat
                       float linearAttenuation);
 // Light 1 off; light 0 and lighting stay as they are.
 void switchOffSceneLight1();
-// The sky dome (list 157) without depth test. Following, it moves with the
+// The sky dome (list kSkyDome) without depth test. Following, it moves with the
 // camera's x and z and sits at verticalOffset; a scale other than 1 scales it.
 void drawSkyDome(bool followCamera, float verticalOffset = 0.0f, float scale = 1.0f);
-
-// How unit 1's lightmap meets the base texture: multiplied (shadows and
-// light drifting over a surface) or added (a glow drifting over the firs).
-enum class LightmapBlend { Modulate, Add };
-
-// Unit 1: the blend's environment, texturing on, `texture` bound, texture
-// matrix scrolled by (rateS, rateT) x sceneTime; then unit 0 selected with
-// REPLACE and texturing on.
-void scrollLightmap(int32_t texture, float rateS, float rateT,
-                    LightmapBlend blend = LightmapBlend::Modulate);
-// Unit 1 texturing off; unit 0 selected, texturing on.
-void undoLightmap();
 
 // Silhouette pass, first half: perspective 0, camera (eye, target, up),
 // texturing off (and fog and lighting when `fogAndLightingOff`), colour
 // black with alpha 1/255.
 void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector3& up,
                          bool fogAndLightingOff);
-// Silhouette pass, second half: texturing on, texture 2061 bound and filled
+// Silhouette pass, second half: texturing on, the blank frame texture bound and filled
 // with a new RGBA8 image of the 512 x 512 block at (copyX, copyY).
 void endSilhouettePass(int32_t copyX, int32_t copyY);
 // The whole silhouette pass with `drawModels` drawing the untextured models.
@@ -133,10 +122,10 @@ void renderSilhouetteTexture(const Vector3& eye, const Vector3& target, const Ve
 
 // Off-screen view, first half: a 512 x 512 viewport (with resizeView).
 void beginViewToTexture();
-// Off-screen view, second half: texture 2000 filled from the 512 x 512 block
+// Off-screen view, second half: the screen copy filled from the 512 x 512 block
 // at (0, 0) (sub-image), window viewport back, depth cleared when asked.
 void endViewToTexture(bool clearDepth = true);
-// Renders `drawView` at 512 x 512 into texture 2000.
+// Renders `drawView` at 512 x 512 into the screen copy.
 template <class Draw>
 void renderViewToTexture(Draw&& drawView, bool clearDepth = true) {
     beginViewToTexture();
@@ -149,7 +138,7 @@ void sceneTimeShift(int32_t deltaMs);
 // Advances echoFrameParity to (value + 1) mod 2 and returns it.
 int32_t advanceEchoFrameParity();
 // The delayed echo's first half: renders `drawBody` 50 ms in the past into
-// texture 2000 (sceneTime is back to its value before the copy).
+// the screen copy (sceneTime is back to its value before the copy).
 template <class Draw>
 void renderDelayedEcho(Draw&& drawBody) {
     beginViewToTexture();
@@ -158,6 +147,6 @@ void renderDelayedEcho(Draw&& drawBody) {
     sceneTimeShift(kEchoDelayMs);
     endViewToTexture(true);
 }
-// The delayed echo's second half: texture 2000 blended over the whole screen
+// The delayed echo's second half: the screen copy blended over the whole screen
 // with the blend function in force; blending off and depth test on after.
 void drawEchoOverlay();

@@ -1,28 +1,21 @@
 // hills: the hill terrain of the dogfight and the formation (see hills.h).
 #include "scenes/kit/hills.h"
 
+#include "assets/ids.h"
 #include "platform/gl.h"
 #include "render/effects.h"
 #include "scenes/kit/frame.h"
+#include "render/textureUnits.h"
 
 namespace {
-constexpr int32_t kTerrainList = 3;
-constexpr int32_t kLandscapeTexture = 2011;
-constexpr int32_t kLightmapTexture = 2057;
 }  // namespace
 
 void drawHillTerrain(int32_t t, float rate) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kLandscapeTexture);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, kLightmapTexture);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, tex::kLandscape);
+    useTextureUnit(GL_TEXTURE1_ARB, GL_MODULATE, tex::kLightmap);
     editTextureMatrix(rate * float(t), rate * float(t));
-    glCallList(kTerrainList);
-    undoLightmap();
+    glCallList(dlist::kTerrain);
+    endLightmap();
 }

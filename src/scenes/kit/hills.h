@@ -10,6 +10,6 @@
 #include <cstdint>
 
 // Culling on with clockwise front faces, LANDSHAFT under REPLACE on unit 0,
-// the lightmap under MODULATE on unit 1 scrolled to rate * t, list 3, then
+// the lightmap under MODULATE on unit 1 scrolled to rate * t, list kTerrain, then
 // unit 1 off. Unit 1's texture matrix keeps the scroll afterwards.
 void drawHillTerrain(int32_t t, float rate);

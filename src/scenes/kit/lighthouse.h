@@ -1,4 +1,4 @@
-// lighthouse: the lamp on the lighthouse rock (display list 499), shared by
+// lighthouse: the lamp on the lighthouse rock (list kSeaAndLighthouse), shared by
 // the sea scenes.
 //
 // Four short red cones point out from the lamp house at 45, 135, 225 and

@@ -1,6 +1,7 @@
 // radarBuilding: the radar post shared by two scenes (see radarBuilding.h).
 #include "scenes/kit/radarBuilding.h"
 
+#include "assets/ids.h"
 #include "platform/gl.h"
 #include "render/effects.h"
 #include "render/meshDraw.h"
@@ -8,13 +9,7 @@
 
 namespace {
 
-constexpr int32_t kFirstPose = 43;
-constexpr int32_t kPoseCount = 8;
 constexpr int32_t kPoseMs = 100;
-constexpr int32_t kMaterialList = 84;
-constexpr int32_t kLightmap = 2057;
-constexpr int32_t kEarthPattern = 2005;
-constexpr int32_t kGrassWithFirs = 4;
 
 // The flag poles at the ends of the four wings, in drawing order.
 constexpr float kFlagOffsets[4][3] = {
@@ -26,17 +21,17 @@ constexpr float kFlagOffsets[4][3] = {
 
 }  // namespace
 
-int32_t radarPoseSlot(int32_t t) { return kFirstPose + (t / kPoseMs) % kPoseCount; }
+int32_t radarPoseSlot(int32_t t) { return slot::kRadarPost + (t / kPoseMs) % slot::kRadarPostFrames; }
 
-int32_t radarNextPoseSlot(int32_t t) { return kFirstPose + (t / kPoseMs + 1) % kPoseCount; }
+int32_t radarNextPoseSlot(int32_t t) { return slot::kRadarPost + (t / kPoseMs + 1) % slot::kRadarPostFrames; }
 
 void drawRadarBuilding(int32_t t, int32_t flagTexture) {
-    scrollLightmap(kLightmap, 0.001f, 0.001f);
+    scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    drawMorphLightmapped(radarPoseSlot(t), radarNextPoseSlot(t), kMaterialList, 0, 0, 0, 0, 0, 0, 1,
-                         kLightmap, kPoseMs, t % kPoseMs);
-    undoLightmap();
+    drawMorphLightmapped(radarPoseSlot(t), radarNextPoseSlot(t), mats::kRadarPost, 0, 0, 0, 0, 0, 0, 1,
+                         tex::kLightmap, kPoseMs, t % kPoseMs);
+    endLightmap();
     glDisable(GL_CULL_FACE);
     for (const auto& offset : kFlagOffsets) {
         glPushMatrix();
@@ -49,6 +44,6 @@ void drawRadarBuilding(int32_t t, int32_t flagTexture) {
 }
 
 void drawRadarGround() {
-    scrollLightmap(kEarthPattern, 0.0003f, 0.0003f);
-    glCallList(kGrassWithFirs);
+    scrollLightmap(tex::kEarth, 0.0003f, 0.0003f);
+    glCallList(dlist::kGrassWithTrees);
 }

@@ -1,13 +1,13 @@
 // radarBuilding: the cross-shaped radar post on its grass patch, drawn by
 // the radar post and by the building strike.
 //
-//   drawRadarBuilding(t, 2010);   // antenna morph, lightmap, four flags
+//   drawRadarBuilding(t, tex::kEnsign);   // antenna morph, lightmap, four flags
 //   drawRadarGround();            // grass with EARTH drifting over it, 80 firs
 #pragma once
 
 #include <cstdint>
 
-// The antenna's pose pair at t: one pose per 100 ms through slots 43..50.
+// The antenna's pose pair at t: one pose per 100 ms through the radar post's eight frames.
 // Division truncates, so the echo's slightly negative times stay on 43.
 int32_t radarPoseSlot(int32_t t);
 int32_t radarNextPoseSlot(int32_t t);
@@ -16,6 +16,6 @@ int32_t radarNextPoseSlot(int32_t t);
 // culled with clockwise fronts, then the four flags in `flagTexture`
 // unculled. Leaves culling on, unit 1 off, unit 0 selected with REPLACE.
 void drawRadarBuilding(int32_t t, int32_t flagTexture);
-// EARTH (2005) drifting on unit 1 at 0.0003 per ms, then list 4 (grass and
+// EARTH drifting on unit 1 at 0.0003 per ms, then list kGrassWithTrees (grass and
 // firs), which switches unit 1 off itself.
 void drawRadarGround();

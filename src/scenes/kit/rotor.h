@@ -1,13 +1,13 @@
 // rotor: the helicopters' blades.
 //
-// Mesh slots 3, 4 and 5 are the helicopter's three rotor key frames. With
+// Mesh slots slot::kHelicopter + 0, 1 and 2 are the helicopter's three rotor key frames. With
 // d = t mod 300 the blades morph 3 -> 4 for d <= 100, 4 -> 5 for
 // 100 < d <= 200 and 5 -> 3 after, so they run through the key frames once
 // every 300 ms. A scene binds the frame once and then draws every
-// helicopter of that frame with slot 3's triangles:
+// helicopter of that frame with the first frame's triangles:
 //
 //   bindRotorFrame(t);
-//   drawMeshWholeLightmapAdd(3, x, y, z, 0, 90, 0, 0.5f, 2059);
+//   drawMeshWholeLightmapAdd(slot::kHelicopter, x, y, z, 0, 90, 0, 0.5f, tex::kLightmapGlints);
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "assets/ids.h"
 #include "assets/meshStore.h"
 #include "math/random.h"
 #include "platform/gl.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr int32_t kSphereSlot = 1;
-constexpr int32_t kCosmosBefore = 2003;  // slot 1 then draws COSMOS.BMP (2004)
-constexpr int32_t kCloudsBefore = 2005;  // slot 1 then draws E_CLOUDS.BMP (2006)
 
 // One jitter in -0.03..0.03 from the next value of the generator.
 float trailJitter() { return float(showRand()) * 1.8310546e-6f - 0.03f; }
@@ -59,8 +57,8 @@ void drawStarSphere(int32_t t) {
     glPushMatrix();
     glRotatef(kStarFieldTurnRate * float(t), 0, 1, 0);
     glDisable(GL_DEPTH_TEST);
-    setFlatFirstTexture(kSphereSlot, kCosmosBefore);
-    drawTriangleMesh(kSphereSlot, 0, 0, 0);
+    setFlatFirstTexture(flatSlot::kStarSphere, tex::kCosmos - 1);
+    drawTriangleMesh(flatSlot::kStarSphere, 0, 0, 0);
     glEnable(GL_DEPTH_TEST);
     glColor3ub(255, 255, 255);
     glPointSize(3.0f);
@@ -72,8 +70,8 @@ void drawCloudLayer(int32_t t) {
     glEnable(GL_BLEND);
     glScalef(0.22f, 0.22f, 0.22f);
     glRotatef(0.05f * float(t) + 90.0f, 0, 1, 0);
-    setFlatFirstTexture(kSphereSlot, kCloudsBefore);
-    drawTriangleMesh(kSphereSlot, 0, 0, 0);
+    setFlatFirstTexture(flatSlot::kStarSphere, tex::kEarthClouds - 1);
+    drawTriangleMesh(flatSlot::kStarSphere, 0, 0, 0);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glPopMatrix();  // the push the backdrop list leaves open

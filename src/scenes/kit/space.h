@@ -9,7 +9,7 @@
 //   drawStarPasses(t, [&](int32_t at) { shot(t, at); }, drawStarPoints);
 //   glDisable(GL_FOG);
 //   emitOrbitTrails(t);                         // billboards sized 0.06
-//   drawParticles(kOrbitTrailTexture, 0);
+//   drawParticles(tex::kGlowAtlas, 0);
 //   presentSceneFrame(ClockStore::Stepped);     // keeps the 12 ms remainder
 #pragma once
 
@@ -19,7 +19,6 @@
 #include "assets/dataTables.h"
 #include "math/vector.h"
 
-inline constexpr int32_t kOrbitTrailTexture = 2007;  // PP1.BMP, the glow atlas
 // Rotation of the star field about the vertical axis, degrees a millisecond.
 inline constexpr float kStarFieldTurnRate = 0.03f;
 
@@ -52,7 +51,7 @@ void drawStarPasses(int32_t t, Place&& placeCamera, Draw&& drawPass) {
 // depth test off for it, then on again; leaves colour white, point size 3.
 void drawStarSphere(int32_t t);
 
-// The Earth's cloud layer over the globe of display list 1 (which leaves a
+// The Earth's cloud layer over the globe of list kSpaceAndEarth (which leaves a
 // push open; this pops it): culling and the frame's default blend on while
 // it draws, then off. The colour is the caller's.
 void drawCloudLayer(int32_t t);

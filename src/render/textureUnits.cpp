@@ -1,0 +1,33 @@
+#include "render/textureUnits.h"
+
+#include "platform/showClock.h"
+#include "render/effects.h"
+
+void enableTextureUnit(GLenum unit) {
+    glActiveTextureARB(unit);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void useTextureUnit(GLenum unit, GLint mode) {
+    glActiveTextureARB(unit);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void useTextureUnit(GLenum unit, GLint mode, int32_t texture) {
+    useTextureUnit(unit, mode);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+}
+
+void scrollLightmap(int32_t texture, float rateS, float rateT, LightmapBlend blend) {
+    useTextureUnit(GL_TEXTURE1_ARB, blend == LightmapBlend::Add ? GL_ADD : GL_MODULATE, texture);
+    editTextureMatrix(rateS * float(sceneTime), rateT * float(sceneTime));
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE);
+}
+
+void endLightmap() {
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+}
