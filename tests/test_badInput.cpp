@@ -170,11 +170,13 @@ TEST(BadInput, MusicCatchesUpAfterAStall) {
     EXPECT_NE(err.find("s behind the show; moved it to 10"), std::string::npos) << err;
 }
 
-// Quitting on the loading screen does not wait for its 5-second minimum.
+// Quitting on the loading screen does not wait for its 5-second minimum:
+// SIGTERM 1 s in (SDL turns it into a quit request) ends the show as soon
+// as loading is done.
 TEST(BadInput, QuittingWhileLoadingLeavesAtOnce) {
     std::string out;
     const double seconds = timed("{ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + binary() +
-                                     " --window 2>&1 & pid=$!; sleep 0.3; kill -TERM $pid; wait $pid; "
+                                     " --window 2>&1 & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
                                      "echo \"exit $?\"; }",
                                  &out);
     EXPECT_NE(out.find("exit 0"), std::string::npos) << out;

@@ -318,7 +318,7 @@ TEST_F(FrameIdiomTest, LightmapScrollsOnUnitOne) {
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
     EXPECT_EQ(env, GL_MODULATE);
     glActiveTextureARB(GL_TEXTURE0_ARB);
-    undoLightmap();
+    endLightmap();
     glActiveTextureARB(GL_TEXTURE1_ARB);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     glActiveTextureARB(GL_TEXTURE0_ARB);

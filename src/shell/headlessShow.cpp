@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "assets/ids.h"
 #include "render/loadAssets.h"
 #include "math/camera.h"
 #include "math/random.h"
@@ -190,7 +191,7 @@ extern "C" char __data_start[];
 extern "C" char _end[];
 
 // The screen-copy targets frames write into (insets, silhouettes, echoes).
-constexpr GLuint kScreenCopyTextures[] = {2000, 2061};
+constexpr GLuint kScreenCopyTextures[] = {GLuint(tex::kScreenCopy), GLuint(tex::kBlankFrame)};
 constexpr int32_t kScreenCopyTextureCount = int32_t(sizeof kScreenCopyTextures / sizeof kScreenCopyTextures[0]);
 
 // What a frame drawn aside may change and must find as it was afterwards.
