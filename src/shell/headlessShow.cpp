@@ -1,8 +1,8 @@
 #include "shell/headlessShow.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
@@ -208,6 +208,18 @@ struct AsideState {
     } images[kScreenCopyTextureCount];
 };
 
+// Copies static storage word by word. The range spans the gaps that
+// AddressSanitizer poisons between globals, which memcpy (intercepted)
+// would report; volatile keeps the compiler from making this a memcpy.
+__attribute__((no_sanitize("address"))) void copyStatics(char* to, const char* from, size_t size) {
+    size_t i = 0;
+    for (; i < size && (reinterpret_cast<uintptr_t>(to + i) % alignof(uint64_t)) != 0; ++i)
+        static_cast<volatile char*>(to)[i] = from[i];
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t))
+        *reinterpret_cast<volatile uint64_t*>(to + i) = *reinterpret_cast<const volatile uint64_t*>(from + i);
+    for (; i < size; ++i) static_cast<volatile char*>(to)[i] = from[i];
+}
+
 // Puts a matrix stack back to `depth` entries with `top` on top.
 void restoreMatrixStack(GLenum mode, GLenum depthQuery, GLint depth, const GLfloat* top) {
     glMatrixMode(mode);
@@ -248,11 +260,11 @@ void saveAside(AsideState& s) {
     glPopAttrib();
     saveFrameCopy();
     s.statics.resize(size_t(_end - __data_start));
-    std::memcpy(s.statics.data(), __data_start, s.statics.size());
+    copyStatics(s.statics.data(), __data_start, s.statics.size());
 }
 
 void restoreAside(const AsideState& s) {
-    std::memcpy(__data_start, s.statics.data(), s.statics.size());
+    copyStatics(__data_start, s.statics.data(), s.statics.size());
     restoreFrameCopy();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
