@@ -327,8 +327,7 @@ TEST(TextureCatalogue, LooksNamesUpExactly) {
     };
     for (const auto& c : cases) {
         clearAssetError();
-        currentTextureName = c.name;
-        const bool found = findTextureResource();
+        const bool found = findTextureResource(c.name);
         EXPECT_EQ(found, c.id >= 0) << c.name;
         if (c.id >= 0) {
             EXPECT_EQ(streamResourceId, c.id) << c.name;

@@ -87,11 +87,16 @@ TEST(ShippedArt, ScrolledGlintsTileWithoutSeams) {
 // the level the mesh builders expect over the rows their uvs reach (half a
 // texel inside each band), for fractional band heights too.
 TEST(ShippedArt, ShadeBandsSitWhereTheMeshesMapThem) {
+    // The radar building's walls and the suit use gentler levels: the walls
+    // are seen in bands 1..3 and read as a black block at the default ones,
+    // the suit's limbs showed the steps as hard facets.
+    const float standard[4] = {1.0f, 0.80f, 0.62f, 0.45f}, walls[4] = {1.0f, 0.90f, 0.80f, 0.70f};
+    const float suit[3] = {1.0f, 0.87f, 0.74f};
     const struct {
         const char* name;
         int bands;
-    } cases[] = {{"4.BMP", 4}, {"T90_1.BMP", 4}, {"COM_1.BMP", 4}, {"KOMBIN~1.BMP", 3}};
-    const float levels[4] = {1.0f, 0.80f, 0.62f, 0.45f};
+        const float* levels;
+    } cases[] = {{"4.BMP", 4, standard}, {"T90_1.BMP", 4, standard}, {"COM_1.BMP", 4, walls}, {"KOMBIN~1.BMP", 3, suit}};
     for (const auto& c : cases) {
         ASSERT_TRUE(decodeCatalogueImage(c.name)) << c.name;
         const int h = bitmapHeight;
@@ -108,7 +113,7 @@ TEST(ShippedArt, ShadeBandsSitWhereTheMeshesMapThem) {
             mean[size_t(k)] /= float(rows);
         }
         for (int k = 1; k < c.bands; ++k)
-            EXPECT_NEAR(mean[size_t(k)] / mean[0], levels[k], 0.06f) << c.name << " band " << k;
+            EXPECT_NEAR(mean[size_t(k)] / mean[0], c.levels[k], 0.06f) << c.name << " band " << k;
     }
 }
 

@@ -143,11 +143,11 @@ TEST_F(CityFlight, TheUncoveredMillisecondKeepsThePreviousView) {
     EXPECT_EQ(camera.position.y, eye.y);
     EXPECT_EQ(camera.back.x, back.x);
     EXPECT_EQ(camera.back.z, back.z);
-    EXPECT_EQ(cityViewMode, 2);
+    EXPECT_EQ(city.viewMode, 2);
     EXPECT_TRUE(upperFrameLit());
     frame(1501, 1500);
     EXPECT_NE(camera.position.x, eye.x);
-    EXPECT_EQ(cityViewMode, 1);
+    EXPECT_EQ(city.viewMode, 1);
 }
 
 // A camera outside the block map draws no blocks (and reads nothing past
@@ -163,7 +163,7 @@ TEST_F(CityFlight, BlocksOutsideTheMapAreSkipped) {
         SCOPED_TRACE(c.x);
         SCOPED_TRACE(c.z);
         frame(1499, 1480);  // leaves the perspective the uncovered millisecond reuses
-        cityViewMode = 2;
+        city.viewMode = 2;
         camera.lookAt({c.x, 2, c.z}, {c.x + 2, 1, c.z}, {0, 1, 0});
         resetParticlePools();
         frame(1500, 1500);
@@ -181,17 +181,17 @@ TEST_F(CityFlight, ALateEntryFindsTheStreetBlastsOfTheNormalRun) {
         sceneCityFlight();
     }
     GroundBlast normal[kGroundBlastCount];
-    for (int32_t k = 0; k < kGroundBlastCount; ++k) normal[k] = groundBlasts[k];
-    for (GroundBlast& blast : groundBlasts) blast = {0.0f, 0.0f};
+    for (int32_t k = 0; k < kGroundBlastCount; ++k) normal[k] = city.groundBlasts[k];
+    for (GroundBlast& blast : city.groundBlasts) blast = {0.0f, 0.0f};
 
     resetParticlePools();  // the timeline's entry into the scene
     frame(10022, 40000);   // a stale clock left by another scene
     for (int32_t k = 0; k < kGroundBlastCount; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(groundBlasts[k].startTime, normal[k].startTime);
-        EXPECT_NEAR(groundBlasts[k].x, normal[k].x, 0.012f * 20 + 1e-3f);
+        EXPECT_EQ(city.groundBlasts[k].startTime, normal[k].startTime);
+        EXPECT_NEAR(city.groundBlasts[k].x, normal[k].x, 0.012f * 20 + 1e-3f);
         // Near the missile, not at the origin where unset entries would burst.
-        EXPECT_NEAR(groundBlasts[k].x, -15.5f - 0.012f * 10022, 0.012f * 400);
+        EXPECT_NEAR(city.groundBlasts[k].x, -15.5f - 0.012f * 10022, 0.012f * 400);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/ids.h"
 #include "sceneFixture.h"
 #include "glFeedback.h"
 #include "math/random.h"
@@ -153,7 +154,7 @@ TEST_F(ClosingScenes, ExplosionsJoinTheChainEvery100MsAndLive400Ms) {
         GLint texture = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
         if (c.t == 1001) {
-            EXPECT_EQ(texture, 2037) << "explosion 0 starts on its first frame";
+            EXPECT_EQ(texture, tex::kFireballFrames) << "explosion 0 starts on its first frame";
         }
     }
 }

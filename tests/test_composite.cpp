@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "glFeedback.h"
+#include "assets/ids.h"
 #include "glTestEnv.h"
 #include "math/random.h"
 #include "render/compositeModels.h"
@@ -26,8 +27,7 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         resetParticlePools();
-        billboardSize = 0.01f;
-        setupBillboard();
+        setupBillboard(0.01f);
     }
     void TearDown() override {
         glDisable(GL_CULL_FACE);
@@ -38,17 +38,13 @@ protected:
         lastSceneTime = last;
         sceneTime = now;
         resetParticlePools();
-        setupBillboard();
+        setupBillboard(0.01f);
     }
 };
 
-using TrailModel = void (*)(float, float, float, float, float, float, float, float, float, float, float);
-void twinTrail(float x, float y, float z, float lx, float ly, float lz, float s, float life, float rx, float ry, float rz) {
-    drawJetTwinTrail(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0);
-}
-void twinTrailOffset(float x, float y, float z, float lx, float ly, float lz, float s, float life, float rx, float ry, float rz) {
-    drawJetTwinTrailOffset(x, y, z, lx, ly, lz, s, life, rx, ry, rz, 0, 0.0f, 0.0f);
-}
+using TrailModel = void (*)(const Flight&);
+void twinTrail(const Flight& f) { drawJetTwinTrail(f, 0); }
+void twinTrailOffset(const Flight& f) { drawJetTwinTrailOffset(f, 0, 0.0f, 0.0f); }
 
 TEST_F(CompositeTest, TrailCountsFollowTheFrameTime) {
     struct Case {
@@ -69,14 +65,14 @@ TEST_F(CompositeTest, TrailCountsFollowTheFrameTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame(999, 1000);
-        c.draw(0.5f, 0.1f, 0.2f, 0.4f, 0.1f, 0.2f, 0.1f, 5.0f, 0, 30, 0);
+        c.draw({{0.5f, 0.1f, 0.2f}, {0.4f, 0.1f, 0.2f}, 0.1f, 5.0f, {0, 30, 0}});
         EXPECT_EQ(liveTrailParticles(), c.perMs1);
         frame(990, 1000);
-        c.draw(0.5f, 0.1f, 0.2f, 0.4f, 0.1f, 0.2f, 0.1f, 5.0f, 0, 30, 0);
+        c.draw({{0.5f, 0.1f, 0.2f}, {0.4f, 0.1f, 0.2f}, 0.1f, 5.0f, {0, 30, 0}});
         EXPECT_EQ(liveTrailParticles(), c.perMs10);
         // A clock left ahead by an earlier scene emits nothing.
         frame(4000, 1000);
-        c.draw(0.5f, 0.1f, 0.2f, 0.4f, 0.1f, 0.2f, 0.1f, 5.0f, 0, 30, 0);
+        c.draw({{0.5f, 0.1f, 0.2f}, {0.4f, 0.1f, 0.2f}, 0.1f, 5.0f, {0, 30, 0}});
         EXPECT_EQ(liveTrailParticles(), 0);
     }
 }
@@ -96,7 +92,7 @@ TEST_F(CompositeTest, ExhaustPointFollowsTheModelsTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotY);
         frame(980, 1000);
-        drawJetTrail(x, y, z, x, y, z, s, 5.0f, 0.0f, c.rotY, 0.0f);
+        drawJetTrail({{x, y, z}, {x, y, z}, s, 5.0f, {0.0f, c.rotY, 0.0f}});
         ASSERT_EQ(liveTrailParticles(), 10);
         for (int i = 0; i < 10; ++i) {
             const Particle& p = particlePools[0].records[i];
@@ -117,7 +113,7 @@ TEST_F(CompositeTest, ExhaustPointFollowsTheModelsTurn) {
 // exhaust point back to the previous one.
 TEST_F(CompositeTest, TrailSpansTheFramesPath) {
     frame(996, 1000);
-    drawMissileTrail(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 5.0f, 0, 0, 0);
+    drawMissileTrail({{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f, 5.0f, {0, 0, 0}});
     ASSERT_EQ(liveTrailParticles(), 20);
     const float firstX = targetOf(particlePools[0].records[0]).x;
     const float lastX = targetOf(particlePools[0].records[19]).x;
@@ -129,7 +125,7 @@ TEST_F(CompositeTest, TrailSpansTheFramesPath) {
 
 TEST_F(CompositeTest, OffsetTwinTrailRaisesBothEnds) {
     frame(999, 1000);
-    drawJetTwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 0, 0.4f, 0.2f);
+    drawJetTwinTrailOffset({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 0, 0.4f, 0.2f);
     ASSERT_EQ(liveTrailParticles(), 4);
     // With n = 2 the first particle sits halfway between the raised ends.
     EXPECT_NEAR(targetOf(particlePools[0].records[0]).y, -0.03f + 0.3f, 1e-5);
@@ -138,13 +134,13 @@ TEST_F(CompositeTest, OffsetTwinTrailRaisesBothEnds) {
 
 TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
     frame(1000, 1000);
-    flameTime = 0.0f;
-    drawJetTwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
-    EXPECT_EQ(flameTime, 1000.0f);
-    EXPECT_EQ(flameOffsetX, 0.05f);
-    EXPECT_GE(flameZ0, 0.05f - 1e-6f);
-    EXPECT_LE(flameZ0, 0.1f);
-    EXPECT_FLOAT_EQ(flameZ1, -flameZ0);
+    flames.time = 0.0f;
+    drawJetTwinTrail({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 1);
+    EXPECT_EQ(flames.time, 1000.0f);
+    EXPECT_EQ(flames.offsetX, 0.05f);
+    EXPECT_GE(flames.z0, 0.05f - 1e-6f);
+    EXPECT_LE(flames.z0, 0.1f);
+    EXPECT_FLOAT_EQ(flames.z1, -flames.z0);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     glDisable(GL_FOG);
@@ -165,39 +161,44 @@ TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        const float before = flameTime;
-        const float z0 = flameZ0;
+        const float before = flames.time;
+        const float z0 = flames.z0;
         sceneTime = c.time;
         lastSceneTime = c.time;
         // Force different jitter for a same-ms refresh to be visible.
         showRand();
-        if (c.offsetVariant) drawJetTwinTrailOffset(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1, 0, 0);
-        else drawJetTwinTrail(0, 0, 0, 0, 0, 0, 1.0f, 5.0f, 0, 0, 0, 1);
+        if (c.offsetVariant) drawJetTwinTrailOffset({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 1, 0, 0);
+        else drawJetTwinTrail({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 1);
         if (c.refreshes) {
-            EXPECT_EQ(flameTime, float(c.time));
-            EXPECT_NE(flameZ0, z0);
+            EXPECT_EQ(flames.time, float(c.time));
+            EXPECT_NE(flames.z0, z0);
         } else {
-            EXPECT_EQ(flameTime, before);
-            EXPECT_EQ(flameZ0, z0);
+            EXPECT_EQ(flames.time, before);
+            EXPECT_EQ(flames.z0, z0);
         }
     }
     glDisable(GL_FOG);
 }
 
-// Between refreshes the flames step through the 15 explosion frames; a
-// clock behind the last refresh (an echo pass, a new scene) shows the first.
-TEST_F(CompositeTest, AfterburnerFrameStepsThroughTheExplosion) {
-    struct Case {
-        int32_t since;
-        int32_t texture;
-    };
-    const Case cases[] = {{0, 2012}, {4, 2013}, {35, 2022}, {50, 2026}, {-10, 2012}, {-500, 2012}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.since);
-        flameTime = 5000.0f;
-        sceneTime = 5000 + c.since;
-        EXPECT_EQ(afterburnerTexture(), c.texture);
+// Between refreshes the flames play the first fifteen impact frames
+// forwards, never back, and hold the last until the next refresh; a clock
+// behind the last refresh (an echo pass, a new scene) shows the first.
+TEST_F(CompositeTest, AfterburnerFlamesPlayTheImpactFramesForwardsOnly) {
+    flames.time = 5000.0f;
+    int32_t previous = tex::kImpactFrames;
+    bool reachedLast = false;
+    for (int32_t since = -500; since <= 200; ++since) {
+        sceneTime = 5000 + since;
+        const int32_t texture = afterburnerTexture();
+        if (since <= 0) {
+            EXPECT_EQ(texture, tex::kImpactFrames) << since;
+        }
+        EXPECT_GE(texture, previous) << since;
+        EXPECT_LE(texture, tex::kImpactFrames + 14) << since;
+        reachedLast = reachedLast || texture == tex::kImpactFrames + 14;
+        previous = texture;
     }
+    EXPECT_TRUE(reachedLast) << "the flame runs through to its last frame within 200 ms";
 }
 
 TEST_F(CompositeTest, CityBlockOfUnknownTypeDrawsNothing) {

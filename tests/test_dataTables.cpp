@@ -9,6 +9,7 @@
 
 #include "assets/dataTables.h"
 #include "assets/proceduralInputs.h"
+#include "scenes/kit/space.h"
 #include "math/random.h"
 
 namespace {
@@ -195,11 +196,22 @@ TEST_F(FreshGenerator, StarsFillTheCubeOutsideTheGlobe) {
     EXPECT_EQ(starPoints[0].z, 6334.0f / 4096.0f - 4.0f);
 }
 
-TEST_F(Tables, OrbitEmittersFirstAndLast) {
+// The four orbit trails circle well clear of the Earth (radius 0.8) and
+// stay more than a unit apart over the opening's 13 seconds.
+TEST_F(Tables, OrbitEmittersCircleClearOfTheEarthAndOfEachOther) {
     buildOrbitEmitters();
-    EXPECT_FLOAT_EQ(orbitEmitters[0].radius, 3.62521f);
-    EXPECT_FLOAT_EQ(orbitEmitters[2].phaseB, 0.284681f);
-    EXPECT_FLOAT_EQ(orbitEmitters[3].phaseA, 3.85466f);
+    for (int32_t t = 0; t <= 13000; t += 50) {
+        Vector3 p[orbitEmitterCount];
+        for (int32_t k = 0; k < orbitEmitterCount; ++k) {
+            p[k] = emitterPosition(orbitEmitters[k], t);
+            EXPECT_GT(std::sqrt(p[k].dot(p[k])), 3.0f) << "emitter " << k << " at " << t;
+        }
+        for (int32_t a = 0; a < orbitEmitterCount; ++a)
+            for (int32_t b = a + 1; b < orbitEmitterCount; ++b) {
+                const Vector3 d = {p[a].x - p[b].x, p[a].y - p[b].y, p[a].z - p[b].z};
+                EXPECT_GT(std::sqrt(d.dot(d)), 1.0f) << "emitters " << a << " and " << b << " at " << t;
+            }
+    }
 }
 
 // ---- water ----
@@ -303,13 +315,20 @@ TEST_F(FreshGenerator, MarchersSpreadAlongX) {
     }
 }
 
-TEST_F(Tables, CityMapChessboard) {
+// The city only uses the two block types that have art of their own, and
+// no street shows the same block twice in a row, along or across.
+TEST_F(Tables, CityBlocksAlternateAlongAndAcrossTheStreets) {
     buildCityMap();
-    EXPECT_EQ(cityMap[0][0], 0);
-    EXPECT_EQ(cityMap[0][1], 1);
-    EXPECT_EQ(cityMap[1][0], 1);
-    EXPECT_EQ(cityMap[119][119], 0);
-    EXPECT_EQ(cityMap[118][119], 1);
+    for (int32_t j = 0; j < cityMapSize; ++j)
+        for (int32_t k = 0; k < cityMapSize; ++k) {
+            ASSERT_TRUE(cityMap[j][k] == 0 || cityMap[j][k] == 1) << j << ", " << k;
+            if (j > 0) {
+                EXPECT_NE(cityMap[j][k], cityMap[j - 1][k]) << j << ", " << k;
+            }
+            if (k > 0) {
+                EXPECT_NE(cityMap[j][k], cityMap[j][k - 1]) << j << ", " << k;
+            }
+        }
 }
 
 TEST_F(FreshGenerator, ShellTrianglesAreTinyWithBoundedDirections) {

@@ -102,13 +102,13 @@ struct FlagPoint {
     float x;
 };
 std::vector<FlagPoint> capturedFlag(int32_t time) {
-    sceneTime = time;
+    sceneTime = -1;  // the flag moves with the time it is given, not the clock
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-0.05, 0.05, -0.05, 0.05, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const auto prims = captureFeedback([] { drawFlag(0, 0, 0, 0); });
+    const auto prims = captureFeedback([time] { drawFlag(0, 0, 0, 0, time); });
     std::vector<FlagPoint> points;
     for (const auto& p : prims) {
         for (const auto& v : p.vertices) {
@@ -180,7 +180,8 @@ TEST_F(EffectsTest, GlowConesFadeToHalfIntensity) {
         EXPECT_EQ(dst, GL_ONE);
 
         // Cyan beam tilted -90 about X so it runs along +Y on screen.
-        const auto cyan = captureFeedback([&] { drawCyanBeamCone(0, -0.5f, 0, 0.1f, 0.3f, 1.0f, c.intensity, -90.0f); });
+        const auto cyan =
+            captureFeedback([&] { drawCyanBeamCone(0, -0.5f, 0, 0.1f, 0.3f, 1.0f, c.intensity, -90.0f); });
         int bright = 0, dim = 0;
         for (const auto& p : cyan) {
             for (const auto& v : p.vertices) {
@@ -204,7 +205,7 @@ TEST_F(EffectsTest, ShellBurstFliesApartAndDarkens) {
     buildShellTriangles();
     for (float fraction : {0.0f, 1.0f}) {
         SCOPED_TRACE(fraction);
-        const auto prims = captureFeedback([&] { drawShellBurst(23, 0, 0, 0, fraction, 0, 0, 0); });
+        const auto prims = captureFeedback([&] { drawShellBurst({0, 0, 0}, {0, 0, 0}, fraction); });
         ASSERT_EQ(prims.size(), size_t(shellTriangleCount));
         const float shade = 1.0f - fraction;
         for (size_t t = 0; t < prims.size(); ++t) {

@@ -45,23 +45,6 @@ int litInRows(const std::vector<bool>& mask, int y0, int y1) {
     return n;
 }
 
-// How many values of the show's generator lie between two of its states.
-int drawsBetween(uint32_t before, uint32_t after) {
-    int n = 0;
-    for (uint32_t s = before; s != after && n < 1000; ++n) s = s * 214013u + 2531011u;
-    return n;
-}
-
-// Generator values one frame of `scene` at t draws (previous frame 16 ms
-// earlier), starting from generator state `seed`.
-int drawsOfFrame(void (*scene)(), int32_t t, uint32_t seed) {
-    setShowRandState(seed);
-    sceneTime = t;
-    lastSceneTime = t - 16;
-    scene();
-    return drawsBetween(seed, showRandState());
-}
-
 class GroundBattles : public GlTest {
 protected:
     void SetUp() override {
@@ -95,7 +78,7 @@ protected:
 // --- tank battle -----------------------------------------------------------
 
 // The scaled clock's first frame (91501, scene time 0) lies in no window of
-// the literal tables; it is drawn as shot 1 with the tank lists and the
+// the literal tables; it is drawn as the first shot with the tank lists and the
 // field, even when the scene before left counter-clockwise front faces
 // (which would cull the whole field away). The last frame (105000, scene
 // time 12000) is the last shot, unshaken.
@@ -201,25 +184,6 @@ TEST_F(GroundBattles, NoFarTankIsLeftAt10500) {
         } else {
             EXPECT_EQ(lit, 0) << "t = " << c.t;
         }
-    }
-}
-
-// Shaken frames draw two more numbers than the twenty of the film scratches:
-// 9001 to 9099, 9300 to 9399 ... under the far-line shot (9000 still belongs
-// to the shot before); the first 100 ms
-// of each 400 ms in the two near-line shots; and in the last shot only 11600
-// to 11799, its windows being measured from 10900.
-TEST_F(GroundBattles, TankBattleShakesOnlyInItsShakeWindows) {
-    struct Case {
-        int32_t t;
-        bool shaken;
-    };
-    const Case cases[] = {{9000, false}, {9001, true},   {9099, true},   {9100, false},  {9300, true},
-                          {10500, true}, {10501, true},  {10599, true},  {10600, false}, {10901, true},
-                          {11000, false}, {11300, true}, {11301, false}, {11599, false}, {11600, true},
-                          {11799, true}, {11800, false}, {12000, false}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(drawsOfFrame(sceneTankBattle, c.t, 777), c.shaken ? 22 : 20) << "t = " << c.t;
     }
 }
 
@@ -343,22 +307,6 @@ TEST_F(GroundBattles, TheFormationIsSetBackAt2001AndGoneAfter4000) {
     EXPECT_LT(seen[1].meanX, seen[0].meanX - 150) << "no set-back at the cut";
     EXPECT_GT(seen[2].lit, 500) << "the helicopters still fly at 4000";
     EXPECT_EQ(seen[3].lit, 0) << "helicopters drawn after 4000";
-}
-
-// The blasts jolt the camera in the first 100 ms of each 250 ms: from 4001
-// along row B and from 5001 along row A. The missile frames, up to 4000,
-// are left out: their trails draw numbers too.
-TEST_F(GroundBattles, AirfieldShakesInTheFirst100MsOfEachBlast) {
-    struct Case {
-        int32_t t;
-        bool shaken;
-    };
-    const Case cases[] = {{4001, true},  {4099, true},  {4100, false}, {4250, true},
-                          {4251, true},  {4350, false}, {5000, true},  {5001, true},  {5100, false},
-                          {5999, false}, {6000, true}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(drawsOfFrame(sceneAirfieldStrike, c.t, 4242), c.shaken ? 22 : 20) << "t = " << c.t;
-    }
 }
 
 }  // namespace

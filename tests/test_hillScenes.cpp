@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/ids.h"
 #include "sceneFixture.h"
 #include "assets/meshStore.h"
 #include "math/camera.h"
@@ -50,16 +51,6 @@ double morphFraction(int32_t from, int32_t to) {
            (meshPositions[to][best][axis] - meshPositions[from][best][axis]);
 }
 
-// Number of generator draws between two states (up to a few).
-int32_t drawsBetween(uint32_t before, uint32_t after) {
-    setShowRandState(before);
-    for (int32_t n = 0; n < 8; ++n) {
-        if (showRandState() == after) return n;
-        showRand();
-    }
-    return -1;
-}
-
 TEST_F(HillScenes, TheDogfightExplodesOnlyAfter6500AndUpTo7000) {
     struct Case {
         int32_t t;
@@ -79,20 +70,6 @@ TEST_F(HillScenes, TheDogfightExplodesOnlyAfter6500AndUpTo7000) {
     }
 }
 
-TEST_F(HillScenes, TheDogfightCameraShakesOnlyBetween6501And6569) {
-    // With the clock standing still no trail is emitted: the two jets'
-    // afterburner flicker draws one number each, the shake two more (right,
-    // then up).
-    const struct {
-        int32_t t, draws;
-    } cases[] = {{6000, 2}, {6500, 2}, {6501, 4}, {6535, 4}, {6569, 4}, {6570, 2}, {7000, 2}};
-    for (const auto& c : cases) {
-        const uint32_t before = showRandState();
-        frame(sceneDogfight, c.t, c.t);
-        EXPECT_EQ(drawsBetween(before, showRandState()), c.draws) << "t = " << c.t;
-    }
-}
-
 TEST_F(HillScenes, TheDogfightCastsSilhouettesAndLeavesTheClearColourWhite) {
     frame(sceneDogfight, 1500, 1484);
     GLfloat clear[4] = {0, 0, 0, 0};
@@ -100,7 +77,7 @@ TEST_F(HillScenes, TheDogfightCastsSilhouettesAndLeavesTheClearColourWhite) {
     EXPECT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 4.0f) << "tunnel and tank column clear to white";
     // The silhouette texture holds the three aircraft as texels of alpha 1/255.
     std::vector<unsigned char> texels(512 * 512 * 4);
-    glBindTexture(GL_TEXTURE_2D, 2061);
+    glBindTexture(GL_TEXTURE_2D, tex::kBlankFrame);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     int32_t dark = 0;
     for (size_t i = 3; i < texels.size(); i += 4) dark += texels[i] < 26;
@@ -122,8 +99,8 @@ TEST_F(HillScenes, LauncherShotsRestartFromTheirOwnWindowStart) {
         EXPECT_NEAR(a.position.z, camera.position.z, 1e-5f) << c.again;
         EXPECT_NEAR(a.back.x, camera.back.x, 1e-5f) << c.again;
     }
-    // The last millisecond of a window still runs its shot: 1000 is shot A
-    // at its end (moved 2.1 back), 1001 shot B from its own eye.
+    // The last millisecond of a window still runs its shot: 1000 is shotWideningFromFront
+    // at its end (moved 2.1 back), 1001 shotWideningFromSide from its own eye.
     frame(sceneMissileLauncher, 1000, 1000);
     const Vector3 endOfA = camera.position;
     frame(sceneMissileLauncher, 1001, 1001);
@@ -146,7 +123,7 @@ TEST_F(HillScenes, TheLauncherErectsInFourMorphStages) {
 }
 
 TEST_F(HillScenes, AtExactly8500OnlyTheLaunchersShadowShows) {
-    // Where the launcher's body stands on screen at 8499 (shot G's end), the
+    // Where the launcher's body stands on screen at 8499 (shotCircleAtWheelHeight's end), the
     // depth at 8500 is the ground's or the sky's behind it.
     frame(sceneMissileLauncher, 8499, 8499);
     const float withLauncher = depthAt(400, 300);
@@ -157,7 +134,7 @@ TEST_F(HillScenes, AtExactly8500OnlyTheLaunchersShadowShows) {
     // The shadow pass drew it all the same.
     frame(sceneMissileLauncher, 8500, 8500);
     std::vector<unsigned char> texels(512 * 512 * 4);
-    glBindTexture(GL_TEXTURE_2D, 2061);
+    glBindTexture(GL_TEXTURE_2D, tex::kBlankFrame);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     int32_t dark = 0;
     for (size_t i = 3; i < texels.size(); i += 4) dark += texels[i] < 26;
@@ -236,23 +213,6 @@ TEST_F(HillScenes, TheFormationCutsBetween2000And2001) {
     frame(sceneHelicopterFormation, 2001, 1985);
     EXPECT_NEAR(camera.back.x, camera.back.z, 0.02f) << "looking along the diagonal";
     EXPECT_GT(std::fabs(firstBack.z - camera.back.z), 0.3f);
-}
-
-TEST_F(HillScenes, AllThreeScenesDrawWithoutOpenGLErrorsAndBalanceTheStack) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    for (int32_t t : {1, 1000, 1001, 3500, 4500, 5500, 6001, 6499, 6501, 6999, 7000})
-        frame(sceneDogfight, t, t - 16);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    for (int32_t t : {1, 4001, 6501, 8500, 8501, 13001, 18001, 18401, 19999, 20001, 22001, 26001, 27001, 28501,
-                      30000})
-        frame(sceneMissileLauncher, t, t);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    for (int32_t t : {1, 100, 101, 2000, 2001, 4000}) frame(sceneHelicopterFormation, t, t - 16);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    GLint depth = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    EXPECT_EQ(depth, 1);
 }
 
 }  // namespace

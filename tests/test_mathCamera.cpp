@@ -51,13 +51,9 @@ TEST(PivotRotation, QuarterTurnsAboutEachAxis) {
         {0, 0, 0, {2, 3, 4}, {2, 3, 4}},
     };
     for (const Case& c : cases) {
-        workPoint = c.in;
-        rotateAboutPivot(0, 0, 0, c.degX, c.degY, c.degZ);
-        expectVec(workPoint, c.out.x, c.out.y, c.out.z);
+        expectVec(rotateAboutPivot(c.in, {0, 0, 0}, {c.degX, c.degY, c.degZ}), c.out.x, c.out.y, c.out.z);
     }
-    workPoint = {2, 0, 0};
-    rotateAboutPivot(1, 0, 0, 0, 0, 90);
-    expectVec(workPoint, 1, 1, 0);
+    expectVec(rotateAboutPivot({2, 0, 0}, {1, 0, 0}, {0, 0, 90}), 1, 1, 0);
 }
 
 class CameraTest : public GlTest {

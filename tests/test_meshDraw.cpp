@@ -211,21 +211,21 @@ TEST_F(MeshDrawTest, RunFunctionsDrawTheirTrianglesWithTheRunTextures) {
         Family family;
         std::function<void()> draw;
     } functions[] = {
-        {"drawMeshImmediate", Immediate, [] { drawMeshImmediate(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057); }},
+        {"drawMeshImmediate", Immediate, [] { drawMeshImmediate(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}); }},
         {"drawMeshImmediateLightmapped", Immediate,
-         [] { drawMeshImmediateLightmapped(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, kLightmap); }},
+         [] { drawMeshImmediateLightmapped(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap); }},
         {"drawMorphImmediate", Immediate,
-         [] { drawMorphImmediate(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057, 100, 50); }},
+         [] { drawMorphImmediate({kSlotA, kSlotA, 100, 50}, kList, {{0, 0, 0}, {0, 0, 0}, 1}); }},
         {"drawMorphImmediateLightmapped", Immediate,
-         [] { drawMorphImmediateLightmapped(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, kLightmap, 100, 50); }},
+         [] { drawMorphImmediateLightmapped({kSlotA, kSlotA, 100, 50}, kList, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap); }},
         {"drawTriangleMesh", Immediate, [] { drawTriangleMesh(kFlat, 0, 0, 0); }},
         {"drawTriangleMeshTwoUnits", Immediate, [] { drawTriangleMeshTwoUnits(kFlat, 0, 0, 0); }},
         {"drawMeshLightmapped", Arrays,
-         [] { drawMeshLightmapped(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, kLightmap); }},
+         [] { drawMeshLightmapped(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap); }},
         {"drawMorphLightmapped", Arrays,
-         [] { drawMorphLightmapped(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, kLightmap, 100, 50); }},
-        {"drawMorph", Arrays, [] { drawMorph(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057, 100, 50); }},
-        {"drawMesh", RunHeadsSkipped, [] { drawMesh(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057); }},
+         [] { drawMorphLightmapped({kSlotA, kSlotA, 100, 50}, kList, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap); }},
+        {"drawMorph", Arrays, [] { drawMorph({kSlotA, kSlotA, 100, 50}, kList, {{0, 0, 0}, {0, 0, 0}, 1}); }},
+        {"drawMesh", RunHeadsSkipped, [] { drawMesh(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}); }},
     };
     for (const Case& c : cases) {
         buildGridSlot(kSlotA, c.count);
@@ -256,19 +256,19 @@ TEST_F(MeshDrawTest, WholeMeshFunctionsDrawAllButTheLastTriangleWithTheBoundText
     } functions[] = {
         {"drawMeshWhole", [] {
              bindMeshArrays(kSlotA);
-             drawMeshWhole(kSlotA, 0, 0, 0, 0, 0, 0, 1);
+             drawMeshWhole(kSlotA, {{0, 0, 0}, {0, 0, 0}, 1});
          }},
         {"drawMeshWholeLightmap", [] {
              bindMeshArrays(kSlotA);
-             drawMeshWholeLightmap(kSlotA, 0, 0, 0, 0, 0, 0, 1, kLightmap);
+             drawMeshWholeLightmap(kSlotA, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap);
          }},
         {"drawMeshWholeLightmapArrays", [] {
              glDisableClientState(GL_VERTEX_ARRAY);
-             drawMeshWholeLightmapArrays(kSlotA, 0, 0, 0, 0, 0, 0, 1, kLightmap);
+             drawMeshWholeLightmapArrays(kSlotA, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap);
          }},
         {"drawMeshTwoUnitsImmediate", [] {
              glBindTexture(GL_TEXTURE_2D, kBase + 1);
-             drawMeshTwoUnitsImmediate(kSlotA, 0, 0, 0, 0, 0, 0, 1, 2057);
+             drawMeshTwoUnitsImmediate(kSlotA, {{0, 0, 0}, {0, 0, 0}, 1});
          }},
     };
     for (const auto& f : functions) {
@@ -282,7 +282,7 @@ TEST_F(MeshDrawTest, LightmapModulatesOrAddsOnUnitOne) {
     buildGridSlot(kSlotA, 3);
     setRuns(kList, {0});
     solidTexture(kLightmap, {128, 128, 128});
-    drawMeshLightmapped(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, kLightmap);
+    drawMeshLightmapped(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap);
     const Rgba modulated = cellPixel(0);
     EXPECT_NEAR(modulated.r, 128, 2);
     EXPECT_EQ(modulated.g, 0);
@@ -290,7 +290,7 @@ TEST_F(MeshDrawTest, LightmapModulatesOrAddsOnUnitOne) {
     glClear(GL_COLOR_BUFFER_BIT);
     solidTexture(kLightmap, {0, 0, 100});
     bindMeshArrays(kSlotA);
-    drawMeshWholeLightmapAdd(kSlotA, 0, 0, 0, 0, 0, 0, 1, kLightmap);
+    drawMeshWholeLightmapAdd(kSlotA, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap);
     const Rgba added = cellPixel(0);
     EXPECT_EQ(added.r, 255);
     EXPECT_NEAR(added.b, 100, 2);
@@ -299,7 +299,7 @@ TEST_F(MeshDrawTest, LightmapModulatesOrAddsOnUnitOne) {
 TEST_F(MeshDrawTest, LightmappedFunctionsLeaveUnitZeroReplaceAndUnitOneOff) {
     buildGridSlot(kSlotA, 3);
     setRuns(kList, {0});
-    drawMeshLightmapped(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, kLightmap);
+    drawMeshLightmapped(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}, kLightmap);
     GLint active = 0, clientActive = 0, env = 0, bound = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);
     glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &clientActive);
@@ -320,7 +320,7 @@ TEST_F(MeshDrawTest, LightmappedFunctionsLeaveUnitZeroReplaceAndUnitOneOff) {
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3f(0.0f, 0.0f, 0.0f);
     bindMeshArrays(kSlotA);
-    drawMeshWhole(kSlotA, 0, 0, 0, 0, 0, 0, 1);
+    drawMeshWhole(kSlotA, {{0, 0, 0}, {0, 0, 0}, 1});
     EXPECT_EQ(cellColour(0), 0);
     glColor3f(1.0f, 1.0f, 1.0f);
 }
@@ -334,7 +334,7 @@ TEST_F(MeshDrawTest, MorphBlendsByElapsedOverDurationWithoutClamping) {
         float f;
     } cases[] = {{0, 0.0f}, {400, 1.0f}, {800, 2.0f}, {200, 0.5f}};
     for (const auto& c : cases) {
-        bindMorphVertices(kSlotA, kSlotB, 400, c.elapsed);
+        bindMorphVertices({kSlotA, kSlotB, 400, c.elapsed});
         for (int32_t v = 0; v < 6; ++v) {
             const float a = meshPositions[kSlotA][v][0];
             const float b = meshPositions[kSlotB][v][0];
@@ -342,11 +342,11 @@ TEST_F(MeshDrawTest, MorphBlendsByElapsedOverDurationWithoutClamping) {
             EXPECT_FLOAT_EQ(morphVertices[v][1], meshPositions[kSlotA][v][1]);
         }
     }
-    bindMorphVertices(kSlotA, kSlotB, 400, 0);
+    bindMorphVertices({kSlotA, kSlotB, 400, 0});
     for (int32_t v = 0; v < 6; ++v) EXPECT_EQ(morphVertices[v][0], meshPositions[kSlotA][v][0]);
-    bindMorphVertices(kSlotA, kSlotB, 400, 800);  // 2B - A
+    bindMorphVertices({kSlotA, kSlotB, 400, 800});  // 2B - A
     EXPECT_NEAR(morphVertices[5][0], 2.0f * meshPositions[kSlotB][5][0] - meshPositions[kSlotA][5][0], 1e-6f);
-    bindMorphVertices(kSlotA, kSlotB, 0, 300);  // nothing to blend over: slot A
+    bindMorphVertices({kSlotA, kSlotB, 0, 300});  // nothing to blend over: slot A
     EXPECT_EQ(morphVertices[5][0], meshPositions[kSlotA][5][0]);
 }
 
@@ -358,7 +358,7 @@ TEST_F(MeshDrawTest, MorphDrawsSlotBPositionsWithSlotATrianglesAndUv) {
     for (int32_t v = 0; v < 9; ++v) meshPositions[kSlotB][v][0] += 0.4f;
     for (int32_t t = 0; t < 3; ++t) meshTriangles[kSlotB][t][0] = meshTriangles[kSlotB][t][1] = 0;
     setRuns(kList, {0});
-    drawMorphImmediate(kSlotA, kSlotB, kList, 0, 0, 0, 0, 0, 0, 1, 2057, 250, 250);
+    drawMorphImmediate({kSlotA, kSlotB, 250, 250}, kList, {{0, 0, 0}, {0, 0, 0}, 1});
     EXPECT_EQ(cellColours(4), (std::vector<int32_t>{-1, 0, 0, 0}));
 }
 
@@ -368,7 +368,7 @@ TEST_F(MeshDrawTest, BurstFadesAndFliesApart) {
     GLfloat colour[4];
     GLint src = 0, dst = 0;
     // Fraction 0: in place, colour white, under (SRC_COLOR, DST_COLOR) over black.
-    drawTriangleMeshBurst(kFlat, 0, 0, 0, 0.0f, 0, 0, 0);
+    drawTriangleMeshBurst(kFlat, {0, 0, 0}, {0, 0, 0}, 0.0f);
     EXPECT_EQ(cellColour(0), 0);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -385,12 +385,12 @@ TEST_F(MeshDrawTest, BurstFadesAndFliesApart) {
     r.corner[0] = {0.1f, 0.0f, 0.0f, 0.5f, 0.5f};
     r.corner[1] = {0.2f, 0.02f, 0.0f, 0.5f, 0.5f};
     r.corner[2] = {0.1f, 0.1f, 0.0f, 0.5f, 0.5f};
-    drawTriangleMeshBurst(kFlat, 0, 0, 0, 1.0f, 0, 0, 0);
+    drawTriangleMeshBurst(kFlat, {0, 0, 0}, {0, 0, 0}, 1.0f);
     EXPECT_EQ(framePixel(int(1.62f * 400.0f), int(1.12f * 300.0f)).r, 0);
     // ... and under REPLACE shows where the triangle went: moved by
     // 5 x (x of its first corner, y of its second, z of its third) = (0.5, 0.1, 0).
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    drawTriangleMeshBurst(kFlat, 0, 0, 0, 1.0f, 0, 0, 0);
+    drawTriangleMeshBurst(kFlat, {0, 0, 0}, {0, 0, 0}, 1.0f);
     EXPECT_EQ(framePixel(int(1.62f * 400.0f), int(1.12f * 300.0f)).r, 255);
     EXPECT_EQ(framePixel(int(1.12f * 400.0f), int(1.02f * 300.0f)).r, 0);  // the old place
 }
@@ -400,7 +400,7 @@ TEST_F(MeshDrawTest, FullTransformTranslatesThenScalesThenRotates) {
     setRuns(kList, {0});
     // Triangle 0 spans (-0.95..-0.65, -0.95..-0.65). Turned 180 degrees about
     // z, halved, then moved by 0.3 (unscaled): (0.625..0.775, 0.325..0.475).
-    drawMeshImmediate(kSlotA, kList, 0.3f, 0, 0, 0, 0, 180, 0.5f, 2057);
+    drawMeshImmediate(kSlotA, kList, {{0.3f, 0, 0}, {0, 0, 180}, 0.5f});
     EXPECT_EQ(framePixel(int(1.74f * 400.0f), int(1.44f * 300.0f)).r, 255);
     EXPECT_EQ(cellColour(0), -1);
 }
@@ -413,11 +413,11 @@ TEST_F(MeshDrawTest, EachFunctionLeavesItsTexturingAndArrays) {
         std::function<void()> draw;
         bool texturing, arrays;
     } cases[] = {
-        {"drawMeshImmediate", [] { drawMeshImmediate(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057); }, true, false},
-        {"drawMorphImmediate", [] { drawMorphImmediate(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057, 1, 0); },
+        {"drawMeshImmediate", [] { drawMeshImmediate(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}); }, true, false},
+        {"drawMorphImmediate", [] { drawMorphImmediate({kSlotA, kSlotA, 1, 0}, kList, {{0, 0, 0}, {0, 0, 0}, 1}); },
          false, false},
-        {"drawMesh", [] { drawMesh(kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057); }, false, true},
-        {"drawMorph", [] { drawMorph(kSlotA, kSlotA, kList, 0, 0, 0, 0, 0, 0, 1, 2057, 1, 0); }, false, true},
+        {"drawMesh", [] { drawMesh(kSlotA, kList, {{0, 0, 0}, {0, 0, 0}, 1}); }, false, true},
+        {"drawMorph", [] { drawMorph({kSlotA, kSlotA, 1, 0}, kList, {{0, 0, 0}, {0, 0, 0}, 1}); }, false, true},
     };
     for (const auto& c : cases) {
         glDisable(GL_TEXTURE_2D);

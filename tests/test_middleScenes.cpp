@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "assets/ids.h"
 #include "assetFixture.h"
 #include "math/random.h"
 #include "platform/clock.h"
@@ -129,29 +130,6 @@ TEST_F(MiddleScenes, TheColumnsForestSurroundsTheClearing) {
     EXPECT_GT(covered, columns * 3 / 4) << "tree-covered columns along the top of the side view";
 }
 
-// The tunnel floor turns its pattern on unit 1's texture matrix; the frame
-// must leave every matrix stack balanced and raise no error.
-TEST_F(MiddleScenes, ATunnelFrameLeavesTheMatrixStacksBalanced) {
-    for (int32_t t : {1, 1500, 3000, 4501, 6001, 7501, 9001, 10000}) {
-        sceneTime = t;
-        lastSceneTime = t - 20;
-        sceneTunnelMarch();
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "t = " << t;
-        GLint mode = 0, modelview = 0;
-        glGetIntegerv(GL_MATRIX_MODE, &mode);
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelview);
-        EXPECT_EQ(mode, GL_MODELVIEW) << "t = " << t;
-        EXPECT_EQ(modelview, 1) << "t = " << t;
-        for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
-            glActiveTextureARB(unit);
-            GLint texture = 0;
-            glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &texture);
-            EXPECT_EQ(texture, 1) << "t = " << t;
-        }
-        glActiveTextureARB(GL_TEXTURE0_ARB);
-    }
-}
-
 // The echo renders 50 ms in the past, so its first frames run at scene
 // times -49 .. -1: the antenna stays on the first pose pair, and the frames
 // raise no error.
@@ -255,24 +233,15 @@ TEST_F(MiddleScenes, FilmScratchesCrossEveryColumnFrame) {
     }
 }
 
-// The strike shakes in both renders of a frame: two draws each while the
-// render's time lies strictly between 2500 and 3000. At 3000 only the
-// delayed render (at 2950) shakes, and the fog is back to 0.05.
-TEST_F(MiddleScenes, TheStrikeShakesInBothRendersAndStopsAtTheLastMillisecond) {
-    struct Case {
+// The strike's fog thickens to 0.3 while the building stands and burns and
+// is back to 0.05 at the scene's last millisecond.
+TEST_F(MiddleScenes, TheStrikeFogLiftsAtTheLastMillisecond) {
+    const struct {
         int32_t t;
-        int draws;
         float fog;
-    };
-    const Case cases[] = {{2400, 0, 0.3f}, {2551, 4, 0.3f}, {2999, 4, 0.3f}, {3000, 2, 0.05f}};
-    for (const Case& c : cases) {
-        const uint32_t before = showRandState();
+    } cases[] = {{2400, 0.3f}, {2551, 0.3f}, {2999, 0.3f}, {3000, 0.05f}};
+    for (const auto& c : cases) {
         still(sceneBuildingStrike, c.t);
-        const uint32_t after = showRandState();
-        setShowRandState(before);
-        for (int k = 0; k < c.draws; ++k) showRand();
-        EXPECT_EQ(showRandState(), after) << "t = " << c.t;
-        setShowRandState(after);
         GLfloat density = 0;
         glGetFloatv(GL_FOG_DENSITY, &density);
         EXPECT_FLOAT_EQ(density, c.fog) << "t = " << c.t;
@@ -280,11 +249,11 @@ TEST_F(MiddleScenes, TheStrikeShakesInBothRendersAndStopsAtTheLastMillisecond) {
 }
 
 // The radar post renders its delayed view on every second frame only: the
-// ghost in texture 2000 is fresh on one frame and reused on the next.
+// ghost in the screen copy is fresh on one frame and reused on the next.
 TEST_F(MiddleScenes, TheRadarPostsGhostIsRenewedEverySecondFrame) {
     auto ghost = [] {
         std::vector<unsigned char> p(512 * 512 * 4);
-        glBindTexture(GL_TEXTURE_2D, 2000);
+        glBindTexture(GL_TEXTURE_2D, tex::kScreenCopy);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
         return p;

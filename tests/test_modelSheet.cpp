@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "assets/ids.h"
 #include "assetFixture.h"
 #include "testFolder.h"
 #include "assets/materials.h"
@@ -63,11 +64,32 @@ TEST(ModelCatalogue, EveryModelPlacedOnceAndEveryPlacementInOneFamily) {
         }
     }
     EXPECT_EQ(inFamilies, placed);
-    EXPECT_EQ(std::string(fixedTextureName(1999)), "PATRON.BMP");
-    EXPECT_EQ(std::string(fixedTextureName(2057)), "LIGHTMAP.BMP");
-    EXPECT_EQ(std::string(fixedTextureName(2060)), "END.BMP");
-    EXPECT_EQ(fixedTextureName(2061), nullptr);   // the blank frame texture
-    EXPECT_EQ(fixedTextureName(1998), nullptr);
+    // Each texture name of assets/ids.h holds the image it is named after.
+    const struct {
+        int32_t texture;
+        const char* image;
+    } named[] = {{tex::kCartridge, "PATRON.BMP"},      {tex::kLoadingPicture, "LOADING.BMP"},
+                 {tex::kClouds, "CLOUDS.BMP"},         {tex::kGrass, "GRASS.BMP"},
+                 {tex::kSea, "SEA.BMP"},               {tex::kCosmos, "COSMOS.BMP"},
+                 {tex::kEarth, "EARTH.BMP"},           {tex::kEarthClouds, "E_CLOUDS.BMP"},
+                 {tex::kGlowAtlas, "PP1.BMP"},         {tex::kLensRing, "LENS1.BMP"},
+                 {tex::kLensDisc, "LENS2.BMP"},        {tex::kEnsign, "FLAG.BMP"},
+                 {tex::kLandscape, "LANDSHAFT.BMP"},   {tex::kImpactFrames, "EXP0.BMP"},
+                 {tex::kImpactFrames + tex::kImpactFrameCount - 1, "EXP19.BMP"},
+                 {tex::kSparkAtlas, "PP2.BMP"},        {tex::kBarrel, "BOCHKA.BMP"},
+                 {tex::kSmokeAtlas, "PP3.BMP"},        {tex::kSecondFlag, "PP4.BMP"},
+                 {tex::kTunnelWall, "TONNEL.BMP"},     {tex::kFireballFrames, "EXPL0.BMP"},
+                 {tex::kFireballFrames + tex::kFireballFrameCount - 1, "EXPL15.BMP"},
+                 {tex::kFloorTiles, "FLOOR.BMP"},      {tex::kCrate, "FORBOX.BMP"},
+                 {tex::kAirfield, "AERODROM.BMP"},     {tex::kSun, "SUN.BMP"},
+                 {tex::kLightmap, "LIGHTMAP.BMP"},     {tex::kLightmapFanPool, "LIGHTMAP_V.BMP"},
+                 {tex::kLightmapGlints, "LIGHTMAP2.BMP"}, {tex::kEndPicture, "END.BMP"}};
+    for (const auto& n : named) {
+        ASSERT_NE(fixedTextureName(n.texture), nullptr) << n.image;
+        EXPECT_EQ(std::string(fixedTextureName(n.texture)), n.image);
+    }
+    EXPECT_EQ(fixedTextureName(tex::kBlankFrame), nullptr);  // generated, not an image
+    EXPECT_EQ(fixedTextureName(tex::kFirstFixed - 1), nullptr);
 }
 
 TEST(ModelSheetFiles, PagesCoverEveryFrameAndNamesAreUnique) {

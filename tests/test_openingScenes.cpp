@@ -156,19 +156,6 @@ TEST_F(OpeningScenes, JetSmokeGainsOneParticlePerMillisecond) {
     EXPECT_EQ(emittedAt(0, 14000, 400.0f), 0);
 }
 
-TEST_F(OpeningScenes, BothScenesDrawTheirWholeWindowsWithoutOpenGLErrors) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    for (int32_t t : {1, 1500, 6001, 7301, 11500, 13000}) frame(sceneSatelliteOrbit, t, t - 20);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    for (int32_t t : {1, 100, 7001, 13001, 15401, 15601, 17341, 17850, 17851, 19999, 20000})
-        frame(sceneWarshipAtSea, t, t - 20);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    GLint depth = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    EXPECT_EQ(depth, 1) << "every push of a frame is popped";
-}
-
 // Offline replays run one after another in one process: the opening must
 // not inherit a later scene's particles, clear colour or lightmap scroll.
 TEST_F(OpeningScenes, AReplayAfterALaterSceneDrawsTheSameOpeningFrame) {

@@ -64,8 +64,7 @@ protected:
         makeAtlasTexture();
         resetParticlePools();
         viewFromAbove();
-        billboardSize = 0.05f;
-        setupBillboard();
+        setupBillboard(0.05f);
     }
     void redraw(int32_t time) {
         sceneTime = time;
@@ -134,7 +133,7 @@ TEST_F(ParticleTest, FramesAreReusedAfterExpiry) {
     EXPECT_EQ(records[1].start.x, 1.0f);
 
     sceneTime = 150;  // the first has just expired
-    setupBillboard();
+    setupBillboard(0.05f);
     emitParticle(2, 0, 0, 2, 0, 0, 0, 70.0f, 150.0f);
     EXPECT_EQ(records[0].start.x, 2.0f);
     EXPECT_EQ(records[0].lifetime, 70.0f);
@@ -149,7 +148,7 @@ TEST_F(ParticleTest, NonPositiveLifetimeIsFree) {
         SCOPED_TRACE(lifetime);
         resetParticlePools();
         sceneTime = 1000;
-        setupBillboard();
+        setupBillboard(0.05f);
         emitParticle(0, 0, 0, 0, 0, 0, 0, lifetime, 1100.0f);
         redraw(1000);
         EXPECT_FALSE(frameHasLight());
@@ -168,7 +167,7 @@ TEST_F(ParticleTest, FullPoolDropsWithoutTouchingTheOtherPool) {
     EXPECT_EQ(particlePools[0].records[kParticlePoolSize - 1].start.x, float(kParticlePoolSize - 1));
     // The shared index restarts with the next frame's setupBillboard; pool 1
     // still has room.
-    setupBillboard();
+    setupBillboard(0.05f);
     EXPECT_EQ(particleScanIndex, 0);
     emitParticle(5, 0, 0, 5, 0, 0, 1, 1000.0f, 10.0f);
     EXPECT_EQ(particlePools[1].records[0].start.x, 5.0f);
@@ -205,8 +204,7 @@ TEST_F(ParticleTest, BillboardFacesTheCameraAndCanBeCulled) {
         glClear(GL_COLOR_BUFFER_BIT);
         if (c.cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
         glFrontFace(c.front);
-        billboardSize = c.size;
-        setupBillboard();
+        setupBillboard(c.size);
         drawBillboard(1.0f, 0.0f, -1.0f);  // pixel (500, 400)
         EXPECT_EQ(framePixel(500, 400).r == 255, c.visible) << c.cull << " " << c.size;
     }

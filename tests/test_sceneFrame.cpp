@@ -2,6 +2,7 @@
 // on screen, the off-screen passes, and the clock each frame stores.
 #include <vector>
 
+#include "assets/ids.h"
 #include "glTestEnv.h"
 #include "math/camera.h"
 #include "platform/display.h"
@@ -301,7 +302,7 @@ TEST_F(FrameIdiomTest, SilhouetteTextureHoldsTheShapesInAlpha) {
 
 TEST_F(FrameIdiomTest, LightmapScrollsOnUnitOne) {
     sceneTime = 4000;
-    scrollLightmap(2057, 0.001f, -0.0003f);
+    scrollLightmap(tex::kLightmap, 0.001f, -0.0003f);
     GLint unit = 0, mode = 0, env = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
     glGetIntegerv(GL_MATRIX_MODE, &mode);

@@ -20,34 +20,36 @@ TEST(SceneKit, FoldMakesATriangleWave) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(fold(c.v, c.p), c.expected) << c.v;
 }
 
-TEST(SceneKit, ShakeFactorsAreTheScenesConstants) {
-    // Offsets are r * factor - amplitude with the factors the shots were
-    // tuned with; both products must come out exact in single precision.
-    EXPECT_EQ(kShakeAmplitude * 2.0f / 32768.0f, 3.0517578e-6f);
-    EXPECT_EQ(kShakeAmplitude * 2.0f / 32768.0f, 3.0517579e-6f);
-    EXPECT_EQ(kStrongShakeAmplitude * 2.0f / 32768.0f, 6.1035157e-6f);
-}
-
 class ShakeTest : public GlTest {};
 
+// Each draw r in 0..32767 moves the camera by r * (2 * amplitude / 32768)
+// - amplitude, within the amplitude either way: the shots were tuned with
+// 0.05 (3.0517578e-6 per step) and the strong 0.1 (6.1035157e-6 per step).
 TEST_F(ShakeTest, EachOrderMovesAlongItsAxesWithTwoDrawsInOrder) {
     struct Case {
         ShakeAxes axes;
         int firstAxis, secondAxis;  // 0 right, 1 up, 2 back
-    } cases[] = {{ShakeAxes::RightThenUp, 0, 1}, {ShakeAxes::BackThenUp, 2, 1}, {ShakeAxes::UpThenBack, 1, 2}};
+        float amplitude, perStep;
+        uint32_t seed;
+    } cases[] = {{ShakeAxes::RightThenUp, 0, 1, kShakeAmplitude, 3.0517578e-6f, 12345},
+                 {ShakeAxes::BackThenUp, 2, 1, kShakeAmplitude, 3.0517578e-6f, 12345},
+                 {ShakeAxes::UpThenBack, 1, 2, kShakeAmplitude, 3.0517578e-6f, 12345},
+                 {ShakeAxes::BackThenUp, 2, 1, kStrongShakeAmplitude, 6.1035157e-6f, 12345},
+                 {ShakeAxes::RightThenUp, 0, 1, kStrongShakeAmplitude, 6.1035157e-6f, 777}};
     for (const Case& c : cases) {
         cameraLookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);  // right +x, up +y, back +z
-        setShowRandState(12345);
-        const float first = float(showRand()) * 3.0517578e-6f - 0.05f;
-        const float second = float(showRand()) * 3.0517578e-6f - 0.05f;
+        setShowRandState(c.seed);
+        const float first = float(showRand()) * c.perStep - c.amplitude;
+        const float second = float(showRand()) * c.perStep - c.amplitude;
         const uint32_t after = showRandState();
-        setShowRandState(12345);
-        shakeCamera(c.axes);
+        setShowRandState(c.seed);
+        shakeCamera(c.axes, c.amplitude);
         EXPECT_EQ(showRandState(), after) << "two draws, no more";
         const float moved[3] = {camera.position.x, camera.position.y, camera.position.z - 3.0f};
         for (int axis = 0; axis < 3; ++axis) {
             const float want = axis == c.firstAxis ? first : axis == c.secondAxis ? second : 0.0f;
             EXPECT_NEAR(moved[axis], want, 1e-6f) << "order " << int(c.axes) << " axis " << axis;
+            EXPECT_LE(std::fabs(moved[axis]), c.amplitude);
         }
     }
 }

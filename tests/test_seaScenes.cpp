@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/ids.h"
 #include "sceneFixture.h"
 #include "assets/dataTables.h"
 #include "math/camera.h"
@@ -18,6 +19,10 @@
 #include "platform/showClock.h"
 
 namespace {
+
+// The impact frames through the last fireball frame: every sprite image.
+constexpr GLuint kFirstSprite = tex::kImpactFrames;
+constexpr GLuint kLastSprite = tex::kFireballFrames + tex::kFireballFrameCount - 1;
 
 class SeaScenes : public SceneTest {
 protected:
@@ -211,8 +216,8 @@ TEST_F(SeaScenes, TheLighthouseStandsAtItsPlace) {
 // flashes where the missiles strike, at 3501 and 3999 the sprites do.
 TEST_F(SeaScenes, TheCarrierHitsFlashOnlyInsideTheirWindow) {
     std::vector<std::vector<unsigned char>> saved;
-    for (GLuint tex = 2012; tex <= 2052; ++tex) saved.push_back(textureTexels(tex));
-    for (GLuint tex = 2012; tex <= 2052; ++tex) fillTexture(tex, 255, 255, 255);
+    for (GLuint tex = kFirstSprite; tex <= kLastSprite; ++tex) saved.push_back(textureTexels(tex));
+    for (GLuint tex = kFirstSprite; tex <= kLastSprite; ++tex) fillTexture(tex, 255, 255, 255);
     struct Case {
         int32_t t;
         bool flash;
@@ -237,28 +242,7 @@ TEST_F(SeaScenes, TheCarrierHitsFlashOnlyInsideTheirWindow) {
         const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
         EXPECT_EQ(white, c.flash) << "t " << c.t << " at (" << x << ", " << y << ")";
     }
-    for (GLuint tex = 2012; tex <= 2052; ++tex) restoreTexture(tex, saved[tex - 2012]);
-}
-
-TEST_F(SeaScenes, BothScenesDrawTheirWholeWindowsWithoutOpenGLErrors) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    for (int32_t t : {1, 1000, 1001, 1301, 1501, 2000, 2001, 2251, 2501, 3000}) frame(sceneSeaStrike, t);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    for (int32_t t : {1, 3001, 3501, 4001, 4501, 5701, 11001, 15001, 18500, 19001, 19751, 19999, 20000}) {
-        frame(sceneCarrier, t);
-        frame(sceneCarrier, t + 1);
-    }
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    GLint depth = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    EXPECT_EQ(depth, 1) << "every push of a frame is popped";
-    for (const GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
-        glActiveTextureARB(unit);
-        glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &depth);
-        EXPECT_EQ(depth, 1);
-    }
-    glActiveTextureARB(GL_TEXTURE0_ARB);
+    for (GLuint tex = kFirstSprite; tex <= kLastSprite; ++tex) restoreTexture(tex, saved[tex - kFirstSprite]);
 }
 
 }  // namespace

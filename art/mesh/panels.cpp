@@ -2,6 +2,7 @@
 #include "mesh/panels.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace art::mesh {
 
@@ -46,6 +47,25 @@ void planarBox(MeshBuilder& b, Vec3 lo, Vec3 hi, const UvRect& rect, double unit
     planarFace(b, {c[3], c[2], c[6], c[7]}, rect, lo, unit, {0, 1, 0});
     planarFace(b, {c[0], c[1], c[5], c[4]}, rect, lo, unit, {0, -1, 0});
     b.endPart();
+}
+
+std::vector<StripPiece> stripPieces(double from, double to, double origin, double period, double maxPiece) {
+    std::vector<double> cuts{from};
+    for (double k = std::ceil((from - origin) / period + 1e-9); origin + k * period < to - 1e-9; k += 1)
+        cuts.push_back(origin + k * period);
+    cuts.push_back(to);
+    std::vector<StripPiece> pieces;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double len = cuts[i + 1] - cuts[i];
+        if (len < 1e-9) continue;
+        const int n = std::max(1, int(std::ceil(len / maxPiece - 1e-9)));
+        const double whole = std::floor((cuts[i] - origin) / period + 1e-9);
+        for (int k = 0; k < n; ++k) {
+            const double a = cuts[i] + len * k / n, b = cuts[i] + len * (k + 1) / n;
+            pieces.push_back({a, b, (a - origin) / period - whole, (b - origin) / period - whole});
+        }
+    }
+    return pieces;
 }
 
 }  // namespace art::mesh

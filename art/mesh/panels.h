@@ -32,4 +32,17 @@ void planarFace(MeshBuilder& b, const std::vector<Vec3>& pts, const UvRect& rect
 // A closed box whose faces are projected like planarFace (origin at lo).
 void planarBox(MeshBuilder& b, Vec3 lo, Vec3 hi, const UvRect& rect, double unit);
 
+// One piece of a wall mapped as a slice of a strip image: positions a..b
+// along the wall map s sa..sb, with 0 <= sa < sb <= 1.
+struct StripPiece {
+    double a, b, sa, sb;
+};
+// Cuts the wall span [from, to] into pieces at most `maxPiece` long that map
+// the strip continuously, s = (x - origin) / period, breaking at every whole
+// period so no piece wraps. A strip image that tiles in s (and the lightmap,
+// which shares the coordinates and always tiles) then runs on along the whole
+// wall instead of restarting at every panel.
+//   stripPieces(0, 0.5, 0, 0.2, 0.1) -> 0..0.1 (s 0..0.5), 0.1..0.2 (0.5..1), 0.2..0.3 (0..0.5), ...
+std::vector<StripPiece> stripPieces(double from, double to, double origin, double period, double maxPiece);
+
 }  // namespace art::mesh

@@ -11,7 +11,7 @@ namespace art::tex::recipes {
 const Palette kWoodland = {rgb8(112, 122, 70), rgb8(84, 70, 44), rgb8(136, 142, 88), rgb8(34, 34, 28)};
 const Palette kWoodlandSoft = {rgb8(112, 122, 70), rgb8(94, 84, 54), rgb8(132, 140, 88), rgb8(66, 68, 46)};
 const Palette kDesert = {rgb8(214, 186, 132), rgb8(176, 140, 92), rgb8(232, 210, 160), rgb8(120, 96, 66)};
-const Palette kHelicopter = {rgb8(86, 98, 82), rgb8(62, 70, 60), rgb8(110, 118, 96), rgb8(44, 48, 44)};
+const Palette kHelicopter = {rgb8(88, 100, 82), rgb8(74, 84, 70), rgb8(104, 112, 92), rgb8(66, 72, 62)};
 
 Rgb camo(float x, float y, uint32_t seed, const Palette& palette, int periodX, int periodY) {
     Rgb c = palette.empty() ? Rgb{0.5f, 0.5f, 0.5f} : palette[0];
@@ -57,18 +57,33 @@ void rivetRow(Image& img, float x0, float x1, float y, int count, float lift) {
     }
 }
 
+float roundShade(float s) {
+    const float lit = 0.5f + 0.5f * std::cos(2.0f * 3.14159265f * (s - 0.25f));
+    static const float bands[4] = {0.48f, 0.64f, 0.82f, 1.0f};
+    return bands[std::min(3, int(lit * 4.0f))];
+}
+
+Rgb missileStage(float s, float stage, float shadeDepth) {
+    const bool bandA = stage > 0.30f && stage < 0.40f && s < 0.5f;
+    const bool bandB = stage > 0.60f && stage < 0.70f && s >= 0.5f;
+    if (bandA || bandB) return {0.06f, 0.06f, 0.07f};
+    if (stage > 0.05f && stage < 0.08f) return {0.55f, 0.55f, 0.55f};
+    return Rgb{0.95f, 0.95f, 0.91f} * lerp(1.0f, roundShade(s), shadeDepth);
+}
+
 // The modelling kit owns the list of banded textures; painting from the
 // same list keeps every band where the mesh builders put faces.
 int bandsOf(const std::string& name) { return art::mesh::shadeBandsOf(name); }
 
-void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn) {
+void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn,
+                 const float* levels) {
     const int n = bandsOf(name);
     if (n <= 1) {
         fn(img);
         return;
     }
     if (img.height() % n == 0) {
-        img = shadeBands(img.width(), img.height(), n, fn);
+        img = shadeBands(img.width(), img.height(), n, fn, levels);
         return;
     }
     // Bands of fractional height (e.g. 3 bands on 64 rows): a row belongs to
@@ -79,7 +94,7 @@ void paintBanded(Image& img, const std::string& name, const std::function<void(I
     fn(band);
     for (int k = 0; k < n; ++k) {
         const auto [t0, t1] = bandRange(k, n);
-        const float level = kShadeLevels[std::min(k, 3)];
+        const float level = levels ? levels[k] : kShadeLevels[std::min(k, 3)];
         int top = -1;
         for (int y = h - 1; y >= 0; --y) {
             const float t = (float(y) + 0.5f) / float(h);

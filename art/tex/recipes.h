@@ -40,7 +40,8 @@ extern const Palette kWoodland;
 extern const Palette kWoodlandSoft;
 // Sand-tan-brown desert scheme (the far tanks).
 extern const Palette kDesert;
-// Dark green-grey helicopter scheme.
+// Dark green-grey helicopter scheme, low in contrast: the close-ups magnify
+// its NEAREST-filtered texels many times.
 extern const Palette kHelicopter;
 
 // Camouflage colour at (x, y) in blotch units (one unit is about one blotch
@@ -63,11 +64,29 @@ void seams(Image& img, int stepX, int stepY, int offX, int offY, float depth);
 // pixel with a dark pixel below it.
 void rivetRow(Image& img, float x0, float x1, float y, int count, float lift = 0.15f);
 
+// Shading round a missile body painted with s around it: four steps of
+// 48, 64, 82 and 100 % brightness, the lit side at s = 0.25, so the bodies
+// read round instead of flat white. Every missile image uses it, so the
+// missiles of all scenes are shaded alike.
+float roundShade(float s);
+
+// The big missiles' body paint at s around the body and position `stage`
+// (0..1) along one stage: off-white shaded round, a grey joint ring at
+// 0.05-0.08, black roll bands over half the circumference at 0.30-0.40
+// (s < 0.5) and 0.60-0.70 (s >= 0.5). MISSILE1 holds one stage, the
+// launcher's missile body three, so the raised and the rising missile match.
+// shadeDepth scales the round shading (1 = full roundShade, 0 = flat): the
+// launcher's missile lies still under the sky, where full shading read as
+// a dirty grey top; the ascent missile spins.
+Rgb missileStage(float s, float stage, float shadeDepth = 1);
+
 // Paints img with the shade bands the modelling kit maps faces into for
 // `name` (band 0, the brightest, at the top). fn paints one band's pattern
 // at the band's own size; for a texture without bands it paints the whole
-// image once.
-void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn);
+// image once. levels (one per band, brightest first) defaults to
+// kShadeLevels.
+void paintBanded(Image& img, const std::string& name, const std::function<void(Image& band)>& fn,
+                 const float* levels = nullptr);
 
 // Number of shade bands painted into `name` (0 = none), as the modelling
 // kit maps them.

@@ -1,6 +1,8 @@
 // The images behind the fixed texture numbers.
 #include "assets/fixedTextures.h"
 
+#include "assets/ids.h"
+
 namespace {
 
 // The fixed texture numbers, in number order from 1999.
@@ -19,9 +21,10 @@ const char* const kFixedTextures[] = {
     "EXPL15.BMP",   "FLOOR.BMP",    "FORBOX.BMP",   "AERODROM.BMP", "SUN.BMP",
     "LIGHTMAP.BMP", "LIGHTMAP_V.BMP", "LIGHTMAP2.BMP", "END.BMP",
 };
-constexpr int32_t kFirstFixedTexture = 1999;
+constexpr int32_t kFirstFixedTexture = tex::kFirstFixed;
 constexpr int32_t kFixedTextureCount = int32_t(sizeof kFixedTextures / sizeof kFixedTextures[0]);
-static_assert(kFixedTextureCount == 62, "fixed textures run from 1999 to 2060");
+static_assert(kFirstFixedTexture + kFixedTextureCount - 1 == tex::kLastFixed,
+              "one image for every fixed texture name");
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "assets/loadingScreen.h"
 
+#include "assets/ids.h"
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
@@ -38,12 +39,12 @@ void drawLoadingScreen(int32_t blockCount) {
     // The picture covers 512 x 512 pixels in the middle, whatever the size.
     const float w = float(windowWidth), h = float(windowHeight);
     const float hx = 512.0f / w, hy = 512.0f / h;
-    glBindTexture(GL_TEXTURE_2D, 2000);
+    glBindTexture(GL_TEXTURE_2D, tex::kLoadingPicture);
     drawTexturedRectangle(-hx, -hy, hx, hy);
 
     // Blocks 5 x 15 pixels, 6 apart, from 98 pixels left of the centre,
     // 95 to 110 pixels below it.
-    glBindTexture(GL_TEXTURE_2D, 1999);
+    glBindTexture(GL_TEXTURE_2D, tex::kCartridge);
     const float top = -190.0f / h, bottom = -220.0f / h;
     glBegin(GL_QUADS);
     for (int32_t i = 0; i < blockCount; ++i) {

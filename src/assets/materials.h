@@ -8,8 +8,8 @@
 // nearest-filtered texture B + 1 and move the mesh's uv into its cells.
 //
 //   openMaterialResource(24);                    // assets/meshLoaders.h
-//   loadMeshMaterials(83, 35, 2260, 1);          // list 83, slot 35, upload
-//   materialTable[83].runs[1].firstTriangle;     // where run 1 starts
+//   loadMeshMaterials(mats::kLighthouse, slot::kLighthouse, tex::kLighthouseBase, 1);
+//   materialTable[mats::kLighthouse].runs[1].firstTriangle;  // where run 1 starts
 //
 // Upload flags count only when they equal 1; without upload the list is
 // still read and the base still recorded, so animation frames share the

@@ -1,13 +1,13 @@
 #include "assets/meshLoaders.h"
 
-#include "platform/resources.h"
-
 #include <cmath>
 #include <cstring>
 
+#include "assets/ids.h"
 #include "assets/materials.h"
 #include "assets/meshStore.h"
 #include "assets/resourceStream.h"
+#include "math/angles.h"
 #include "platform/resources.h"
 
 const ModelEntry modelTable[kModelCount] = {
@@ -154,7 +154,7 @@ void buildIncidence(const uint16_t (*triangles)[3], int32_t t, int32_t v, int32_
 Vector3 spherePoint(int32_t segment, int32_t ring) {
     const float y = 0.4f * float(ring);
     const float rho = std::sqrt(std::fmax(0.0f, 16.0f - y * y));
-    const float angle = float(20 * segment) * 0.01754386f;
+    const float angle = deg57(float(20 * segment));
     return {std::sin(angle) * rho, y, std::cos(angle) * rho};
 }
 
@@ -388,7 +388,7 @@ void buildSphereMesh(int32_t flatSlot, int32_t firstRing) {
         }
     }
     mesh.header[kFlatHeaderTriangleCount] = float(n - 1);
-    mesh.header[kFlatHeaderFirstTexture] = 2000.0f;
+    mesh.header[kFlatHeaderFirstTexture] = float(tex::kClouds - 1);  // the sky dome's one run draws the clouds
     MaterialList& list = materialTable[flatSlot];
     list.runCount = 1;
     list.runs[0].firstTriangle = 0;

@@ -11,8 +11,6 @@ const CatalogueEntry textureCatalogue[kCatalogueSize] = {
 #undef X
 };
 
-const char* currentTextureName = "";
-
 const CatalogueEntry* findCatalogueEntry(const char* name) {
     // Every entry is compared; names are unique, so at most one matches.
     const CatalogueEntry* found = nullptr;
@@ -27,18 +25,17 @@ const CatalogueEntry* catalogueEntryForResource(int32_t resourceId) {
     return nullptr;
 }
 
-bool findTextureResource() {
-    const CatalogueEntry* entry = findCatalogueEntry(currentTextureName);
+bool findTextureResource(const char* name) {
+    const CatalogueEntry* entry = findCatalogueEntry(name);
     if (!entry) {
         // Named after the resource that asked for it (a material list).
         reportResourceError("names texture \"%s\", which is not in the catalogue",
-                            currentTextureName);
+                            name);
         return false;
     }
     return openResourceStream(entry->resourceId);
 }
 
 bool decodeCatalogueImage(const char* name) {
-    currentTextureName = name;
-    return findTextureResource() && readBitmap();
+    return findTextureResource(name) && readBitmap();
 }

@@ -3,8 +3,7 @@
 // 186 entries, names and identifiers unique; the lookup is exact (byte by
 // byte, case-sensitive: "c4.BMP" is found, "C4.BMP" is not).
 //
-//   currentTextureName = "LANDSHAFT.BMP";
-//   if (findTextureResource()) readBitmap();     // resource 193
+//   if (findTextureResource("LANDSHAFT.BMP")) readBitmap();  // resource 193
 //
 //   decodeCatalogueImage("PATRON.BMP");          // the same in one call
 #pragma once
@@ -21,17 +20,14 @@ struct CatalogueEntry {
 inline constexpr int32_t kCatalogueSize = 186;
 extern const CatalogueEntry textureCatalogue[kCatalogueSize];
 
-// The name the next findTextureResource() looks up; left at the last one.
-extern const char* currentTextureName;
-
-// Opens the image named by currentTextureName for readBitmap(). A name that
-// is not in the catalogue records an error naming it and returns false.
-bool findTextureResource();
+// Opens the image called `name` for readBitmap(). A name that is not in
+// the catalogue records an error naming it and returns false.
+bool findTextureResource(const char* name);
 
 // The entry with exactly this name, or nullptr.
 const CatalogueEntry* findCatalogueEntry(const char* name);
 // The entry of this resource identifier, or nullptr.
 const CatalogueEntry* catalogueEntryForResource(int32_t resourceId);
 
-// currentTextureName = name, findTextureResource(), readBitmap().
+// findTextureResource(name), then readBitmap().
 bool decodeCatalogueImage(const char* name);

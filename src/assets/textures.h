@@ -6,10 +6,9 @@
 // are honoured, and uploads use an unpack alignment of 1, so odd widths
 // (63, 5) come out right.
 //
-//   currentTextureName = "GRASS.BMP";      // assets/textureCatalogue.h
-//   findTextureResource();
+//   findTextureResource("GRASS.BMP");      // assets/textureCatalogue.h
 //   readBitmap();
-//   uploadTexture(2002);                   // linear, from pixelBuffer
+//   uploadTexture(tex::kGrass);            // linear, from pixelBuffer
 //
 // uploadTextureNearest uploads the atlas assembled by the material loaders
 // (atlasBuffer); uploadFrameTexture makes the blank 512 x 512 texture scenes

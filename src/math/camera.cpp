@@ -6,7 +6,6 @@
 #include "platform/showClock.h"
 
 Camera camera;
-Vector3 workPoint;
 
 namespace {
 
@@ -92,6 +91,10 @@ void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targe
     camera.lookAt({eyeX, eyeY, eyeZ}, {targetX, targetY, targetZ}, {upX, upY, upZ});
 }
 
+void cameraLookAt(const Vector3& eye, const Vector3& target, const Vector3& up) {
+    camera.lookAt(eye, target, up);
+}
+
 void resizeView(int32_t width, int32_t height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -117,13 +120,15 @@ void viewAxisFromModelview(Vector3& out) {
     out = {m[2] + m[3], m[6] + m[7], m[10] + m[11]};
 }
 
-void rotateAboutPivot(float pivotX, float pivotY, float pivotZ, float degX, float degY, float degZ) {
+Vector3 rotateAboutPivot(const Vector3& point, const Vector3& pivot, const Vector3& degrees) {
+    const float pivotX = pivot.x, pivotY = pivot.y, pivotZ = pivot.z;
+    const float degX = degrees.x, degY = degrees.y, degZ = degrees.z;
     const float pi = 3.14159265f;
     const float perDegree = 1.0f / 180.0f;
     const float ax = pi * degX * perDegree;
     const float ay = pi * degY * perDegree;
     const float az = pi * degZ * perDegree;
-    float x = workPoint.x, y = workPoint.y, z = workPoint.z;
+    float x = point.x, y = point.y, z = point.z;
 
     float dy = y - pivotY, dz = z - pivotZ;
     y = pivotY + dy * std::cos(ax) - dz * std::sin(ax);
@@ -139,5 +144,5 @@ void rotateAboutPivot(float pivotX, float pivotY, float pivotZ, float degX, floa
     x = pivotX + dx * std::cos(az) - dy * std::sin(az);
     y = pivotY + dy * std::cos(az) + dx * std::sin(az);
 
-    workPoint = {x, y, z};
+    return {x, y, z};
 }

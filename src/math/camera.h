@@ -40,16 +40,17 @@ struct Camera {
 };
 
 extern Camera camera;
-extern Vector3 workPoint;
 
 void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY,
                   float targetZ, float upX, float upY, float upZ);
-// Vertical field of view 45 + extraFov degrees, near 0.1, far 20, the
-// aspect of windowWidth / windowHeight. Leaves the matrix mode at modelview.
+// The same with vectors; the up hint defaults to +y.
+void cameraLookAt(const Vector3& eye, const Vector3& target, const Vector3& up = {0, 1, 0});
 // Viewport (0, 0, width, height), a 45-degree projection with near 0.1 and
 // far 10, matrix mode left at modelview.
 void resizeView(int32_t width, int32_t height);
 
+// Vertical field of view 45 + extraFov degrees, near 0.1, far 20, the
+// aspect of windowWidth / windowHeight. Leaves the matrix mode at modelview.
 void setPerspective(float extraFov);
 // As setPerspective with near 2 * halfNear and the given far plane.
 void setPerspectiveRange(float extraFov, float halfNear, float farPlane);
@@ -60,6 +61,6 @@ void reapplyLastShot();
 // The camera's back axis in the current object space, read from the
 // modelview matrix (not normalised).
 void viewAxisFromModelview(Vector3& out);
-// Rotates workPoint about the pivot: about X, then Y (turning the opposite
-// way to glRotate; callers pass -rotY), then Z.
-void rotateAboutPivot(float pivotX, float pivotY, float pivotZ, float degX, float degY, float degZ);
+// `point` rotated about `pivot` by `degrees`: about X, then Y (turning the
+// opposite way to glRotate; callers pass -rotY), then Z.
+Vector3 rotateAboutPivot(const Vector3& point, const Vector3& pivot, const Vector3& degrees);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "assets/meshStore.h"
+#include "math/angles.h"
 #include "math/camera.h"
 #include "math/random.h"
 #include "platform/gl.h"
@@ -16,10 +17,7 @@
 #include "platform/showClock.h"
 #include "render/textureUnits.h"
 
-float flameTime = 0.0f;
-float flameOffsetX = 0.0f;
-float flameZ0 = 0.0f;
-float flameZ1 = 0.0f;
+AfterburnerFlames flames;
 
 namespace {
 
@@ -33,7 +31,6 @@ constexpr float kFlameFramesPerMs = 0.2857143f;
 constexpr int32_t kTrailPool = 0;
 // rand() maps to 0..360 degrees, then to radians with the show's 1/57.
 constexpr float kRandToDegrees = 0.010986328125f;
-constexpr float kDegreesToRadians57 = 0.01754386f;
 constexpr float kSmallJitter = 3.0517577e-7f;   // rand() -> 0 .. 0.01
 constexpr float kMissileJitter = 6.1035155e-7f; // rand() -> 0 .. 0.02
 constexpr float kFlameJitter = 1.5258789e-6f;   // rand() -> 0 .. 0.05
@@ -53,7 +50,7 @@ void beginTexturedModel(GLuint atlas, LightmapBlend mode) {
 // Push, translate, scale, rotate about X, Y, Z, call the list, pop.
 void placeList(GLuint list, float x, float y, float z, float scale, float rotX, float rotY,
                float rotZ) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+    pushModelPlacement({{x, y, z}, {rotX, rotY, rotZ}, scale});
     glCallList(list);
     glPopMatrix();
 }
@@ -74,9 +71,8 @@ struct Trail {
 
 // The exhaust point of a model at (px, py, pz) with the trail's offset and turn.
 Vector3 exhaustPoint(const Trail& trail, float px, float py, float pz) {
-    workPoint = {px + trail.offset.x, py + trail.offset.y, pz + trail.offset.z};
-    rotateAboutPivot(px, py, pz, trail.angles.x, trail.angles.y, trail.angles.z);
-    return workPoint;
+    return rotateAboutPivot({px + trail.offset.x, py + trail.offset.y, pz + trail.offset.z}, {px, py, pz},
+                            trail.angles);
 }
 
 // Emits the frame's particles of one trail into pool 0, spread from one step
@@ -96,8 +92,8 @@ void emitTrail(const Trail& trail, float x, float y, float z, float lastX, float
     const float startTime = float(sceneTime);
     for (int32_t k = 0; k < n; ++k) {
         base = {base.x - step.x, base.y - step.y, base.z - step.z};
-        const float a = float(showRand()) * kRandToDegrees * kDegreesToRadians57;
-        const float b = float(showRand()) * kRandToDegrees * kDegreesToRadians57;
+        const float a = deg57(float(showRand()) * kRandToDegrees);
+        const float b = deg57(float(showRand()) * kRandToDegrees);
         const float r = trail.sign * (trail.jitterScale * float(showRand()) * trail.jitterPerRand);
         emitParticle(base.x + r * std::cos(a), base.y + r * std::sin(a), base.z + r * std::cos(b),
                      base.x, base.y, base.z, kTrailPool, lifetime, startTime);
@@ -124,39 +120,36 @@ void drawAfterburner(float x, float y, float z, float scale, float rotX, float r
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
     const int32_t r = showRand();
-    const float sinceRefresh = float(sceneTime) - flameTime;
+    const float sinceRefresh = float(sceneTime) - flames.time;
     if (sinceRefresh > kFlameRefreshMs || (refreshWhenSameMs && sinceRefresh < 1.0f)) {
-        flameTime = float(sceneTime);
-        flameOffsetX = 0.05f * scale;
-        flameZ0 = 0.1f * scale - float(r) * scale * kFlameJitter;
-        flameZ1 = float(r) * scale * kFlameJitter - 0.1f * scale;
+        flames.time = float(sceneTime);
+        flames.offsetX = 0.05f * scale;
+        flames.z0 = 0.1f * scale - float(r) * scale * kFlameJitter;
+        flames.z1 = float(r) * scale * kFlameJitter - 0.1f * scale;
     }
-    workPoint = {x + flameOffsetX, y - 0.015f * scale, z + flameZ0};
-    rotateAboutPivot(x, y, z, rotX, -rotY, rotZ);
-    const Vector3 firstFlame = workPoint;
+    const Vector3 firstFlame =
+        rotateAboutPivot({x + flames.offsetX, y - 0.015f * scale, z + flames.z0}, {x, y, z}, {rotX, -rotY, rotZ});
     glBindTexture(GL_TEXTURE_2D, GLuint(afterburnerTexture()));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     if (refreshWhenSameMs) glDisable(GL_CULL_FACE);
-    billboardSize = 0.03f * scale;
-    setupBillboard();
+    setupBillboard(0.03f * scale);
     drawBillboard(firstFlame);
-    workPoint = {x + flameOffsetX, y - 0.015f * scale, z + flameZ1};
-    rotateAboutPivot(x, y, z, rotX, -rotY, rotZ);
-    drawBillboard(workPoint);
+    drawBillboard(
+        rotateAboutPivot({x + flames.offsetX, y - 0.015f * scale, z + flames.z1}, {x, y, z}, {rotX, -rotY, rotZ}));
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
 }
 
-// List 310 with its textures.
+// The jet's list with its textures.
 void drawTexturedJet(float x, float y, float z, float scale, float rotX, float rotY, float rotZ) {
     beginTexturedModel(atlasTexture(slot::kJet), LightmapBlend::Modulate);
     placeList(dlist::kJet, x, y, z, scale, rotX, rotY, rotZ);
     endLightmap();
 }
 
-// List 311 (turned half round) with its textures.
+// The enemy aircraft's list (turned half round) with its textures.
 void drawTexturedFighter(float x, float y, float z, float scale, float rotX, float rotY,
                          float rotZ, LightmapBlend mode) {
     beginTexturedModel(atlasTexture(slot::kEnemyAircraft), mode);
@@ -168,57 +161,70 @@ void drawTexturedFighter(float x, float y, float z, float scale, float rotX, flo
 
 int32_t afterburnerTexture() {
     // A clock behind the last refresh shows the first frame.
-    int32_t frame = int32_t(kFlameFramesPerMs * (float(sceneTime) - flameTime));
+    int32_t frame = int32_t(kFlameFramesPerMs * (float(sceneTime) - flames.time));
     if (frame < 0) frame = 0;
     if (frame > kLastFlameFrame) frame = kLastFlameFrame;
     return tex::kImpactFrames + frame;
 }
 
-void drawJetBare(float x, float y, float z, float, float, float, float scale, float, float rotX,
-                  float rotY, float rotZ, int32_t) {
-    placeList(dlist::kJet, x, y, z, scale, rotX, rotY, rotZ);
+void drawJetBare(const Placement& place) {
+    placeList(dlist::kJet, place.position.x, place.position.y, place.position.z, place.scale, place.turn.x,
+              place.turn.y, place.turn.z);
 }
 
-void drawEnemyAircraftBare(float x, float y, float z, float, float, float, float scale, float, float rotX,
-                  float rotY, float rotZ) {
-    placeList(dlist::kEnemyAircraft, x, y, z, scale, rotX, rotY + 180.0f, rotZ);
+void drawEnemyAircraftBare(const Placement& place) {
+    placeList(dlist::kEnemyAircraft, place.position.x, place.position.y, place.position.z, place.scale,
+              place.turn.x, place.turn.y + 180.0f, place.turn.z);
 }
 
-void drawJetTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                       float scale, float lifetime, float rotX, float rotY, float rotZ) {
+void drawJetTrail(const Flight& flight) {
+    const float x = flight.now.x, y = flight.now.y, z = flight.now.z;
+    const float lastX = flight.last.x, lastY = flight.last.y, lastZ = flight.last.z;
+    const float scale = flight.scale, lifetime = flight.lifetime;
+    const float rotX = flight.turn.x, rotY = flight.turn.y, rotZ = flight.turn.z;
     drawTexturedJet(x, y, z, scale, rotX, rotY, rotZ);
     const Trail trail = {{0.22f * scale, -0.03f * scale, 0.0f}, {rotX, -rotY, rotZ}, 1, 2,
                          1.0f, kSmallJitter, 1.0f, 0.0f, 0.0f};
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
 }
 
-void drawJetTwinTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                           float scale, float lifetime, float rotX, float rotY, float rotZ,
-                           int32_t afterburner) {
+void drawJetTwinTrail(const Flight& flight, int32_t afterburner) {
+    const float x = flight.now.x, y = flight.now.y, z = flight.now.z;
+    const float lastX = flight.last.x, lastY = flight.last.y, lastZ = flight.last.z;
+    const float scale = flight.scale, lifetime = flight.lifetime;
+    const float rotX = flight.turn.x, rotY = flight.turn.y, rotZ = flight.turn.z;
     if (afterburner == 1) drawAfterburner(x, y, z, scale, rotX, rotY, rotZ, true);
     drawTexturedJet(x, y, z, scale, rotX, rotY, rotZ);
     emitTwinTrails(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, 0.0f, 0.0f);
 }
 
-void drawJetTwinTrailOffset(float x, float y, float z, float lastX, float lastY,
-                                 float lastZ, float scale, float lifetime, float rotX, float rotY,
-                                 float rotZ, int32_t afterburner, float liftNow, float liftLast) {
+void drawJetTwinTrailOffset(const Flight& flight, int32_t afterburner, float liftNow, float liftLast) {
+    const float x = flight.now.x, y = flight.now.y, z = flight.now.z;
+    const float lastX = flight.last.x, lastY = flight.last.y, lastZ = flight.last.z;
+    const float scale = flight.scale, lifetime = flight.lifetime;
+    const float rotX = flight.turn.x, rotY = flight.turn.y, rotZ = flight.turn.z;
     if (afterburner == 1) drawAfterburner(x, y, z, scale, rotX, rotY, rotZ, false);
     drawTexturedJet(x, y, z, scale, rotX, rotY, rotZ);
     emitTwinTrails(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, liftNow,
                    liftLast);
 }
 
-void drawEnemyAircraftTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                       float scale, float lifetime, float rotX, float rotY, float rotZ) {
+void drawEnemyAircraftTrail(const Flight& flight) {
+    const float x = flight.now.x, y = flight.now.y, z = flight.now.z;
+    const float lastX = flight.last.x, lastY = flight.last.y, lastZ = flight.last.z;
+    const float scale = flight.scale, lifetime = flight.lifetime;
+    const float rotX = flight.turn.x, rotY = flight.turn.y, rotZ = flight.turn.z;
     drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapBlend::Modulate);
     const Trail trail = {{0.0f, 0.0f, -0.3f * scale}, {rotX, -rotY, rotZ}, 1, 2, 1.0f, kSmallJitter,
                          1.0f, 0.0f, 0.0f};
     emitTrail(trail, x, y, z, lastX, lastY, lastZ, lifetime);
 }
 
-void drawEnemyAircraftTrailAdd(float x, float y, float z, float lastX, float lastY, float lastZ,
-                          float scale, float lifetime, float rotX, float rotY, float rotZ) {
+void drawEnemyAircraftTrailAdd(const Flight& flight) {
+    const float x = flight.now.x, y = flight.now.y, z = flight.now.z;
+    const float lastX = flight.last.x, lastY = flight.last.y, lastZ = flight.last.z;
+    const float scale = flight.scale, lifetime = flight.lifetime;
+    const float rotX = flight.turn.x, rotY = flight.turn.y, rotZ = flight.turn.z;
     drawTexturedFighter(x, y, z, scale, rotX, rotY, rotZ, LightmapBlend::Add);
     // The exhaust ignores the model's turn about X.
     const Trail trail = {{0.0f, -0.03f * scale, -0.3f * scale}, {0.0f, -rotY, rotZ}, 2, 1,
@@ -228,11 +234,13 @@ void drawEnemyAircraftTrailAdd(float x, float y, float z, float lastX, float las
 
 namespace {
 
-// List 312 placed, with a dense trail from its nozzle whose jitter is
+// The missile's list placed, with a dense trail from its nozzle whose jitter is
 // scaled by jitterScale.
-void drawMissileWithTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                          float scale, float lifetime, float rotX, float rotY, float rotZ,
-                          float jitterScale) {
+void drawMissileWithTrail(const Flight& flight, float jitterScale) {
+    const float x = flight.now.x, y = flight.now.y, z = flight.now.z;
+    const float lastX = flight.last.x, lastY = flight.last.y, lastZ = flight.last.z;
+    const float scale = flight.scale, lifetime = flight.lifetime;
+    const float rotX = flight.turn.x, rotY = flight.turn.y, rotZ = flight.turn.z;
     placeList(dlist::kMissile, x, y, z, scale, rotX, rotY, rotZ);
     const Trail trail = {{0.0f, -0.15f * scale, 0.0f}, {rotX, -rotY, rotZ}, 5, 1,
                          jitterScale, kMissileJitter, -1.0f, 0.0f, 0.0f};
@@ -241,15 +249,9 @@ void drawMissileWithTrail(float x, float y, float z, float lastX, float lastY, f
 
 }  // namespace
 
-void drawMissileTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                      float scale, float lifetime, float rotX, float rotY, float rotZ) {
-    drawMissileWithTrail(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, 1.0f);
-}
+void drawMissileTrail(const Flight& flight) { drawMissileWithTrail(flight, 1.0f); }
 
-void drawMissileTrailScaled(float x, float y, float z, float lastX, float lastY, float lastZ,
-                            float scale, float lifetime, float rotX, float rotY, float rotZ) {
-    drawMissileWithTrail(x, y, z, lastX, lastY, lastZ, scale, lifetime, rotX, rotY, rotZ, scale);
-}
+void drawMissileTrailScaled(const Flight& flight) { drawMissileWithTrail(flight, flight.scale); }
 
 void drawCityBlock(int32_t type, float x, float y, float z) {
     beginTexturedModel(atlasTexture(kCityAtlasSlot), LightmapBlend::Modulate);

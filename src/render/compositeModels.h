@@ -10,7 +10,7 @@
 //   drawJetTwinTrail(x, y, z, lastX, lastY, lastZ, 0.1f, 5.0f,
 //                         rotX, rotY, rotZ, 1);   // jet with afterburner
 //   ...
-//   billboardSize = 0.015f; setupBillboard(); drawParticles(tex::kSmokeAtlas, 0);
+//   setupBillboard(0.015f); drawParticles(tex::kSmokeAtlas, 0);
 //
 // (lastX, lastY, lastZ) is the model's position at lastSceneTime; the trail
 // count follows sceneTime - lastSceneTime, so a stale clock emits nothing.
@@ -20,46 +20,53 @@
 
 #include <cstdint>
 
-// Afterburner state shared by the two twin-trail functions.
-extern float flameTime;
-extern float flameOffsetX;
-extern float flameZ0;
-extern float flameZ1;
+#include "math/vector.h"
+#include "render/meshDraw.h"
+
+// Afterburner state shared by the two twin-trail functions: when the flames
+// were last refreshed (scene ms) and where they sit behind the engines.
+struct AfterburnerFlames {
+    float time = 0.0f;
+    float offsetX = 0.0f;
+    float z0 = 0.0f;
+    float z1 = 0.0f;
+};
+extern AfterburnerFlames flames;
+
+// An aircraft or missile in flight this frame: where it is now, where it
+// was last frame (the trail fills the gap), its scale, how long its trail
+// particles live (ms) and its turn about x, y, z (degrees).
+struct Flight {
+    Vector3 now;
+    Vector3 last;
+    float scale = 1.0f;
+    float lifetime = 0.0f;
+    Vector3 turn;
+};
 
 // The impact frame (tex::kImpactFrames + 0 .. 14) the flames show at sceneTime: one step
 // per 3.5 ms since the last refresh.
 int32_t afterburnerTexture();
 
-// List 310 placed, no textures, no trail.
-void drawJetBare(float x, float y, float z, float lastX, float lastY, float lastZ, float scale,
-                  float lifetime, float rotX, float rotY, float rotZ, int32_t afterburner);
-// List 311 turned by rotY + 180, no textures, no trail.
-void drawEnemyAircraftBare(float x, float y, float z, float lastX, float lastY, float lastZ, float scale,
-                  float lifetime, float rotX, float rotY, float rotZ);
-// List 310 textured, one trail (one particle per 2 ms).
-void drawJetTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                       float scale, float lifetime, float rotX, float rotY, float rotZ);
-// Optional afterburner flames, list kJet textured, two trails.
-void drawJetTwinTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                           float scale, float lifetime, float rotX, float rotY, float rotZ,
-                           int32_t afterburner);
+// The jet's list placed, no textures, no trail.
+void drawJetBare(const Placement& place);
+// The enemy aircraft's list turned by turn.y + 180, no textures, no trail.
+void drawEnemyAircraftBare(const Placement& place);
+// The jet textured, one trail (one particle per 2 ms).
+void drawJetTrail(const Flight& flight);
+// Afterburner flames when `afterburner` is 1, the jet textured, two trails.
+void drawJetTwinTrail(const Flight& flight, int32_t afterburner);
 // As drawJetTwinTrail with both trails raised: the current exhaust
 // points by liftNow, the previous ones by liftLast.
-void drawJetTwinTrailOffset(float x, float y, float z, float lastX, float lastY,
-                                 float lastZ, float scale, float lifetime, float rotX, float rotY,
-                                 float rotZ, int32_t afterburner, float liftNow, float liftLast);
-// List 311 textured with the lightmap MODULATEd, one trail.
-void drawEnemyAircraftTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                       float scale, float lifetime, float rotX, float rotY, float rotZ);
-// List 311 textured with the lightmap ADDed, one dense trail.
-void drawEnemyAircraftTrailAdd(float x, float y, float z, float lastX, float lastY, float lastZ,
-                          float scale, float lifetime, float rotX, float rotY, float rotZ);
-// List 312 (the missile, textured by the list), a dense trail.
-void drawMissileTrail(float x, float y, float z, float lastX, float lastY, float lastZ,
-                      float scale, float lifetime, float rotX, float rotY, float rotZ);
-// As drawMissileTrail with the trail's jitter scaled by `scale`.
-void drawMissileTrailScaled(float x, float y, float z, float lastX, float lastY, float lastZ,
-                            float scale, float lifetime, float rotX, float rotY, float rotZ);
+void drawJetTwinTrailOffset(const Flight& flight, int32_t afterburner, float liftNow, float liftLast);
+// The enemy aircraft textured with the lightmap MODULATEd, one trail.
+void drawEnemyAircraftTrail(const Flight& flight);
+// The enemy aircraft textured with the lightmap ADDed, one dense trail.
+void drawEnemyAircraftTrailAdd(const Flight& flight);
+// The missile's list (textured by the list), a dense trail.
+void drawMissileTrail(const Flight& flight);
+// As drawMissileTrail with the trail's jitter scaled by the flight's scale.
+void drawMissileTrailScaled(const Flight& flight);
 // City block `type` 0..3 (list kCityBlocks + type) at (x, y, z), lightmapped, culled
 // with clockwise front faces (left clockwise). Other types draw nothing.
 void drawCityBlock(int32_t type, float x, float y, float z);

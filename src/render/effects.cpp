@@ -25,12 +25,12 @@ struct FlagPoint {
     float x, y, z, s, t;
 };
 
-// Grid point (i, j) of the flag at the current sceneTime: the wave runs
+// Grid point (i, j) of the flag at wave time t: the wave runs
 // along j and dies out towards the fixed edge at i = 9.
-FlagPoint flagPoint(int32_t i, int32_t j) {
+FlagPoint flagPoint(int32_t i, int32_t j, int32_t t) {
     // 0.09 - 0.01 i, written so that the fixed edge gets exactly 0.
     const float amplitude = 0.01f * float(kFlagPoints - 1 - i);
-    const float phase = kFlagWaveRate * float(sceneTime) + kFlagWaveStep * float(i + j);
+    const float phase = kFlagWaveRate * float(t) + kFlagWaveStep * float(i + j);
     return {amplitude * std::sin(phase), 0.065f + 0.015f * float(j), 0.02f * float(i + 1), 0.1f * float(i),
             0.1f * float(j + 1)};
 }
@@ -72,7 +72,7 @@ void drawFilmScratches() {
     glColor3ub(255, 255, 255);
 }
 
-void drawFlag(float x, float y, float z, int32_t texture) {
+void drawFlag(float x, float y, float z, int32_t texture, int32_t t) {
     glPushMatrix();
     glTranslatef(x, y, z);
     glScalef(0.2f, 0.2f, 0.2f);
@@ -80,10 +80,10 @@ void drawFlag(float x, float y, float z, int32_t texture) {
     glBegin(GL_QUADS);
     for (int32_t i = 0; i < kFlagPoints - 1; ++i) {
         for (int32_t j = 0; j < kFlagPoints - 1; ++j) {
-            sendFlagPoint(flagPoint(i, j));
-            sendFlagPoint(flagPoint(i + 1, j));
-            sendFlagPoint(flagPoint(i + 1, j + 1));
-            sendFlagPoint(flagPoint(i, j + 1));
+            sendFlagPoint(flagPoint(i, j, t));
+            sendFlagPoint(flagPoint(i + 1, j, t));
+            sendFlagPoint(flagPoint(i + 1, j + 1, t));
+            sendFlagPoint(flagPoint(i, j + 1, t));
         }
     }
     glEnd();
@@ -167,9 +167,8 @@ void drawCyanBeamCone(float x, float y, float z, float innerRadius, float outerR
     glPopMatrix();
 }
 
-void drawShellBurst(int32_t /*ignored*/, float x, float y, float z, float fraction, float rotX,
-                    float rotY, float rotZ) {
-    beginBurst(x, y, z, rotX, rotY, rotZ, fraction);
+void drawShellBurst(const Vector3& position, const Vector3& turn, float fraction) {
+    beginBurst(position, turn, fraction);
     const float reach = 3.0f * fraction;
     glBegin(GL_TRIANGLES);
     for (const ShellTriangle& tri : shellTriangles) {

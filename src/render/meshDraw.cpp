@@ -7,13 +7,13 @@
 
 float morphVertices[kMorphMaxVertices][3];
 
-void pushModelPlacement(float x, float y, float z, float rotX, float rotY, float rotZ, float scale) {
+void pushModelPlacement(const Placement& place) {
     glPushMatrix();
-    glTranslatef(x, y, z);
-    glScalef(scale, scale, scale);
-    glRotatef(rotX, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotY, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotZ, 0.0f, 0.0f, 1.0f);
+    glTranslatef(place.position.x, place.position.y, place.position.z);
+    glScalef(place.scale, place.scale, place.scale);
+    glRotatef(place.turn.x, 1.0f, 0.0f, 0.0f);
+    glRotatef(place.turn.y, 0.0f, 1.0f, 0.0f);
+    glRotatef(place.turn.z, 0.0f, 0.0f, 1.0f);
 }
 
 namespace {
@@ -152,7 +152,9 @@ void drawFlatImmediate(int32_t flatSlot, bool twoUnits, Offset offset) {
 
 }  // namespace
 
-void morphSlots(int32_t slotA, int32_t slotB, int32_t durationMs, int32_t elapsedMs) {
+void morphSlots(const Morph& morph) {
+    const int32_t slotA = morph.from, slotB = morph.to;
+    const int32_t durationMs = morph.duration, elapsedMs = morph.elapsed;
     // Unclamped, so times past the duration extrapolate; a zero duration
     // (nothing to blend over) shows slot A.
     const float f = durationMs != 0 ? float(elapsedMs) / float(durationMs) : 0.0f;
@@ -178,17 +180,17 @@ void drawTriangleMeshTwoUnits(int32_t flatSlot, float x, float y, float z) {
     glPopMatrix();
 }
 
-void beginBurst(float x, float y, float z, float rotX, float rotY, float rotZ, float fraction) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, 1.0f);
+void beginBurst(const Vector3& position, const Vector3& turn, float fraction) {
+    pushModelPlacement({position, turn, 1.0f});
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
     const float shade = 1.0f - fraction;
     glColor3f(shade, shade, shade);
 }
 
-void drawTriangleMeshBurst(int32_t flatSlot, float x, float y, float z, float fraction, float rotX,
-                           float rotY, float rotZ) {
-    beginBurst(x, y, z, rotX, rotY, rotZ, fraction);
+void drawTriangleMeshBurst(int32_t flatSlot, const Vector3& position, const Vector3& turn,
+                           float fraction) {
+    beginBurst(position, turn, fraction);
     // Triangles far from the origin fly further.
     const float spread = 5.0f * fraction;
     drawFlatImmediate(flatSlot, false, [spread](const FlatTriangle& r) {
@@ -199,9 +201,8 @@ void drawTriangleMeshBurst(int32_t flatSlot, float x, float y, float z, float fr
     glPopMatrix();
 }
 
-void drawMeshLightmapped(int32_t slot, int32_t materialList, float x, float y, float z, float rotX,
-                         float rotY, float rotZ, float scale, int32_t lightmap) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshLightmapped(int32_t slot, int32_t materialList, const Placement& place, int32_t lightmap) {
+    pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
     pointVertices(meshPositions[slot]);
     drawRunsArrays(slot, materialTable[materialList], false);
@@ -209,9 +210,8 @@ void drawMeshLightmapped(int32_t slot, int32_t materialList, float x, float y, f
     glPopMatrix();
 }
 
-void drawMesh(int32_t slot, int32_t materialList, float x, float y, float z, float rotX, float rotY,
-              float rotZ, float scale, int32_t) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMesh(int32_t slot, int32_t materialList, const Placement& place) {
+    pushModelPlacement(place);
     pointVertices(meshPositions[slot]);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slot]);
@@ -219,28 +219,25 @@ void drawMesh(int32_t slot, int32_t materialList, float x, float y, float z, flo
     glPopMatrix();
 }
 
-void drawMeshImmediate(int32_t slot, int32_t materialList, float x, float y, float z, float rotX,
-                       float rotY, float rotZ, float scale, int32_t) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshImmediate(int32_t slot, int32_t materialList, const Placement& place) {
+    pushModelPlacement(place);
     glEnable(GL_TEXTURE_2D);
     drawIndexedImmediate(slot, materialList, meshPositions[slot], false);
     glPopMatrix();
 }
 
-void drawMeshImmediateLightmapped(int32_t slot, int32_t materialList, float x, float y, float z,
-                                  float rotX, float rotY, float rotZ, float scale, int32_t lightmap) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshImmediateLightmapped(int32_t slot, int32_t materialList, const Placement& place, int32_t lightmap) {
+    pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, false);
     drawIndexedImmediate(slot, materialList, meshPositions[slot], true);
     endLightmap();
     glPopMatrix();
 }
 
-void drawMorphLightmapped(int32_t slotA, int32_t slotB, int32_t materialList, float x, float y,
-                          float z, float rotX, float rotY, float rotZ, float scale, int32_t lightmap,
-                          int32_t durationMs, int32_t elapsedMs) {
-    morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMorphLightmapped(const Morph& morph, int32_t materialList, const Placement& place, int32_t lightmap) {
+    morphSlots(morph);
+    const int32_t slotA = morph.from;
+    pushModelPlacement(place);
     beginLightmap(slotA, slotA, lightmap, GL_MODULATE, true);
     pointVertices(morphVertices);
     drawRunsArrays(slotA, materialTable[materialList], false);
@@ -248,11 +245,10 @@ void drawMorphLightmapped(int32_t slotA, int32_t slotB, int32_t materialList, fl
     glPopMatrix();
 }
 
-void drawMorph(int32_t slotA, int32_t slotB, int32_t materialList, float x, float y, float z,
-               float rotX, float rotY, float rotZ, float scale, int32_t, int32_t durationMs,
-               int32_t elapsedMs) {
-    morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMorph(const Morph& morph, int32_t materialList, const Placement& place) {
+    morphSlots(morph);
+    const int32_t slotA = morph.from;
+    pushModelPlacement(place);
     pointVertices(morphVertices);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slotA]);
@@ -260,47 +256,42 @@ void drawMorph(int32_t slotA, int32_t slotB, int32_t materialList, float x, floa
     glPopMatrix();
 }
 
-void drawMorphImmediate(int32_t slotA, int32_t slotB, int32_t materialList, float x, float y,
-                        float z, float rotX, float rotY, float rotZ, float scale, int32_t,
-                        int32_t durationMs, int32_t elapsedMs) {
-    morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMorphImmediate(const Morph& morph, int32_t materialList, const Placement& place) {
+    morphSlots(morph);
+    const int32_t slotA = morph.from;
+    pushModelPlacement(place);
     drawIndexedImmediate(slotA, materialList, morphVertices, false);
     glPopMatrix();
 }
 
-void drawMorphImmediateLightmapped(int32_t slotA, int32_t slotB, int32_t materialList, float x,
-                                   float y, float z, float rotX, float rotY, float rotZ, float scale,
-                                   int32_t lightmap, int32_t durationMs, int32_t elapsedMs) {
-    morphSlots(slotA, slotB, durationMs, elapsedMs);
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMorphImmediateLightmapped(const Morph& morph, int32_t materialList, const Placement& place, int32_t lightmap) {
+    morphSlots(morph);
+    const int32_t slotA = morph.from;
+    pushModelPlacement(place);
     beginLightmap(slotA, slotA, lightmap, GL_MODULATE, false);
     drawIndexedImmediate(slotA, materialList, morphVertices, true);
     endLightmap();
     glPopMatrix();
 }
 
-void drawMeshWholeLightmapAdd(int32_t slot, float x, float y, float z, float rotX, float rotY,
-                              float rotZ, float scale, int32_t lightmap) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshWholeLightmapAdd(int32_t slot, const Placement& place, int32_t lightmap) {
+    pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_ADD, true);
     drawAllButLast(slot);
     endLightmap();
     glPopMatrix();
 }
 
-void drawMeshWholeLightmap(int32_t slot, float x, float y, float z, float rotX, float rotY,
-                           float rotZ, float scale, int32_t lightmap) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshWholeLightmap(int32_t slot, const Placement& place, int32_t lightmap) {
+    pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
     drawAllButLast(slot);
     endLightmap();
     glPopMatrix();
 }
 
-void drawMeshWholeLightmapArrays(int32_t slot, float x, float y, float z, float rotX, float rotY,
-                                 float rotZ, float scale, int32_t lightmap) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshWholeLightmapArrays(int32_t slot, const Placement& place, int32_t lightmap) {
+    pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
     pointVertices(meshPositions[slot]);
     drawAllButLast(slot);
@@ -308,17 +299,15 @@ void drawMeshWholeLightmapArrays(int32_t slot, float x, float y, float z, float 
     glPopMatrix();
 }
 
-void drawMeshWhole(int32_t slot, float x, float y, float z, float rotX, float rotY, float rotZ,
-                   float scale) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshWhole(int32_t slot, const Placement& place) {
+    pushModelPlacement(place);
     bindTexture(meshFirstTexture[slot] + 1);
     drawAllButLast(slot);
     glPopMatrix();
 }
 
-void drawMeshTwoUnitsImmediate(int32_t slot, float x, float y, float z, float rotX, float rotY,
-                               float rotZ, float scale, int32_t) {
-    pushModelPlacement(x, y, z, rotX, rotY, rotZ, scale);
+void drawMeshTwoUnitsImmediate(int32_t slot, const Placement& place) {
+    pushModelPlacement(place);
     const uint16_t(*triangles)[3] = meshTriangles[slot];
     const float(*positions)[3] = meshPositions[slot];
     const float(*uv)[2] = meshTexCoords[slot];
@@ -341,18 +330,18 @@ void bindMeshArrays(int32_t slot) {
     glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slot]);
 }
 
-void bindMorphArrays(int32_t slotA, int32_t slotB, int32_t durationMs, int32_t elapsedMs) {
+void bindMorphArrays(const Morph& morph) {
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    morphSlots(slotA, slotB, durationMs, elapsedMs);
+    morphSlots(morph);
     glVertexPointer(3, GL_FLOAT, 0, morphVertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slotA]);
+    glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[morph.from]);
 }
 
-void bindMorphVertices(int32_t slotA, int32_t slotB, int32_t durationMs, int32_t elapsedMs) {
+void bindMorphVertices(const Morph& morph) {
     glEnableClientState(GL_VERTEX_ARRAY);
-    morphSlots(slotA, slotB, durationMs, elapsedMs);
+    morphSlots(morph);
     glVertexPointer(3, GL_FLOAT, 0, morphVertices);
 }

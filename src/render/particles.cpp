@@ -7,9 +7,7 @@
 
 ParticlePool particlePools[kParticlePoolCount];
 int32_t particleScanIndex = 0;
-float billboardSize = 0.0f;
-Vector3 billboardRight;
-Vector3 billboardUp;
+Billboard billboard;
 float particleAtlas[kParticleAtlasFrames][4];
 
 namespace {
@@ -23,13 +21,13 @@ Vector3 scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; 
 // rectangle (s0, t0, s1, t1); the caller has opened GL_QUADS.
 void emitSquare(const Vector3& c, float s0, float t0, float s1, float t1) {
     glTexCoord2f(s0, t0);
-    glVertex3f(c.x + billboardRight.x, c.y + billboardRight.y, c.z + billboardRight.z);
+    glVertex3f(c.x + billboard.right.x, c.y + billboard.right.y, c.z + billboard.right.z);
     glTexCoord2f(s0, t1);
-    glVertex3f(c.x + billboardUp.x, c.y + billboardUp.y, c.z + billboardUp.z);
+    glVertex3f(c.x + billboard.up.x, c.y + billboard.up.y, c.z + billboard.up.z);
     glTexCoord2f(s1, t1);
-    glVertex3f(c.x - billboardRight.x, c.y - billboardRight.y, c.z - billboardRight.z);
+    glVertex3f(c.x - billboard.right.x, c.y - billboard.right.y, c.z - billboard.right.z);
     glTexCoord2f(s1, t0);
-    glVertex3f(c.x - billboardUp.x, c.y - billboardUp.y, c.z - billboardUp.z);
+    glVertex3f(c.x - billboard.up.x, c.y - billboard.up.y, c.z - billboard.up.z);
 }
 
 // Atlas frame of a particle at life fraction f, kept inside the atlas
@@ -71,25 +69,25 @@ bool particleIsLive(const Particle& p, float now) {
     return p.lifetime > 0.0f && now - p.startTime < p.lifetime;
 }
 
-void setupBillboard() {
+void setupBillboard(float size) {
+    billboard.size = size;
     particleScanIndex = 0;
     Vector3 view;
     viewAxisFromModelview(view);
     normalize(view);
     Vector3 right = view.cross(Vector3(0.0f, 0.0f, 1.0f));
     normalize(right);
-    billboardRight = scaled(right, billboardSize);
-    Vector3 up = view.cross(billboardRight);
+    billboard.right = scaled(right, billboard.size);
+    Vector3 up = view.cross(billboard.right);
     normalize(up);
-    billboardUp = scaled(up, billboardSize);
+    billboard.up = scaled(up, billboard.size);
 }
 
 void beginAdditiveSprites(int32_t texture, float size) {
     glBindTexture(GL_TEXTURE_2D, GLuint(texture));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    billboardSize = size;
-    setupBillboard();
+    setupBillboard(size);
 }
 
 void drawBillboard(float x, float y, float z) {

@@ -10,8 +10,7 @@
 //
 // Per frame, after the camera is set:
 //
-//   billboardSize = 0.0075f;
-//   setupBillboard();                    // also restarts the free-record search
+//   setupBillboard(0.0075f);             // also restarts the free-record search
 //   emitParticle(x, y, z, tx, ty, tz, 0, 500.0f, float(sceneTime));
 //   drawParticles(tex::kSmokeAtlas, 0);              // additive, no depth writes
 //
@@ -45,19 +44,22 @@ struct ParticlePool {
 extern ParticlePool particlePools[kParticlePoolCount];
 // Record index where the next emitParticle search starts (both pools).
 extern int32_t particleScanIndex;
-// Distance from a billboard's centre to each of its four corners.
-extern float billboardSize;
-// Corner offsets computed by setupBillboard, each billboardSize long.
-extern Vector3 billboardRight;
-extern Vector3 billboardUp;
+// The frame's billboard corners: offsets right and up of the centre, each
+// `size` long, facing the camera as setupBillboard found it.
+struct Billboard {
+    float size = 0.0f;
+    Vector3 right;
+    Vector3 up;
+};
+extern Billboard billboard;
 // Atlas frame k as (s0, t0, s1, t1): a 4 x 4 grid read row by row from the top.
 extern float particleAtlas[kParticleAtlasFrames][4];
 
 // Restarts the free-record search at 0 and computes the corner offsets from
-// the current modelview matrix and billboardSize.
-void setupBillboard();
+// the current modelview matrix, each `size` long.
+void setupBillboard(float size);
 // Explosion and flash sprites: `texture` bound, blending on with (ONE, ONE),
-// billboardSize = size and setupBillboard. The caller turns blending off.
+// setupBillboard(size). The caller turns blending off.
 void beginAdditiveSprites(int32_t texture, float size);
 // One square of the whole bound texture centred at (x, y, z); no state change.
 void drawBillboard(float x, float y, float z);

@@ -180,8 +180,7 @@ void compileTankRow() {
     glBindTexture(GL_TEXTURE_2D, GLuint(meshFirstTexture[slot::kTank] + 1));
     glEnable(GL_CULL_FACE);
     for (int32_t k = 0; k < 7; ++k)
-        drawMeshTwoUnitsImmediate(slot::kTank, 0.5f * float(k) - 2.0f, -0.35f, 0.0f, 0.0f, -90.0f, 0.0f, 1.0f,
-                                  unusedTexture);
+        drawMeshTwoUnitsImmediate(slot::kTank, {{0.5f * float(k) - 2.0f, -0.35f, 0.0f}, {0.0f, -90.0f, 0.0f}, 1.0f});
     glDisable(GL_CULL_FACE);
     buildForestTreePoints();
     glEndList();
@@ -263,8 +262,8 @@ void compileDepot() {
     endLightmap();  // the trees and crates alone
     for (int32_t k = 0; k < 6; ++k) {
         const float x = float(k) - 1.5f;
-        drawMesh(slot::kSentry, mats::kSentry, x, 0.2f, -0.85f, 0.0f, 90.0f, 0.0f, 1.0f, unusedTexture);
-        drawMesh(slot::kSentry, mats::kSentry, x, 0.2f, 0.85f, 0.0f, -90.0f, 0.0f, 1.0f, unusedTexture);
+        drawMesh(slot::kSentry, mats::kSentry, {{x, 0.2f, -0.85f}, {0.0f, 90.0f, 0.0f}, 1.0f});
+        drawMesh(slot::kSentry, mats::kSentry, {{x, 0.2f, 0.85f}, {0.0f, -90.0f, 0.0f}, 1.0f});
     }
     endLightmap();  // the trees and crates alone
     glBindTexture(GL_TEXTURE_2D, tex::kCrate);
@@ -405,8 +404,7 @@ void compileTankLine(GLuint number, float firstX, float rotY) {
     beginList(number);
     glBindTexture(GL_TEXTURE_2D, tex::kTankAtlas);
     for (int32_t k = 0; k < 5; ++k)
-        drawMeshTwoUnitsImmediate(slot::kTank, 1.5f * float(k) + firstX, -0.3f, 1.5f, 0.0f, rotY, 0.0f, 2.0f,
-                                  unusedTexture);
+        drawMeshTwoUnitsImmediate(slot::kTank, {{1.5f * float(k) + firstX, -0.3f, 1.5f}, {0.0f, rotY, 0.0f}, 2.0f});
     glEndList();
 }
 
@@ -414,7 +412,7 @@ void compileTankLine(GLuint number, float firstX, float rotY) {
 void compileGeometryOnly(GLuint number, int32_t slot) {
     bindMeshArrays(slot);
     beginList(number);
-    drawMeshTwoUnitsImmediate(slot, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, unusedTexture);
+    drawMeshTwoUnitsImmediate(slot, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f});
     glEndList();
 }
 
@@ -426,7 +424,7 @@ void compileMissile() {
 
 void compileSuitFigure() {
     beginList(dlist::kSuitFigure);
-    drawMesh(slot::kSuitFigure, mats::kSuitFigure, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, unusedTexture);
+    drawMesh(slot::kSuitFigure, mats::kSuitFigure, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100.0f});
     glEndList();
 }
 
@@ -435,7 +433,7 @@ void compileFigureAmongBarrels() {
     beginList(dlist::kFigureAmongBarrels);
     glFogf(GL_FOG_DENSITY, 0.05f);
     glEnable(GL_FOG);
-    drawMeshImmediate(slot::kFigure, mats::kFigure, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, unusedTexture);
+    drawMeshImmediate(slot::kFigure, mats::kFigure, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100.0f});
     glFogf(GL_FOG_DENSITY, 0.6f);
     glEnable(GL_FOG);
     glBindTexture(GL_TEXTURE_2D, tex::kBarrel);
@@ -471,7 +469,8 @@ void compileSeaAndLighthouse() {
         }
     }
     glEnd();
-    drawMeshLightmapped(slot::kLighthouse, mats::kLighthouse, -2.25f, 0.2f, 0.75f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
+    drawMeshLightmapped(slot::kLighthouse, mats::kLighthouse, {{-2.25f, 0.2f, 0.75f}, {0.0f, 0.0f, 0.0f}, 1.0f},
+                        tex::kLightmap);
     glDisable(GL_CULL_FACE);
     glEndList();
 }

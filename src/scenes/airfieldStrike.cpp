@@ -30,7 +30,7 @@ constexpr float kRowBZ = 0.85f;
 float parkedX(int32_t i) { return 0.6f + 0.7f * float(i); }
 
 // Forward 6 units along the view from x = 4, up 0.2, tilting 20 degrees.
-void airfieldShot1(int32_t, int32_t t) {
+void shotRunwayRiseAndBack(int32_t, int32_t t) {
     const float ft = float(t);
     setPerspective(0.0f);
     cameraLookAt(4, 0, 0, 0, 0, -0.2f, 0, 1, 0);
@@ -40,7 +40,7 @@ void airfieldShot1(int32_t, int32_t t) {
 }
 
 // Behind the formation.
-void airfieldShot2(int32_t w, int32_t t) {
+void shotLowApproach(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0.002f * u - 4.7f, 0.2f + 0.0002f * u, 0, 0, 0.3f, 0, 0, 1, 0);
@@ -48,7 +48,7 @@ void airfieldShot2(int32_t w, int32_t t) {
 
 // Circles the point on the runway's axis that moves with the leader, from
 // behind it to its side, the radius along z shrinking from 2 to 1.025.
-void airfieldShot3(int32_t w, int32_t t) {
+void shotSwingRoundLeader(int32_t w, int32_t t) {
     const float u = float(t - 2000), v = float(t - w);
     const float b = v * 0.0021052631f;  // v / 475 radians
     const float cx = 0.002f * u - 4.0f;
@@ -57,14 +57,14 @@ void airfieldShot3(int32_t w, int32_t t) {
 }
 
 // The formation from the side as the missiles leave.
-void airfieldShot4(int32_t w, int32_t t) {
+void shotMissilesLaunch(int32_t w, int32_t t) {
     const float u = float(t - 2000), s = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0.003f * s - 1.5f, 0.3f - 0.0002f * s, 1, 0.002f * u - 4.0f, 0.3f, 0, 0, 1, 0);
 }
 
 // Along row B from across the apron; a jolt in the first 100 ms of each blast.
-void airfieldShot5(int32_t w, int32_t t) {
+void shotAlongNearRow(int32_t w, int32_t t) {
     const int32_t s = t - w;
     const float e = 0.3f + 0.0023f * float(s);
     setPerspective(0.0f);
@@ -74,7 +74,7 @@ void airfieldShot5(int32_t w, int32_t t) {
 }
 
 // Along and above row A.
-void airfieldShot6(int32_t w, int32_t t) {
+void shotAlongFarRow(int32_t w, int32_t t) {
     const int32_t q = t - w;
     setPerspective(0.0f);
     cameraLookAt(0.0023f * float(q) - 1.0f, 0.3f, -0.85f, 0.0023f * float(q) + 0.7f, 0.3f, -0.85f, 0, 1, 0);
@@ -84,13 +84,16 @@ void airfieldShot6(int32_t w, int32_t t) {
 }
 
 const ShotWindow airfieldShots[] = {
-    {0, 2000, 0, airfieldShot1},       {2000, 2500, 2000, airfieldShot2},
-    {2500, 3250, 2500, airfieldShot3}, {3250, 4000, 3250, airfieldShot4},
-    {4000, 5000, 4000, airfieldShot5}, {5000, 6000, 5000, airfieldShot6},
+    {0, 2000, shotRunwayRiseAndBack},
+    {2000, 2500, shotLowApproach},
+    {2500, 3250, shotSwingRoundLeader},
+    {3250, 4000, shotMissilesLaunch},
+    {4000, 5000, shotAlongNearRow},
+    {5000, 6000, shotAlongFarRow},
 };
 
 void drawParked(int32_t i, float z, float turn) {
-    drawMeshWholeLightmapArrays(slot::kEnemyAircraft, parkedX(i), -0.3f, z, 0, turn, 0, 1, tex::kLightmap);
+    drawMeshWholeLightmapArrays(slot::kEnemyAircraft, {{parkedX(i), -0.3f, z}, {0, turn, 0}, 1}, tex::kLightmap);
 }
 
 // A row blowing up from `start`: aircraft k bursts over 250 ms under the
@@ -101,7 +104,7 @@ void drawRowBlowingUp(int32_t t, int32_t start, float z, float spriteSize) {
     const int32_t k = (t - start) / kBlastMs, m = (t - start) % kBlastMs;
     for (int32_t i = k; i < 4; ++i) drawParked(i, z, 0);
     if (k > 3) return;
-    drawShellBurst(23, parkedX(k), -0.3f, z, 0.004f * float(m), 0, 0, 0);
+    drawShellBurst({parkedX(k), -0.3f, z}, {0, 0, 0}, 0.004f * float(m));
     glDisable(GL_FOG);
     beginAdditiveSprites(tex::kFireballFrames + m / 17, spriteSize);
     drawBillboard(parkedX(k), -0.3f, z);
@@ -124,10 +127,9 @@ void drawMissiles(int32_t t) {
     for (const Launch& l : launches) {
         const float x = 0.004f * float(t - 3250) - l.x0;
         const float last = 0.004f * float(t - 10 - 3250) - l.x0;
-        drawMissileTrailScaled(x, 0.25f, l.z, last, 0.25f, l.z, 0.15f, 5, 90, 0, 270);
+        drawMissileTrailScaled({{x, 0.25f, l.z}, {last, 0.25f, l.z}, 0.15f, 5, {90, 0, 270}});
     }
-    billboardSize = 0.005f;
-    setupBillboard();
+    setupBillboard(0.005f);
     drawParticles(tex::kSmokeAtlas, 0);
 }
 
@@ -179,9 +181,11 @@ void drawAirfieldHelicopters(int32_t t) {
     else if (t > 2000 && t <= 4000) leader = 0.002f * float(t - 2000) - 4.0f;
     else return;
     bindRotorFrame(t);
-    drawMeshWholeLightmapAdd(slot::kHelicopter, leader, 0.3f, 0, 0, 180, 0, 0.5f, tex::kLightmapGlints);
-    drawMeshWholeLightmapAdd(slot::kHelicopter, leader - 0.4f, 0.3f, 0.5f, 0, 180, 0, 0.5f, tex::kLightmapGlints);
-    drawMeshWholeLightmapAdd(slot::kHelicopter, leader - 0.4f, 0.3f, -0.5f, 0, 180, 0, 0.5f, tex::kLightmapGlints);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, {{leader, 0.3f, 0}, {0, 180, 0}, 0.5f}, tex::kLightmapGlints);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, {{leader - 0.4f, 0.3f, 0.5f}, {0, 180, 0}, 0.5f},
+                             tex::kLightmapGlints);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, {{leader - 0.4f, 0.3f, -0.5f}, {0, 180, 0}, 0.5f},
+                             tex::kLightmapGlints);
 }
 
 // Row A (z -0.85, turned 180) and row B (z 0.85); row B goes from 4000,
@@ -216,7 +220,7 @@ void sceneAirfieldStrike() {
     const int32_t t = sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.25f);
-    runShot(airfieldShots, t, t);
+    runShot(airfieldShots, t);
     drawSkyDome(false, 0.0f, 1.3f);
     // Unit 1 keeps this scroll for the aircraft and helicopters after it.
     scrollLightmap(tex::kLightmap, 0.001f, 0.001f);

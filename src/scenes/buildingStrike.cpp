@@ -44,11 +44,13 @@ void setStrikeFog(int32_t t) {
 // The missile skims in along x at 0.01 units a millisecond; its trail is
 // laid from where it was 10 ms ago.
 void drawIncomingMissile(int32_t t) {
-    drawMissileTrail(5.0f - 0.01f * float(t - kMissileFromMs), 0.1f, 0,
-                     5.0f - 0.01f * float(t - 2010), 0.1f, 0, 1, 5, 90, 0, 0);
+    drawMissileTrail({{5.0f - 0.01f * float(t - kMissileFromMs), 0.1f, 0},
+                      {5.0f - 0.01f * float(t - 2010), 0.1f, 0},
+                      1,
+                      5,
+                      {90, 0, 0}});
     glDisable(GL_FOG);
-    billboardSize = 0.03f;
-    setupBillboard();
+    setupBillboard(0.03f);
     drawParticles(tex::kSmokeAtlas, 0);
     glEnable(GL_FOG);
 }
@@ -56,7 +58,7 @@ void drawIncomingMissile(int32_t t) {
 // The flat building flies apart and darkens by 3000 ms under sixteen
 // explosion frames of 32 ms, the sprite piled six times for brightness.
 void drawBurst(int32_t t) {
-    drawTriangleMeshBurst(flatSlot::kRadarPost, 0, 0, 0, 0.002f * float(t - kStrikeMs), 0, 0, 0);
+    drawTriangleMeshBurst(flatSlot::kRadarPost, {0, 0, 0}, {0, 0, 0}, 0.002f * float(t - kStrikeMs));
     glDisable(GL_CULL_FACE);
     glDisable(GL_FOG);
     beginAdditiveSprites(tex::kFireballFrames + (t - kStrikeMs) / 32, 1.5f);

@@ -29,41 +29,41 @@ enum class CarrierPass { Main = 1, Mirror = 2 };
 
 constexpr float kPi = 3.1415927f;
 
-void carrierShot1(int32_t, int32_t t) {
+void shotRiseFromTheSea(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-3, 0.3f, 1, -3, 0, 0, 0, 1, 0);
     camera.pitch(0.09f * float(t) - 90.0f);
     if (t > 1500) camera.roll(0.12f * float(t - 1500));
 }
 
-void carrierShot2(int32_t w, int32_t t) {
+void shotHitsFromAbove(int32_t w, int32_t t) {
     const float e = 0.0012f * float(t - w) + 0.5f;
     setPerspective(0.0f);
     cameraLookAt(-4, 1.3f, e, -3, 0.5f, e, 0, 1, 0);
     if ((t > 3500 && t < 3700) || (t > 3800 && t < 4000)) shakeCamera(ShakeAxes::RightThenUp);
 }
 
-void carrierShot3(int32_t w, int32_t t) {
+void shotWideOverTheDeck(int32_t w, int32_t t) {
     const float e = 0.0003f * float(t - w) + 1.7f;
     setPerspective(60.0f);
     cameraLookAt(-3, 1.3f, e, -2, 1.3f, e, 0, 1, 0);
 }
 
-// Low over the water beside the carrier, drifting along it (shots 4 and 12).
+// Low over the water beside the carrier, drifting along it (shotAlongsideAft and shotAlongsideForward).
 void alongsideShot(float e) {
     setPerspective(0.0f);
     cameraLookAt(e, 0.5f, 1, e, 0.2f, 0, 0, 1, 0);
     camera.yaw(1.0f);
 }
 
-void carrierShot4(int32_t w, int32_t t) { alongsideShot(0.0015f * float(t - w) - 2.5f); }
+void shotAlongsideAft(int32_t w, int32_t t) { alongsideShot(0.0015f * float(t - w) - 2.5f); }
 
-void carrierShot5(int32_t w, int32_t t) {
+void shotLowBehindTakeOff(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-0.002f * float(t - w), 0.2f, 0.1f, -4, 0.2f, 0.1f, 0, 1, 0);
 }
 
-void carrierShot6(int32_t w, int32_t t) {
+void shotLowCircle(int32_t w, int32_t t) {
     const float u = float(t - w);
     const float a = 0.001f * kPi * u;
     setPerspective(0.0f);
@@ -71,14 +71,14 @@ void carrierShot6(int32_t w, int32_t t) {
                  0, 1, 0);
 }
 
-void carrierShot7(int32_t w, int32_t t) {
+void shotRunInTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0.15f, 0.3f, 1.5f - 0.002f * u, 0.15f, 0.3f, -4, 0, 1, 0);
     camera.pitch(-0.1f * u);
 }
 
-void carrierShot8(int32_t w, int32_t t) {
+void shotSeaLevelTiltingUp(int32_t w, int32_t t) {
     const float u = float(t - w);
     const float e = 0.0006f * u;
     setPerspective(0.0f);
@@ -86,14 +86,14 @@ void carrierShot8(int32_t w, int32_t t) {
     camera.pitch(0.1f * u);
 }
 
-void carrierShot9(int32_t w, int32_t t) {
+void shotRunAlongTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(1.7f - 0.0022f * u, 0.2f, 0, -4, 0.2f, 0, 0, 1, 0);
     camera.pitch(-0.1f * u);
 }
 
-void carrierShot10(int32_t w, int32_t t) {
+void shotPullBackRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(2, 0.8f, 1.5f, 1.2f, -0.05f, 0, 0, 1, 0);
@@ -103,7 +103,7 @@ void carrierShot10(int32_t w, int32_t t) {
 
 // The field of view pulses between 25 and 125 degrees while the camera
 // swings round the bow.
-void carrierShot11(int32_t w, int32_t t) {
+void shotPulsingSwingRoundBow(int32_t w, int32_t t) {
     const float u = float(t - w);
     const float a = 0.00075f * kPi * u;
     setPerspective(50.0f * std::sin(0.01f * u) + 30.0f);
@@ -111,9 +111,9 @@ void carrierShot11(int32_t w, int32_t t) {
                  0, 1, 0);
 }
 
-void carrierShot12(int32_t w, int32_t t) { alongsideShot(0.0015f * float(t - w) + 0.8f); }
+void shotAlongsideForward(int32_t w, int32_t t) { alongsideShot(0.0015f * float(t - w) + 0.8f); }
 
-void carrierShot13(int32_t w, int32_t t) {
+void shotCurvingFlyBy(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt((0.0003f * u + 5.2f) * u * 0.0005f - 3.0f, 0.0001f * u, 2.0f - 0.0008f * u, 0.0003f * u + 1.8f,
@@ -124,32 +124,39 @@ void carrierShot13(int32_t w, int32_t t) {
 
 // Straight down from x 4.2 to 2.7, spinning 0.2 degrees a millisecond of
 // the whole scene (ten turns exactly at 18000).
-void carrierShot14(int32_t, int32_t t) {
+void shotSpinningStraightDown(int32_t, int32_t t) {
     const float e = 2.7f - 0.0015f * float(t - 19000);
     setPerspective(0.0f);
     cameraLookAt(e, 0.5f, 0, e, 0, 0, 1, 0, 0);
     camera.roll(0.2f * float(t));
 }
 
-void carrierShot15(int32_t w, int32_t t) {
+void shotHelicopterHit(int32_t w, int32_t t) {
     const float e = 0.0015f * float(t - w);
     setPerspective(0.0f);
     cameraLookAt(2.2f, 0.2f, e - 0.5f, 3.7f, 0.2f, e, 0, 1, 0);
     if (t > 19750) shakeCamera(ShakeAxes::RightThenUp);
 }
 
-const ShotWindow carrierShotTable[] = {
-    {0, 3000, 0, carrierShot1},           {3000, 4000, 3000, carrierShot2},
-    {4000, 5000, 4000, carrierShot3},     {5000, 7000, 5000, carrierShot4},
-    {7000, 8000, 7000, carrierShot5},     {8000, 10000, 8000, carrierShot6},
-    {10000, 11000, 10000, carrierShot7},  {11000, 12000, 11000, carrierShot8},
-    {12000, 13000, 12000, carrierShot9},  {13000, 14000, 13000, carrierShot10},
-    {14000, 15000, 14000, carrierShot11}, {15000, 16000, 15000, carrierShot12},
-    {16000, 18000, 16000, carrierShot13}, {18000, 19000, 18000, carrierShot14},
-    {19000, 20000, 19000, carrierShot15},
+const ShotWindow carrierShots[] = {
+    {0, 3000, shotRiseFromTheSea},
+    {3000, 4000, shotHitsFromAbove},
+    {4000, 5000, shotWideOverTheDeck},
+    {5000, 7000, shotAlongsideAft},
+    {7000, 8000, shotLowBehindTakeOff},
+    {8000, 10000, shotLowCircle},
+    {10000, 11000, shotRunInTiltingDown},
+    {11000, 12000, shotSeaLevelTiltingUp},
+    {12000, 13000, shotRunAlongTiltingDown},
+    {13000, 14000, shotPullBackRolling},
+    {14000, 15000, shotPulsingSwingRoundBow},
+    {15000, 16000, shotAlongsideForward},
+    {16000, 18000, shotCurvingFlyBy},
+    {18000, 19000, shotSpinningStraightDown},
+    {19000, 20000, shotHelicopterHit},
 };
 
-void carrierShots() { runShot(carrierShotTable, sceneTime, sceneTime); }
+void selectCarrierShot() { runShot(carrierShots, sceneTime); }
 
 // Light 0's constant attenuation: dimmed while the aircraft pass and the
 // helicopter lands, brightening again towards the end.
@@ -187,25 +194,25 @@ void drawCarrierShip(int32_t t) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     scrollLightmap(tex::kLightmap, 0.0003f, 0.0003f);
-    drawMorphLightmapped(slot::kCarrier + f % slot::kCarrierFrames, slot::kCarrier + (f + 1) % slot::kCarrierFrames, mats::kCarrier, 0.0003f * float(t) - 3.0f, -0.2f, 0, 0, 0, 0, 1, tex::kLightmap,
-                         100, t % 100);
+    drawMorphLightmapped(
+        {slot::kCarrier + f % slot::kCarrierFrames, slot::kCarrier + (f + 1) % slot::kCarrierFrames, 100, t % 100},
+        mats::kCarrier, {{0.0003f * float(t) - 3.0f, -0.2f, 0}, {0, 0, 0}, 1}, tex::kLightmap);
     endLightmap();
     glDisable(GL_CULL_FACE);
 }
 
 void drawHelicopter(float x, float y, float z, float turn) {
-    drawMeshWholeLightmapAdd(slot::kHelicopter, x, y, z, 0, turn, 0, 0.5f, tex::kLightmapGlints);
+    drawMeshWholeLightmapAdd(slot::kHelicopter, {{x, y, z}, {0, turn, 0}, 0.5f}, tex::kLightmapGlints);
 }
 
 // A missile at p(u), its trail laid back to where it was 15 ms earlier.
 void drawMissile(float x, float y, float z, float dz) {
-    drawEnemyAircraftTrail(x, y, z, x, y, z - dz, 0.5f, 5, 0, 0, 0);
+    drawEnemyAircraftTrail({{x, y, z}, {x, y, z - dz}, 0.5f, 5, {0, 0, 0}});
 }
 
 void drawSmoke() {
     glDisable(GL_FOG);
-    billboardSize = 0.015f;
-    setupBillboard();
+    setupBillboard(0.015f);
     drawParticles(tex::kSmokeAtlas, 0);
     glEnable(GL_FOG);
 }
@@ -215,20 +222,19 @@ void drawTwoHits(int32_t t) {
     const float u = float(t - 3000);
     const int32_t v = (t - 3500) % 500;
     const float fraction = 0.002f * float(v);
-    drawShellBurst(23, -2.4f, 0.6f, 0.0025f * u - 0.4f, fraction, 0, 0, 0);
+    drawShellBurst({-2.4f, 0.6f, 0.0025f * u - 0.4f}, {0, 0, 0}, fraction);
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
     beginAdditiveSprites(tex::kImpactFrames + v / 34, 0.7f);
     drawBillboard(-2.4f, 0.6f, 0.0025f * u - 0.4f);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    drawShellBurst(23, -2.8f, 0.9f, 0.0025f * u - 0.6f, fraction, 0, 0, 0);
+    drawShellBurst({-2.8f, 0.9f, 0.0025f * u - 0.6f}, {0, 0, 0}, fraction);
     glDisable(GL_DEPTH_TEST);
     beginAdditiveSprites(tex::kFireballFrames + v / 34, 0.4f);
     for (int32_t i = 0; i < 3; ++i) {
         const float d = 0.02f * float(i);
-        billboardSize = 0.4f + 0.1f * float(i);
-        setupBillboard();
+        setupBillboard(0.4f + 0.1f * float(i));
         drawBillboard(d - 2.8f, d + 0.9f, 0.0025f * u + d - 0.6f);
     }
     glEnable(GL_DEPTH_TEST);
@@ -244,8 +250,7 @@ void drawFinalExplosion(int32_t t) {
     beginAdditiveSprites(tex::kFireballFrames + ((t - 3500) % 500) / 34, 0.5f);
     for (int32_t i = 0; i < 4; ++i) {
         const float d = 0.02f * float(i);
-        billboardSize = 0.5f + 0.1f * float(i);
-        setupBillboard();
+        setupBillboard(0.5f + 0.1f * float(i));
         drawBillboard(3.0f + d, 0.2f + d, 0.8749999f + d);
     }
     glEnable(GL_DEPTH_TEST);
@@ -286,11 +291,11 @@ void drawStrike(int32_t t) {
 void drawDivingFormation(int32_t t) {
     const float u = float(t - 4000), p = u - 15.0f;
     bindMeshArrays(slot::kJet);
-    drawJetTrail(1 - 0.0035f * u, 3 - 0.0015f * u, 2, 1 - 0.0035f * p, 3 - 0.0015f * p, 2, 1, 5, 0, 0, 20);
-    drawJetTrail(1 - 0.0035f * u, 2.6f - 0.0015f * u, 1.7f, 1 - 0.0035f * p, 2.6f - 0.0015f * p, 1.7f, 1, 5,
-                      0, 0, 20);
-    drawJetTrail(1 - 0.0035f * u, 2.6f - 0.0015f * u, 2.3f, 1 - 0.0035f * p, 2.6f - 0.0015f * p, 2.3f, 1, 5,
-                      0, 0, 20);
+    drawJetTrail({{1 - 0.0035f * u, 3 - 0.0015f * u, 2}, {1 - 0.0035f * p, 3 - 0.0015f * p, 2}, 1, 5, {0, 0, 20}});
+    drawJetTrail(
+        {{1 - 0.0035f * u, 2.6f - 0.0015f * u, 1.7f}, {1 - 0.0035f * p, 2.6f - 0.0015f * p, 1.7f}, 1, 5, {0, 0, 20}});
+    drawJetTrail(
+        {{1 - 0.0035f * u, 2.6f - 0.0015f * u, 2.3f}, {1 - 0.0035f * p, 2.6f - 0.0015f * p, 2.3f}, 1, 5, {0, 0, 20}});
     drawSmoke();
 }
 
@@ -301,8 +306,11 @@ void drawTakeOff(int32_t t) {
     const float u = float(t - 5000);
     glNormal3f(0, 1, 0);
     bindMeshArrays(slot::kJet);
-    drawJetTrail(0.0018f * u - 2.5f, takeOffHeight(t) - 0.05f, 0.1f, 0.0018f * (u - 15) - 2.5f,
-                      takeOffHeight(t - 15) - 0.05f, 0.1f, 0.5f, 5, 0, 180, 0);
+    drawJetTrail({{0.0018f * u - 2.5f, takeOffHeight(t) - 0.05f, 0.1f},
+                  {0.0018f * (u - 15) - 2.5f, takeOffHeight(t - 15) - 0.05f, 0.1f},
+                  0.5f,
+                  5,
+                  {0, 180, 0}});
     drawSmoke();
 }
 
@@ -316,7 +324,7 @@ void drawLowPass(int32_t t) {
     const float u = float(t - 11000), p = u - 15.0f;
     bindMeshArrays(slot::kJet);
     for (const float x : {0.15f, -0.05f, 0.35f})
-        drawJetTrail(x, 0.3f, 0.002f * u - 1, x, 0.3f, 0.002f * p - 1, 0.5f, 5, 0, 90, 0);
+        drawJetTrail({{x, 0.3f, 0.002f * u - 1}, {x, 0.3f, 0.002f * p - 1}, 0.5f, 5, {0, 90, 0}});
     drawSmoke();
 }
 
@@ -325,7 +333,8 @@ void drawLastMissile(int32_t t) {
     bindRotorFrame(t);
     drawHelicopter(3, 0.2f, 0.0025f * u - 1, 90);
     bindMeshArrays(slot::kEnemyAircraft);
-    drawEnemyAircraftTrail(0.001f * u + 2.25f, 0.2f, 0.875f, 0.001f * p + 2.25f, 0.2f, 0.875f, 0.5f, 5, 0, 90, 0);
+    drawEnemyAircraftTrail(
+        {{0.001f * u + 2.25f, 0.2f, 0.875f}, {0.001f * p + 2.25f, 0.2f, 0.875f}, 0.5f, 5, {0, 90, 0}});
     drawSmoke();
 }
 
@@ -333,8 +342,8 @@ void drawLastHit(int32_t t) {
     bindRotorFrame(t);
     drawHelicopter(3, 0.2f, 0.87499994f, 90);
     bindMeshArrays(slot::kEnemyAircraft);
-    drawEnemyAircraftTrail(3, 0.2f, 0.875f, 3, 0.2f, 0.875f, 0.5f, 35, 0, 90, 0);
-    drawShellBurst(0, 3, 0.2f, 0.87499994f, 0.004f * float(t - 19750), 0, 0, 0);
+    drawEnemyAircraftTrail({{3, 0.2f, 0.875f}, {3, 0.2f, 0.875f}, 0.5f, 35, {0, 90, 0}});
+    drawShellBurst({3, 0.2f, 0.87499994f}, {0, 0, 0}, 0.004f * float(t - 19750));
     drawFinalExplosion(t);
 }
 
@@ -389,7 +398,7 @@ void sceneCarrier() {
     beginSceneFrame(SceneFrameVariant::StencilNoPush);
     if (advanceEchoFrameParity() == 0) renderCarrierMirror();
     pushSceneTransform();
-    carrierShots();
+    selectCarrierShot();
     glClear(GL_DEPTH_BUFFER_BIT);
     drawCarrierWorld(CarrierPass::Main);
     glPopMatrix();

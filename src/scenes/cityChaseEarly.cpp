@@ -19,27 +19,25 @@
 
 namespace {
 
-constexpr int32_t kFreezeTime = 6500;
-constexpr int32_t kMotionRestTime = 8000;
 constexpr int32_t kSlowMotionEnd = 9000;
 
 // The rockets climb and sink apart from just below the jet.
 void drawRockets(int32_t t) {
-    const float y = 1.0f + cityWeaveA(t);
+    const float y = 1.0f + jetWeave(t);
     drawCityRocket(-78.0f, 0.5f, 1.0f, t - 5500, y);
     if (t > 5800) drawCityRocket(-81.6f, 0.24f, -1.0f, t - 5800, y);
 }
 
 // The weaving chase with the missile pitching up and down as it fires.
 void drawRocketsFired(int32_t t) {
-    drawCityJet(t, cityWeaveA(t), 3.0f * cityRollB(t, 0.005f), 1);
-    drawCityMissile(t, cityWeaveC(t), cityPitchE(t - 5500));
+    drawCityJet(t, jetWeave(t), 3.0f * jetBank(t, 0.005f), 1);
+    drawCityMissile(t, missileWeave(t), missileNod(t - 5500));
     drawRockets(t);
 }
 
 // A rocket hit under the slow clock: the burst and a repeating explosion.
 void drawSlowHit(float x, float y, float z, float spriteZ, int32_t v, float rate, int32_t frameLength) {
-    drawShellBurst(23, x, y, z, rate * float(v), 0, 0, 0);
+    drawShellBurst({x, y, z}, {0, 0, 0}, rate * float(v));
     drawExplosionSprite(v / frameLength, 0.8f, x, y, spriteZ, false);
 }
 
@@ -48,16 +46,16 @@ void drawSlowMotion(int32_t t) {
     const int32_t h = kMotionRestTime + int32_t(0.75f * float(t - kMotionRestTime));
     sceneTime = h;
     const int32_t tau = h - 1500;
-    const float a = cityWeaveA(tau);
+    const float a = jetWeave(tau);
     drawCityJet(tau, a, 0.0f, 0);
-    drawCityMissile(tau, cityWeaveC(tau), cityPitchE(h - 7000));
+    drawCityMissile(tau, missileWeave(tau), missileNod(h - 7000));
     if (h > 8000 && h < 8250) drawCityRocket(-78.0f, 0.5f, 1.0f, h - 7000, 1.0f + a);
     if (h > 8000 && h < 8350) drawCityRocket(-81.6f, 0.24f, -1.0f, h - 7300, 1.0f + a);
     if (h > 8250 && h < 8750)
         drawSlowHit(-104.25f, 1.0f + a, 1.025f, 1.025f, (h - 8250) % 500, 0.004f, 34);
     if (h > 8350 && h < 8750)
         drawSlowHit(-105.75f, 1.0f + a, -0.315f, -0.28500003f, (h - 8350) % 400, 0.005f, 27);
-    cityMotionEffect = true;
+    city.motionEffect = true;
 }
 
 // Two and a half times speed, from where the slow motion ended.
@@ -65,9 +63,9 @@ void drawFastForward(int32_t t) {
     const int32_t h = 8750 + int32_t(2.5f * float(t - kSlowMotionEnd));
     sceneTime = h;
     const int32_t tau = h - 1500;
-    drawCityJet(tau, cityWeaveA(tau), 0.0f, 0);
-    drawCityMissile(tau, cityWeaveC(tau), cityPitchE(h - 7000));
-    cityMotionEffect = true;
+    drawCityJet(tau, jetWeave(tau), 0.0f, 0);
+    drawCityMissile(tau, missileWeave(tau), missileNod(h - 7000));
+    city.motionEffect = true;
 }
 
 }  // namespace
@@ -77,8 +75,8 @@ void drawCityChaseEarly(int32_t t) {
         drawCityJet(t, 0.0f, 0.0f, 1);
         drawCityMissile(t, 0.0f, 0.0f);
     } else if (t > 1500 && t <= 5500) {
-        drawCityJet(t, cityWeaveA(t), 3.0f * cityRollB(t, 0.005f), 1);
-        drawCityMissile(t, cityWeaveC(t), 3.0f * (cityRollD(t) - 10.0f));
+        drawCityJet(t, jetWeave(t), 3.0f * jetBank(t, 0.005f), 1);
+        drawCityMissile(t, missileWeave(t), 3.0f * (missileRock(t) - 10.0f));
     } else if (t > 5500 && t <= kFreezeTime) {
         drawRocketsFired(t);
     } else if (t > kFreezeTime && t <= kMotionRestTime) {
@@ -87,14 +85,13 @@ void drawCityChaseEarly(int32_t t) {
         drawRocketsFired(kFreezeTime);
     } else if (t > kMotionRestTime + 1 && t <= kSlowMotionEnd) {
         drawSlowMotion(t);
-    } else if (t > kSlowMotionEnd && t <= 9500) {
+    } else if (t > kSlowMotionEnd && t <= kLateChaseStart) {
         drawFastForward(t);
     }
     // Millisecond 8001 draws nothing; the frame's clean-up follows.
-    if (!cityMotionEffect) return;
+    if (!city.motionEffect) return;
     // The smoke is drawn under the motion clock, then the clock rests.
-    billboardSize = 0.015f;
-    setupBillboard();
+    setupBillboard(0.015f);
     drawParticles(tex::kSmokeAtlas, 0);
     sceneTime = kMotionRestTime;
     resetGroundBlasts();

@@ -20,20 +20,16 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
 
-int32_t cityViewMode = 2;
-bool cityMotionEffect = false;
+CityFlightState city;
 
 namespace {
 
 constexpr float kCityScale = 3.0f;
 constexpr float kRowSpacing = -3.989f;
 constexpr float kColumnSpacing = 3.995f;
-constexpr int32_t kFreezeTime = 6500;
-constexpr int32_t kMotionRestTime = 8000;
-constexpr int32_t kFastForwardEnd = 9500;
 
-float weaveS(int32_t t) { return float(0.2 * std::sin(double(0.003f * float(t)))); }
-float weaveK(int32_t t) { return float(0.2 * std::cos(double(0.003f * float(t)) + 0.7)); }
+float cameraWeaveHeight(int32_t t) { return float(0.2 * std::sin(double(0.003f * float(t)))); }
+float cameraWeaveSide(int32_t t) { return float(0.2 * std::cos(double(0.003f * float(t)) + 0.7)); }
 
 void cityPerspective() { setPerspectiveRange(0.0f, 0.1f, 20.0f); }
 
@@ -41,8 +37,8 @@ void cityPerspective() { setPerspectiveRange(0.0f, 0.1f, 20.0f); }
 void lookAheadWeaving(int32_t t) {
     const float ft = float(t);
     cityPerspective();
-    cameraLookAt(-10.0f - 0.012f * ft, 2.0f + weaveS(t), 0.3f + weaveK(t), -12.0f - 0.012f * ft, 1.0f,
-                 0.3f, 0, 1, 0);
+    cameraLookAt(-10.0f - 0.012f * ft, 2.0f + cameraWeaveHeight(t), 0.3f + cameraWeaveSide(t), -12.0f - 0.012f * ft,
+                 1.0f, 0.3f, 0, 1, 0);
 }
 
 // Looking back at the chase from ahead of the jet.
@@ -56,106 +52,106 @@ void shotOpening(int32_t, int32_t t) {
     const float ft = float(t);
     cityPerspective();
     cameraLookAt(-25.0f - 0.003f * ft, 2.0f, 0.3f, -23.0f - 0.003f * ft, 1.0f, 0.3f, 0, 1, 0);
-    cityViewMode = 2;
+    city.viewMode = 2;
 }
 
 void shotWeaving(int32_t, int32_t t) {
     lookAheadWeaving(t);
-    cityViewMode = 1;
+    city.viewMode = 1;
 }
 
 void shotRocketsFired(int32_t, int32_t t) {
     lookAheadWeaving(t);
     if ((t > 5500 && t < 5600) || (t > 5800 && t < 5900)) shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    cityViewMode = 1;
+    city.viewMode = 1;
 }
 
 // During the freeze the camera swings round to the side and on to look back.
 void shotFreezeSwing(int32_t, int32_t t) {
     const float ft = float(t);
-    const float w = 0.0031578948f * float(t - 6500);
+    const float w = 0.0031578948f * float(t - kFreezeTime);
     cityPerspective();
     cameraLookAt(-10.0f - 0.012f * ft, 2.0f, 0.3f, -10.0f - 0.012f * ft - 2.0f * std::cos(w), 1.0f,
                  0.3f + 0.5f * std::sin(w), 0, 1, 0);
-    if (t > 6750 && t < 7250) cityViewMode = 4;
-    else if (t == 7250) cityViewMode = 1;
-    else if (t > 7250) cityViewMode = 2;
-    else cityViewMode = 1;
+    if (t > 6750 && t < 7250) city.viewMode = 4;
+    else if (t == 7250) city.viewMode = 1;
+    else if (t > 7250) city.viewMode = 2;
+    else city.viewMode = 1;
 }
 
 void shotLookBack(int32_t, int32_t t) {
     lookBack(t);
-    cityViewMode = 2;
+    city.viewMode = 2;
 }
 
 // The camera stays where the look-back shot stood at 8250 and jolts while
 // the rockets hit.
 void shotSlowMotion(int32_t, int32_t t) {
-    const int32_t saved = sceneTime;
-    sceneTime = 8250;
-    lookBack(sceneTime);
-    sceneTime = saved;
+    lookBack(8250);
     if (t > 8333 && t < 8633) shakeCamera(ShakeAxes::BackThenUp, kStrongShakeAmplitude);
-    cityViewMode = 2;
+    city.viewMode = 2;
 }
 
 void shotHighChase(int32_t, int32_t t) {
     const float ft = float(t);
     cityPerspective();
-    cameraLookAt(-9.0f - 0.012f * ft, 3.5f + weaveS(t), 0.3f + weaveK(t), -10.0f - 0.012f * ft, 2.5f, 0.3f,
-                 0, 1, 0);
+    cameraLookAt(-9.0f - 0.012f * ft, 3.5f + cameraWeaveHeight(t), 0.3f + cameraWeaveSide(t), -10.0f - 0.012f * ft,
+                 2.5f, 0.3f, 0, 1, 0);
     const int32_t m = t % 200;
     if (m > 0 && m < 50) shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    cityViewMode = 1;
+    city.viewMode = 1;
 }
 
 // Pinned at 15000 while the street blast goes off behind the chase.
 void shotPinnedBack(int32_t, int32_t) {
-    const int32_t saved = sceneTime;
-    sceneTime = 15000;
-    const int32_t t = sceneTime;
+    const int32_t t = 15000;
     const float ft = float(t);
     cityPerspective();
-    cameraLookAt(-10.0f - 0.012f * ft, 2.0f + weaveS(t), 0.3f + weaveK(t), -8.0f - 0.012f * ft, 1.0f, 0.3f,
-                 0, 1, 0);
-    sceneTime = saved;
+    cameraLookAt(-10.0f - 0.012f * ft, 2.0f + cameraWeaveHeight(t), 0.3f + cameraWeaveSide(t), -8.0f - 0.012f * ft,
+                 1.0f, 0.3f, 0, 1, 0);
     shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    cityViewMode = 2;
+    city.viewMode = 2;
 }
 
 // One turn round the second standing rocket, slowing as it completes.
 void shotCircling(int32_t, int32_t t) {
     const float u = float(t - 18000);
-    const float k = 6.3157897f * std::sqrt(std::sin(0.5f * 0.017543859f * 0.09f * u));
-    const float h = 1.0f + cityWeaveA(18000);
+    const float k = 6.3157897f * std::sqrt(std::sin(0.5f * kRadiansPerDegree57 * 0.09f * u));
+    const float h = 1.0f + jetWeave(18000);
     cityPerspective();
     cameraLookAt(-239.0f - 0.7f * std::sin(k), h, 0.7f * std::cos(k) - 0.06000002f, -239.0f, h, -0.06000002f,
                  0, 1, 0);
-    cityViewMode = 1;
+    city.viewMode = 1;
 }
 
 void shotRocketHits(int32_t, int32_t t) {
     const float ft = float(t);
     cityPerspective();
     cameraLookAt(8.0f - 0.012f * ft, 2.0f, 0.3f, 6.0f - 0.012f * ft, 1.0f, 0.3f, 0, 1, 0);
-    cityViewMode = 1;
+    city.viewMode = 1;
 }
 
 void shotBombing(int32_t, int32_t t) {
     lookAheadWeaving(t);
     shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    cityViewMode = 1;
+    city.viewMode = 1;
 }
 
 // Millisecond 1500 is covered by no shot: the view of 1499 stays.
 const ShotWindow cityShots[] = {
-    {0, 1499, 0, shotOpening},            {1500, 5500, 1500, shotWeaving},
-    {5500, 6500, 5500, shotRocketsFired}, {6500, 7500, 6500, shotFreezeSwing},
-    {7500, 8000, 7500, shotLookBack},     {8000, 9500, 8000, shotSlowMotion},
-    {9500, 13000, 9500, shotHighChase},   {13000, 15000, 13000, shotPinnedBack},
-    {15000, 18000, 15000, shotWeaving},   {18000, 20000, 18000, shotCircling},
-    {20000, 21000, 20000, shotRocketHits}, {21000, 26000, 21000, shotWeaving},
-    {26000, 29000, 26000, shotBombing},
+    {0, 1499, shotOpening},
+    {1500, 5500, shotWeaving},
+    {5500, 6500, shotRocketsFired},
+    {6500, 7500, shotFreezeSwing},
+    {7500, 8000, shotLookBack},
+    {kMotionRestTime, kLateChaseStart, shotSlowMotion},
+    {kLateChaseStart, 13000, shotHighChase},
+    {13000, 15000, shotPinnedBack},
+    {15000, 18000, shotWeaving},
+    {18000, 20000, shotCircling},
+    {20000, 21000, shotRocketHits},
+    {21000, 26000, shotWeaving},
+    {26000, 29000, shotBombing},
 };
 
 // Block (j, k) of the map; rows and columns outside it draw nothing.
@@ -170,7 +166,6 @@ void drawBombingSprites(int32_t t) {
     glDisable(GL_FOG);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    billboardSize = 3.8f;
     const int32_t saved = sceneTime;
     sceneTime = 26000 + (t - 26000) / 2;
     const int32_t slow = sceneTime;
@@ -178,7 +173,7 @@ void drawBombingSprites(int32_t t) {
         const int32_t d = slow - (26000 + 100 * n);
         if (d <= 0 || d >= 400) continue;
         glBindTexture(GL_TEXTURE_2D, GLuint(tex::kFireballFrames + d / 28));
-        setupBillboard();
+        setupBillboard(3.8f);
         drawBillboard(0.15f * float(n) - 115.681f - 0.004f * float(slow - 26000), 0.0f, 0.37f);
     }
     sceneTime = saved;
@@ -197,10 +192,10 @@ void drawStreetBlast(int32_t t, int32_t row) {
     glDisable(GL_BLEND);
     glEnable(GL_FOG);
     glEnable(GL_DEPTH_TEST);
-    drawShellBurst(23, x1, 0.0f, 0.37f, 0.0025f * float(v), 0, 0, 0);
+    drawShellBurst({x1, 0.0f, 0.37f}, {0, 0, 0}, 0.0025f * float(v));
 }
 
-bool inMotionWindow(int32_t t) { return t > kMotionRestTime && t < kFastForwardEnd; }
+bool inMotionWindow(int32_t t) { return t > kMotionRestTime && t < kLateChaseStart; }
 
 // The blocks around the camera for the view mode, scaled 3 (the street
 // stretches up and sideways during the slow motion).
@@ -214,7 +209,7 @@ void drawCity(int32_t t) {
     const int32_t i = int32_t((2.0f - camera.position.x * 0.33333334f) * 0.25068939f);
     const int32_t q = int32_t(camera.position.z * 0.33333334f * 0.2503129f);
     const bool bombing = t > 26000 && t <= 29000;
-    switch (cityViewMode) {
+    switch (city.viewMode) {
     case 1:
         // While the street is bombed the blocks are painted back to front
         // and the explosions over them.
@@ -257,7 +252,7 @@ void drawCity(int32_t t) {
 // the origin: only positions are cleared, lives run on.
 void cleanUpAfterClockJump() {
     const bool afterFreeze = lastSceneTime == kFreezeTime && sceneTime > kMotionRestTime;
-    const bool afterMotion = lastSceneTime == kMotionRestTime && sceneTime > kFastForwardEnd;
+    const bool afterMotion = lastSceneTime == kMotionRestTime && sceneTime > kLateChaseStart;
     if (!afterFreeze && !afterMotion) return;
     for (Particle& p : particlePools[0].records) {
         p.start = {0.0f, 0.0f, 0.0f};
@@ -272,7 +267,7 @@ void prepareSceneEntry(int32_t t) {
     static uint32_t seenResets = ~0u;
     if (seenResets == particlePoolResetCount()) return;
     seenResets = particlePoolResetCount();
-    cityViewMode = 2;
+    city.viewMode = 2;
     resetGroundBlasts();
     catchUpGroundBlasts(t);
 }
@@ -291,37 +286,42 @@ void drawExplosionSprite(int32_t frame, float size, float x, float y, float z, b
 
 void drawCityJet(int32_t tau, float a, float r, int32_t f) {
     const float x = -12.0f - 0.012f * float(tau);
-    drawJetTwinTrail(x, 1.0f + a, 0.37f, -12.0f - 0.012f * float(tau - 10), 1.0f + a, 0.37f, 1.5f, 5.0f, r,
-                          0.0f, 0.0f, f);
+    drawJetTwinTrail(
+        {{x, 1.0f + a, 0.37f}, {-12.0f - 0.012f * float(tau - 10), 1.0f + a, 0.37f}, 1.5f, 5.0f, {r, 0.0f, 0.0f}}, f);
 }
 
 void drawCityMissile(int32_t tau, float c, float p) {
-    drawEnemyAircraftTrailAdd(-15.5f - 0.012f * float(tau), 0.8f + c, 0.37f, -15.5f - 0.012f * float(tau - 15),
-                         0.8f + c, 0.37f, 2.0f, 5.0f, p, -90.0f, 0.0f);
+    drawEnemyAircraftTrailAdd({{-15.5f - 0.012f * float(tau), 0.8f + c, 0.37f},
+                               {-15.5f - 0.012f * float(tau - 15), 0.8f + c, 0.37f},
+                               2.0f,
+                               5.0f,
+                               {p, -90.0f, 0.0f}});
 }
 
 void drawCityRocket(float x0, float z0, float s, int32_t w, float y) {
     const float fw = float(w), fl = float(w - 10);
-    drawMissileTrail(x0 - 0.021f * fw, y, z0 + s * 0.0003f * fw, x0 - 0.021f * fl, y, z0 + s * 0.0003f * fl,
-                     0.75f, 5.0f, 0.0f, 0.0f, 90.0f);
+    drawMissileTrail({{x0 - 0.021f * fw, y, z0 + s * 0.0003f * fw},
+                      {x0 - 0.021f * fl, y, z0 + s * 0.0003f * fl},
+                      0.75f,
+                      5.0f,
+                      {0.0f, 0.0f, 90.0f}});
 }
 
 void sceneCityFlight() {
     const int32_t t = sceneTime;
     prepareSceneEntry(t);
     beginSceneFrame(SceneFrameVariant::HalfScale);
-    runShot(cityShots, t, t);
+    runShot(cityShots, t);
     drawCity(t);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
     glNormal3f(0.0f, 1.0f, 0.0f);
-    cityMotionEffect = false;
-    if (t <= kFastForwardEnd) drawCityChaseEarly(t);
+    city.motionEffect = false;
+    if (t <= kLateChaseStart) drawCityChaseEarly(t);
     else drawCityChaseLate(t);
     cleanUpAfterClockJump();
-    if (!cityMotionEffect) {
-        billboardSize = 0.015f;
-        setupBillboard();
+    if (!city.motionEffect) {
+        setupBillboard(0.015f);
         drawParticles(tex::kSmokeAtlas, 0);
     }
     glPopMatrix();

@@ -12,9 +12,12 @@
 #include "assets/ids.h"
 #include "scenes/kit/shotMath.h"
 
-// Which blocks around the camera the city draws: 1 looking ahead (-x),
-// 2 looking back (+x), 4 looking to the side (+z).
-extern int32_t cityViewMode;
+// The chase's clock: the picture freezes at kFreezeTime, runs in slow
+// motion and fast forward from kMotionRestTime, and the late chase, with its
+// street blasts, takes over after kLateChaseStart.
+constexpr int32_t kFreezeTime = 6500;
+constexpr int32_t kMotionRestTime = 8000;
+constexpr int32_t kLateChaseStart = 9500;
 
 // One leapfrogging street explosion: where it bursts and when it started.
 struct GroundBlast {
@@ -22,11 +25,18 @@ struct GroundBlast {
     float startTime;
 };
 constexpr int32_t kGroundBlastCount = 2;
-extern GroundBlast groundBlasts[kGroundBlastCount];
 
-// Set by the slow-motion and fast-forward frames, which draw the smoke
-// themselves under their rewritten clock.
-extern bool cityMotionEffect;
+// What the city flight's frames hand on to each other.
+struct CityFlightState {
+    // Which blocks around the camera the city draws: 1 looking ahead (-x),
+    // 2 looking back (+x), 4 looking to the side (+z).
+    int32_t viewMode = 2;
+    // Set by the slow-motion and fast-forward frames, which draw the smoke
+    // themselves under their rewritten clock.
+    bool motionEffect = false;
+    GroundBlast groundBlasts[kGroundBlastCount] = {};
+};
+extern CityFlightState city;
 
 // Where the slow motion leaves the two street blasts for the chase after 9.5 s.
 void resetGroundBlasts();
@@ -37,26 +47,31 @@ void catchUpGroundBlasts(int32_t t);
 // older than 400 ms, then drawn.
 void drawGroundBlasts(int32_t t);
 
-// The chase for sceneTime up to 9500 (the freeze, slow motion and fast
-// forward rewrite sceneTime).
+// The chase for sceneTime up to kLateChaseStart (the freeze, slow motion
+// and fast forward rewrite sceneTime).
 void drawCityChaseEarly(int32_t t);
-// The chase for sceneTime above 9500.
+// The chase for sceneTime above kLateChaseStart.
 void drawCityChaseLate(int32_t t);
 
-// The weave and roll quantities of the chase. Products are taken in single
-// precision and their sines and remainders in double, as the moves were tuned.
-inline float cityWeaveA(int32_t tau) { return float(0.2 * std::sin(double(0.003f * float(tau)))); }
-inline float cityWeaveC(int32_t tau) {
+// The weave, roll and pitch moves of the chase. Products are taken in
+// single precision and their sines and remainders in double, as the moves
+// were tuned.
+// The jet's rise and fall about its flight height, +-0.2.
+inline float jetWeave(int32_t tau) { return float(0.2 * std::sin(double(0.003f * float(tau)))); }
+// The missile's rise and fall, +-0.3, ahead of the jet's in phase.
+inline float missileWeave(int32_t tau) {
     return float(0.3 * std::sin(double(0.003f * float(tau)) + 1.18));
 }
-// Triangle wave between -10 and 10 at `rate` per millisecond.
-inline float cityRollB(int32_t tau, float rate) {
+// The jet's banking: a triangle wave between -10 and 10 at `rate` per millisecond.
+inline float jetBank(int32_t tau, float rate) {
     return float(fold(std::fmod(double(rate * float(tau)), 40.0), 20.0) - 10.0);
 }
-inline float cityRollD(int32_t tau) {
+// The missile's rocking: a triangle wave between 0 and 20.
+inline float missileRock(int32_t tau) {
     return float(fold(std::fmod(double(0.03f * float(tau)), 40.0), 20.0));
 }
-inline float cityPitchE(int32_t u) {
+// The missile's nodding: a triangle wave between 0 and 90 degrees of pitch.
+inline float missileNod(int32_t u) {
     return float(fold(std::fmod(double(0.09f * float(u)), 180.0), 90.0));
 }
 

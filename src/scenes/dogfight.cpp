@@ -101,38 +101,38 @@ Formation placeFormation(int32_t k, float s, int32_t t) {
 // Window k's start and s = t - start.
 float windowOffset(int32_t t) { return float(t - dogfightWindow(t) * kWindowMs); }
 
-void dogfightShot1(int32_t, int32_t t) {
+void shotWeavingBehind(int32_t, int32_t t) {
     const float a = 0.0031578948f * float(t);
     setPerspective(0.0f);
     cameraLookAt(0.5f * std::sin(a) - 3, 3, 0.5f * std::cos(a), 2 - 0.005f * float(t), 3, 0, 0, 1, 0);
 }
 
-void dogfightShot2(int32_t w, int32_t t) {
+void shotPitchUpAtFormation(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0, 2, 0, 3, 2, 0, 0, 1, 0);
     camera.pitch(0.14f * float(t - w));
 }
 
-void dogfightShot3(int32_t w, int32_t t) {
+void shotFollowFromAbove(int32_t w, int32_t t) {
     const float g = 3 - 0.005f * float(t - w);
     setPerspective(0.0f);
     cameraLookAt(g, 3.7f, 2, g, 2.8f, 0, 0, 1, 0);
 }
 
-void dogfightShot4(int32_t w, int32_t t) {
+void shotChaseBobbing(int32_t w, int32_t t) {
     const float s = float(t - w), a = 0.003f * float(t);
     setPerspective(0.0f);
     cameraLookAt(4 - 0.005f * s, 3.2f + 0.2f * std::sin(a), 0.2f * std::cos(a + 0.7f),
                  3 - 0.005f * float(t - 2000), 2.8f, 0, 0, 1, 0);
 }
 
-void dogfightShot5(int32_t w, int32_t t) {
+void shotChaseLevel(int32_t w, int32_t t) {
     const float s = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(4 - 0.005f * s, 3.2f, 0, 3 - 0.005f * s, 2.8f, 0, 0, 1, 0);
 }
 
-void dogfightShot6(int32_t w, int32_t t) {
+void shotChaseSwingingOut(int32_t w, int32_t t) {
     const float s = float(t - w), a = 0.0015789474f * s;
     setPerspective(0.0f);
     cameraLookAt(3.5f - 0.003f * s + 0.5f * std::cos(a), 3.2f, 1.5f * std::sin(a), 3.4f - 0.003f * s, 2.8f, 0,
@@ -140,7 +140,7 @@ void dogfightShot6(int32_t w, int32_t t) {
 }
 
 // The last shot jolts while the target explodes.
-void dogfightShot7(int32_t w, int32_t t) {
+void shotMissileHit(int32_t w, int32_t t) {
     const float s = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0.5f - 0.0025f * s, 3.2f + 0.0003f * s, 1.5f + 0.001f * s, 3.4f - 0.003f * float(t - 5000),
@@ -149,20 +149,23 @@ void dogfightShot7(int32_t w, int32_t t) {
 }
 
 const ShotWindow dogfightShots[] = {
-    {-1, 1000, 0, dogfightShot1},        {1000, 2000, 1000, dogfightShot2}, {2000, 3000, 2000, dogfightShot3},
-    {3000, 4000, 3000, dogfightShot4},   {4000, 5000, 4000, dogfightShot5}, {5000, 6000, 5000, dogfightShot6},
-    {6000, 7000, 6000, dogfightShot7},
+    {-1, 1000, 0, shotWeavingBehind},
+    {1000, 2000, shotPitchUpAtFormation},
+    {2000, 3000, shotFollowFromAbove},
+    {3000, 4000, shotChaseBobbing},
+    {4000, 5000, shotChaseLevel},
+    {5000, 6000, shotChaseSwingingOut},
+    {6000, 7000, shotMissileHit},
 };
 
 // The aircraft as dark shapes seen from 20 units straight above.
 void drawSilhouettes(const Formation& now) {
     glEnable(GL_CULL_FACE);
     const Vector3& r = now.targetRotation;
-    drawEnemyAircraftBare(now.target.x, now.target.y, now.target.z, 0, 0, 0, now.silhouetteTargetScale, kTrailLifetime,
-                 r.x, r.y, r.z);
+    drawEnemyAircraftBare({{now.target.x, now.target.y, now.target.z}, r, now.silhouetteTargetScale});
     for (int32_t j = 0; j < 2; ++j) {
         const Vector3 &p = now.jet[j], &q = now.jetRotation[j];
-        drawJetBare(p.x, p.y, p.z, 0, 0, 0, now.silhouetteJetScale, kTrailLifetime, q.x, q.y, q.z, 0);
+        drawJetBare({p, q, now.silhouetteJetScale});
     }
 }
 
@@ -178,10 +181,10 @@ void drawShadows() {
 void drawAircraft(const Formation& now, const Formation& before) {
     glEnable(GL_CULL_FACE);
     const Vector3 &r = now.targetRotation, &p = now.target, &q = before.target;
-    drawEnemyAircraftTrailAdd(p.x, p.y, p.z, q.x, q.y, q.z, now.targetScale, kTrailLifetime, r.x, r.y, r.z);
+    drawEnemyAircraftTrailAdd({p, q, now.targetScale, kTrailLifetime, r});
     for (int32_t j = 0; j < 2; ++j) {
         const Vector3 &a = now.jet[j], &b = before.jet[j], &o = now.jetRotation[j];
-        drawJetTwinTrail(a.x, a.y, a.z, b.x, b.y, b.z, now.jetScale, kTrailLifetime, o.x, o.y, o.z, 1);
+        drawJetTwinTrail({a, b, now.jetScale, kTrailLifetime, o}, 1);
     }
     glDisable(GL_CULL_FACE);
 }
@@ -198,8 +201,11 @@ void drawMissiles(int32_t t) {
     for (const Missile& m : missiles) {
         if (t <= m.launch || t >= m.launch + 500) continue;
         const float d = float(t - m.launch), e = d - 3.0f;
-        drawMissileTrailScaled(0.55f - 0.005f * d, 2.7f, m.z0 + m.zRate * d, 0.55f - 0.005f * e, 2.7f,
-                               m.z0 + m.zRate * e, 0.1f, kTrailLifetime, 0, 0, 90);
+        drawMissileTrailScaled({{0.55f - 0.005f * d, 2.7f, m.z0 + m.zRate * d},
+                                {0.55f - 0.005f * e, 2.7f, m.z0 + m.zRate * e},
+                                0.1f,
+                                kTrailLifetime,
+                                {0, 0, 90}});
     }
 }
 
@@ -217,7 +223,7 @@ void drawExplosion(int32_t t) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_FOG);
-    drawShellBurst(23, -0.3f - 0.0035f * s, 2.8f, 0, 0.002f * float(e), 0, 0, 0);
+    drawShellBurst({-0.3f - 0.0035f * s, 2.8f, 0}, {0, 0, 0}, 0.002f * float(e));
 }
 
 }  // namespace
@@ -231,7 +237,7 @@ void sceneDogfight() {
     beginSceneFrame(SceneFrameVariant::WhiteAfterSetup);
     renderSilhouetteTexture({0, 20, 0}, {0, 0, 0}, {1, 0, 0}, 144, 44, true, [&] { drawSilhouettes(now); });
     setupSceneLight(0.3f, 0.5f, 0.6f, 1.0f, 0.1f, 0.0f);  // in the straight-down camera's eye space
-    runShot(dogfightShots, t, t);
+    runShot(dogfightShots, t);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.4f);
     drawSkyDome(true, 0.0f);
     setSceneLightLinearAttenuation(0.1f);
@@ -242,8 +248,7 @@ void sceneDogfight() {
     drawAircraft(now, before);
     if (k == 6) drawMissiles(t);
     glDisable(GL_CULL_FACE);
-    billboardSize = k < 3 ? 0.015f : 0.0075f;
-    setupBillboard();
+    setupBillboard(k < 3 ? 0.015f : 0.0075f);
     drawParticles(tex::kSmokeAtlas, 0);
     if (t > 6500 && t <= 7000) drawExplosion(t);
     glPopMatrix();

@@ -46,11 +46,11 @@ void drawExplosionChain(int32_t t) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     for (int32_t k = 0; k < kExplosionCount; ++k) {
-        billboardSize = 0.4f * float(k) + 0.05f;
+        const float size = 0.4f * float(k) + 0.05f;
         const int32_t d = t - (1000 + 100 * k);
         if (d > 0 && d < kExplosionLifeMs) {
             glBindTexture(GL_TEXTURE_2D, GLuint(tex::kFireballFrames + d / kExplosionFrameMs));
-            setupBillboard();
+            setupBillboard(size);
             drawBillboard(0.05f * float(k), 0, 0);
         }
     }

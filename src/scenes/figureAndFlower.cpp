@@ -14,6 +14,7 @@
 #include "render/particles.h"
 #include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
+#include "scenes/kit/shotMath.h"
 #include "scenes/kit/space.h"
 
 namespace {
@@ -39,9 +40,8 @@ void drawFlowerMorph(int32_t firstMs, int32_t stepMs) {
     glPushMatrix();
     const int32_t k = (sceneTime - firstMs) / stepMs;
     const int32_t e = (sceneTime - firstMs) % stepMs;
-    drawMorphImmediateLightmapped(slot::kFlower + k, slot::kFlower + 1 + k,
-                                  mats::kFlower, 0, 0.35f, -0.5f, 0, 0, 0, 2, tex::kLightmap,
-                                  stepMs, e);
+    drawMorphImmediateLightmapped({slot::kFlower + k, slot::kFlower + 1 + k, stepMs, e}, mats::kFlower,
+                                  {{0, 0.35f, -0.5f}, {0, 0, 0}, 2}, tex::kLightmap);
     glPopMatrix();
 }
 
@@ -78,16 +78,14 @@ void drawBarrelWorld() {
 // 14.4 s, then still in the last pose. Absent at exactly 13000 and 14400.
 void drawFigure(int32_t t) {
     if (t > 10000 && t < 13000) {
-        drawMeshImmediate(slot::kFigure, mats::kFigure, 0, 0, 0, 0, 0, 0, kFigureScale,
-                          tex::kLightmap);
+        drawMeshImmediate(slot::kFigure, mats::kFigure, {{0, 0, 0}, {0, 0, 0}, kFigureScale});
     } else if (t > 13000 && t < 14400) {
         const int32_t k = (t - 13000) / kPoseStepMs;
         const int32_t e = (t - 13000) % kPoseStepMs;
-        drawMorphImmediate(slot::kFigure + k, slot::kFigure + 1 + k, mats::kFigure, 0, 0,
-                           0, 0, 0, 0, kFigureScale, tex::kLightmap, kPoseStepMs, e);
+        drawMorphImmediate({slot::kFigure + k, slot::kFigure + 1 + k, kPoseStepMs, e}, mats::kFigure,
+                           {{0, 0, 0}, {0, 0, 0}, kFigureScale});
     } else if (t > 14400 && t < 18000) {
-        drawMeshImmediate(slot::kFigureLastPose, mats::kFigure, 0, 0, 0, 0, 0, 0, kFigureScale,
-                          tex::kLightmap);
+        drawMeshImmediate(slot::kFigureLastPose, mats::kFigure, {{0, 0, 0}, {0, 0, 0}, kFigureScale});
     }
 }
 
@@ -99,7 +97,7 @@ void drawFlower(int32_t t) {
     } else if (t < 13000) {
         drawFlowerMorph(t, kPoseStepMs);
     } else if (t > 14200) {
-        drawMeshImmediateLightmapped(slot::kFlowerOpen, mats::kFlower, 0, 0.35f, -0.5f, 0, 0, 0, 2,
+        drawMeshImmediateLightmapped(slot::kFlowerOpen, mats::kFlower, {{0, 0.35f, -0.5f}, {0, 0, 0}, 2},
                                      tex::kLightmap);
     }
 }
@@ -120,34 +118,63 @@ void drawFlowerWorld() {
     drawFlower(t);
 }
 
-// The five camera moves, each a hard cut from the one before.
+// Gliding past the figure floating in space.
+void shotSpaceGlide(int32_t, int32_t t) {
+    const float x = 0.0012f * float(t);
+    setPerspective(0.0f);
+    cameraLookAt(x - 4, 1, 0, x - 3, 0, 0, 0, 1, 0);
+}
+
+// Gliding in over the barrels towards the figure.
+void shotBarrelGlide(int32_t w, int32_t t) {
+    const float z = 0.0012f * float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(0, 2.5f, z - 4, 0, 0.5f, z - 3, 0, 1, 0);
+}
+
+// Closing in on the figure and the bud from the front.
+void shotApproachFigure(int32_t w, int32_t t) {
+    setPerspective(0.0f);
+    cameraLookAt(0, 2, 4 - 0.001f * float(t - w), 0, 0, 0, 0, 1, 0);
+}
+
+// Circling the pair while the figure offers the flower.
+void shotCirclePair(int32_t w, int32_t t) {
+    const float theta = 0.0007894737f * float(t - w);
+    setPerspective(0.0f);
+    cameraLookAt(2 * std::cos(theta), 2, -2 * std::sin(theta), 0, 0, 0, 0, 1, 0);
+}
+
+// Round the other side, sinking and looking up at the open flower.
+void shotSinkAndLookUp(int32_t w, int32_t t) {
+    const float u = float(t - w);
+    const float theta = deg57(0.09f * u + 180.0f);
+    setPerspective(0.0f);
+    cameraLookAt(2 * std::cos(theta), 2 - 0.001f * u, -2 * std::sin(theta), 0, 0.0005f * u, 0, 0, 1, 0);
+}
+
+// Each shot with the world it shows, a hard cut from the one before; at
+// t = 0 and after the last shot nothing is placed or drawn.
+struct FigureShot {
+    ShotWindow window;
+    void (*drawWorld)();
+};
+
+const FigureShot figureShots[] = {
+    {{0, 5000, shotSpaceGlide}, drawSpaceWorld},
+    {{5000, 10000, shotBarrelGlide}, drawBarrelWorld},
+    {{10000, 12000, shotApproachFigure}, drawFlowerWorld},
+    {{12000, 16000, shotCirclePair}, drawFlowerWorld},
+    {{16000, 17000, shotSinkAndLookUp}, drawFlowerWorld},
+};
+
 void placeCameraAndDraw(int32_t t) {
-    if (t > 0 && t <= 5000) {
-        const float x = 0.0012f * float(t);
-        setPerspective(0.0f);
-        cameraLookAt(x - 4, 1, 0, x - 3, 0, 0, 0, 1, 0);
-        drawSpaceWorld();
-    } else if (t > 5000 && t <= 10000) {
-        const float z = 0.0012f * float(t - 5000);
-        setPerspective(0.0f);
-        cameraLookAt(0, 2.5f, z - 4, 0, 0.5f, z - 3, 0, 1, 0);
-        drawBarrelWorld();
-    } else if (t > 10000 && t <= 12000) {
-        setPerspective(0.0f);
-        cameraLookAt(0, 2, 4 - 0.001f * float(t - 10000), 0, 0, 0, 0, 1, 0);
-        drawFlowerWorld();
-    } else if (t > 12000 && t <= 16000) {
-        const float theta = 0.0007894737f * float(t - 12000);
-        setPerspective(0.0f);
-        cameraLookAt(2 * std::cos(theta), 2, -2 * std::sin(theta), 0, 0, 0, 0, 1, 0);
-        drawFlowerWorld();
-    } else if (t > 16000 && t <= 17000) {
-        const float u = float(t - 16000);
-        const float theta = (0.09f * u + 180.0f) * 0.01754386f;
-        setPerspective(0.0f);
-        cameraLookAt(2 * std::cos(theta), 2 - 0.001f * u, -2 * std::sin(theta), 0, 0.0005f * u, 0,
-                     0, 1, 0);
-        drawFlowerWorld();
+    for (const FigureShot& s : figureShots) {
+        if (t > s.window.lo && t <= s.window.hi) {
+            s.window.shot(s.window.windowStart, t);
+            s.drawWorld();
+            return;
+        }
     }
 }
 

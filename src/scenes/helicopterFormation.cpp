@@ -22,14 +22,14 @@ namespace {
 constexpr int32_t kCutMs = 2000;
 constexpr float kFlightHeight = 3.0f;
 
-void formationShot1(int32_t, int32_t t) {
+void shotAlongsideLookingDown(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-3, 3, 0, -2, 3, 0, 0, 1, 0);
     camera.move(0, 0, 0.002f * float(t));
     camera.pitch(-15);
 }
 
-void formationShot2(int32_t w, int32_t t) {
+void shotHeadOnTiltingUp(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-3, 2.5f, -3, 3, 2.5f, 3, 0, 1, 0);
@@ -38,8 +38,8 @@ void formationShot2(int32_t w, int32_t t) {
 }
 
 const ShotWindow formationShots[] = {
-    {-1, kCutMs, 0, formationShot1},
-    {kCutMs, 4000, kCutMs, formationShot2},
+    {-1, kCutMs, 0, shotAlongsideLookingDown},
+    {kCutMs, 4000, kCutMs, shotHeadOnTiltingUp},
 };
 
 // The three helicopters, one unit apart along z, all with the rotor frame
@@ -49,12 +49,12 @@ void drawHelicopters(int32_t t) {
     if (t <= kCutMs) {
         const float x = 2 - 0.004f * float(t), z = 0.004f * float(t) - 6;
         for (int32_t j = 0; j < 3; ++j)
-            drawMeshWholeLightmapAdd(slot::kHelicopter, x, kFlightHeight, z + float(j), 0, 45, 0, 1,
+            drawMeshWholeLightmapAdd(slot::kHelicopter, {{x, kFlightHeight, z + float(j)}, {0, 45, 0}, 1},
                                      tex::kLightmapGlints);
     } else {
         const float u = float(t - kCutMs), x = 3 - 0.002f * u, z = 2 - 0.002f * u;
         for (int32_t j = 0; j < 3; ++j)
-            drawMeshWholeLightmapAdd(slot::kHelicopter, x, kFlightHeight, z + float(j), 0, -45, 0, 1,
+            drawMeshWholeLightmapAdd(slot::kHelicopter, {{x, kFlightHeight, z + float(j)}, {0, -45, 0}, 1},
                                      j == 2 ? tex::kLensDisc : tex::kLightmapGlints);
     }
 }
@@ -72,7 +72,7 @@ void sceneHelicopterFormation() {
     const int32_t t = sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.15f);
-    runShot(formationShots, t, t);
+    runShot(formationShots, t);
     drawSkyDome(true, 0.0f);
     drawHelicopters(t);
     drawTerrain(t);

@@ -112,8 +112,7 @@ void emitExhaust(int32_t t) {
                          x, y, z, kExhaustPool, kExhaustLifetimeMs, float(t));
         }
     }
-    billboardSize = 0.025f;
-    setupBillboard();
+    setupBillboard(0.025f);
     drawParticles(tex::kSparkAtlas, kExhaustPool);
     previousExhaust = {0.0f, yNow, kMissileZ};
 }

@@ -52,67 +52,63 @@ LauncherPose launcherPose(int32_t t) {
 // The pose untextured (the silhouette pass draws it black).
 void drawLauncherPlain(const LauncherPose& p) {
     if (p.from == p.to) {
-        drawMesh(p.from, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0);
+        drawMesh(p.from, mats::kLauncher, {{kLauncherX, kLauncherY, kLauncherZ}, {0, 0, 0}, 1});
     } else {
-        drawMorph(p.from, p.to, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1, 0, kStageMs,
-                  p.elapsed);
+        drawMorph({p.from, p.to, kStageMs, p.elapsed}, mats::kLauncher,
+                  {{kLauncherX, kLauncherY, kLauncherZ}, {0, 0, 0}, 1});
     }
 }
 
 void drawLauncherLightmapped(const LauncherPose& p) {
     if (p.from == p.to) {
-        drawMeshLightmapped(p.from, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
+        drawMeshLightmapped(p.from, mats::kLauncher, {{kLauncherX, kLauncherY, kLauncherZ}, {0, 0, 0}, 1},
                             tex::kLightmap);
     } else {
-        drawMorphLightmapped(p.from, p.to, mats::kLauncher, kLauncherX, kLauncherY, kLauncherZ, 0, 0, 0, 1,
-                             tex::kLightmap, kStageMs, p.elapsed);
+        drawMorphLightmapped({p.from, p.to, kStageMs, p.elapsed}, mats::kLauncher,
+                             {{kLauncherX, kLauncherY, kLauncherZ}, {0, 0, 0}, 1}, tex::kLightmap);
     }
 }
 
-void lookAt(const Vector3& eye, const Vector3& target, const Vector3& up = {0, 1, 0}) {
-    cameraLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
-}
-
-void launcherShotA(int32_t w, int32_t t) {
+void shotWideningFromFront(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.07f * u);
-    lookAt({0.3f, 0.5f, -1}, {0.3f, 0.5f, 0});
+    cameraLookAt({0.3f, 0.5f, -1}, {0.3f, 0.5f, 0});
     camera.move(0, 0, -0.0021f * u);
     camera.pitch(-0.14f * u);
 }
 
-void launcherShotB(int32_t w, int32_t t) {
+void shotWideningFromSide(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.05f * u);
-    lookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
+    cameraLookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
     camera.move(0, 0, -0.0019f * u);
     camera.pitch(-0.15f * u);
 }
 
-void launcherShotC(int32_t w, int32_t t) {
+void shotLowPanAlongSide(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
-    lookAt({-0.9f, -0.1f, 0.3f}, {0, -0.1f, 0.3f});
+    cameraLookAt({-0.9f, -0.1f, 0.3f}, {0, -0.1f, 0.3f});
     camera.move(0.002f * u, 0, 0);
     camera.pitch(0.02f * u);
     camera.yaw(-0.04f * u);
 }
 
 // Down onto the launcher, then along a quarter circle of radius 1.2.
-void launcherShotD(int32_t w, int32_t t) {
+void shotQuarterArcFromAbove(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
-    lookAt({0.3f, 1.5f, -0.2f}, {0.3f, -0.2f, 0}, {0, 0, 1});
+    cameraLookAt({0.3f, 1.5f, -0.2f}, {0.3f, -0.2f, 0}, {0, 0, 1});
     const float v = 0.0012f * u, e = 1.2f - v;
     camera.move(0, 0, -v);
     camera.move(0, -std::sqrt(std::max(0.0f, 1.44f - e * e)), 0);
     camera.pitch(0.08f * u);
 }
 
-void launcherShotE(int32_t w, int32_t t) {
+void shotSwingRoundRolling(int32_t w, int32_t t) {
     const float a = kDegreesPerMs * float(t - w);
     setPerspective(0.0f);
-    lookAt({-0.9f, -0.2f, 0.9f}, {0, -0.2f, 0.9f});
+    cameraLookAt({-0.9f, -0.2f, 0.9f}, {0, -0.2f, 0.9f});
     camera.move(0, 0, 1.5f * std::cos(a) - 1);
     camera.move(-1.8f * std::sin(a), 0, 0);
     camera.yaw(57 * a);
@@ -120,24 +116,24 @@ void launcherShotE(int32_t w, int32_t t) {
     camera.roll(57 * a);
 }
 
-// The arc of shot E run backwards from angle a, nose tipping down.
+// The arc of shotSwingRoundRolling run backwards from angle a, nose tipping down.
 void swingBack(float a) {
     setPerspective(0.0f);
-    lookAt({-0.9f, 0.2f, 0.9f}, {0, 0.2f, 0.9f});
+    cameraLookAt({-0.9f, 0.2f, 0.9f}, {0, 0.2f, 0.9f});
     camera.move(0, 0, 1.5f * std::cos(a) - 1);
     camera.move(-1.8f * std::sin(a), 0, 0);
     camera.yaw(57 * a);
     camera.pitch(-10 * a);
 }
 
-void launcherShotF(int32_t w, int32_t t) { swingBack(kDegreesPerMs * float(1000 - (t - w))); }
+void shotSwingBackLong(int32_t w, int32_t t) { swingBack(kDegreesPerMs * float(1000 - (t - w))); }
 
-void launcherShotH(int32_t w, int32_t t) { swingBack(kDegreesPerMs * float(500 - (t - w))); }
+void shotSwingBackShort(int32_t w, int32_t t) { swingBack(kDegreesPerMs * float(500 - (t - w))); }
 
-void launcherShotG(int32_t w, int32_t t) {
+void shotCircleAtWheelHeight(int32_t w, int32_t t) {
     const float v = 0.18f * float(t - w), a = deg57(v), d = std::sin(a);
     setPerspective(0.0f);
-    lookAt({0.3f, -0.2f, 0.6f}, {0, -0.2f, 0.6f});
+    cameraLookAt({0.3f, -0.2f, 0.6f}, {0, -0.2f, 0.6f});
     camera.move(0, 0, 1.5f * std::cos(a));
     camera.move(-1.5f * d, 0, 0);
     camera.move(0, 0.1f * d, 0);
@@ -147,78 +143,78 @@ void launcherShotG(int32_t w, int32_t t) {
 
 // 18 to 20 s: the absolute time widens the view past 720 degrees of extra
 // field, which the projection takes modulo a full turn (45 to 125 degrees).
-void launcherShotI(int32_t, int32_t t) {
+void shotWideningReplay(int32_t, int32_t t) {
     setPerspective(0.04f * float(t));
-    lookAt({0.3f, 0.1f, -0.7f}, {0.3f, 0.1f, 0});
+    cameraLookAt({0.3f, 0.1f, -0.7f}, {0.3f, 0.1f, 0});
 }
 
-void launcherShotJ(int32_t w, int32_t t) {
+void shotRiseBehindMissile(int32_t w, int32_t t) {
     const float u = float(t - w), v = 0.0026f * u;
     setPerspective(0.0f);
-    lookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
+    cameraLookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
     camera.move(0, 0, -v);
     camera.move(0, 0.5f * v, 0);
     camera.pitch(-0.12f * u);
 }
 
-void launcherShotK(int32_t w, int32_t t) {
+void shotLookDownRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
-    lookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
+    cameraLookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
     camera.move(0, 0, -2.73f);
     camera.move(0, 1.365f - 0.0013f * u, 0);
     camera.pitch(-120 - 0.04f * u);
     camera.roll(0.2f * u);
 }
 
-void launcherShotL(int32_t w, int32_t t) {
+void shotCircleTheMissile(int32_t w, int32_t t) {
     const float u = float(t - w);
-    const float a = float(0.6f * u) * 0.01754386f, d = 0.0003f * u;
+    const float a = deg57(float(0.6f * u)), d = 0.0003f * u;
     setPerspective(0.0f);
-    lookAt({0.3f * std::cos(a) + 0.3f, d, 0.3f * std::sin(a) + 0.65f}, {0.3f, d, 0.65f});
+    cameraLookAt({0.3f * std::cos(a) + 0.3f, d, 0.3f * std::sin(a) + 0.65f}, {0.3f, d, 0.65f});
     camera.roll(0.03f * u);
 }
 
 // Swings round from the side, fast at first, then slowing.
-void launcherShotM(int32_t w, int32_t t) {
+void shotSwingInFromSide(int32_t w, int32_t t) {
     const float u = float(t - w);
     const float angle = float(4.64 * std::sqrt(double(std::min(u, 1000.0f))) +
                               1.32 * std::sqrt(double(std::max(u - 1000.0f, 0.0f))));
     const float a = deg57(angle);
     setPerspective(0.0f);
-    lookAt({1.5f * std::cos(a) - 0.5f, 1.5f * std::sin(a) + 0.2f, 0.2f}, {-0.9f, 0.2f, 0.3f});
+    cameraLookAt({1.5f * std::cos(a) - 0.5f, 1.5f * std::sin(a) + 0.2f, 0.2f}, {-0.9f, 0.2f, 0.3f});
 }
 
-void launcherShotN(int32_t w, int32_t t) {
+void shotStraightDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
-    lookAt({0.3f, 2.1f, 0.6f}, {0.3f, 0.1f, 0.6f}, {1, 0, 0});
+    cameraLookAt({0.3f, 2.1f, 0.6f}, {0.3f, 0.1f, 0.6f}, {1, 0, 0});
     camera.move(0, 0, -0.003f * u);
     camera.roll(0.1f * u);
 }
 
-void launcherShotO(int32_t w, int32_t t) {
+void shotSideDriftRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
-    setPerspective(15 * std::sin(u * 0.01754386f));
-    lookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
+    setPerspective(15 * std::sin(deg57(u)));
+    cameraLookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
     camera.move(0, 0, 0.002f * u);
     camera.move(0, 0.0001f * u, 0);
     camera.roll(-0.15f * u);
 }
 
-void launcherShotP(int32_t w, int32_t t) {
+void shotRearDriftRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
-    setPerspective(5 * std::sin(u * 0.01754386f));
-    lookAt({-0.3f, 0.2f, 1.6f}, {0, 0.2f, 0.6f});
+    setPerspective(5 * std::sin(deg57(u)));
+    cameraLookAt({-0.3f, 0.2f, 1.6f}, {0, 0.2f, 0.6f});
     camera.move(0, 0.0001f * u, 0);
     camera.roll(-0.15f * u);
 }
 
-void launcherShotQ(int32_t w, int32_t t) {
+void shotOrbitRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     const float v = 40 * std::sin(0.001f * u) + 8.048f * std::sqrt(u) - 180, a = deg57(v);
     setPerspective(0.0f);
-    lookAt({0.3f, 0.1f, 0.6f}, {0, 0.1f, 0.6f});
+    cameraLookAt({0.3f, 0.1f, 0.6f}, {0, 0.1f, 0.6f});
     camera.move(0, 0, std::cos(a));
     camera.move(-std::sin(a), 0, 0);
     camera.yaw(v);
@@ -226,21 +222,21 @@ void launcherShotQ(int32_t w, int32_t t) {
 }
 
 // Straight down onto the raised missile, tipping over to the side.
-void launcherShotR(int32_t w, int32_t t) {
+void shotTippingOverTop(int32_t w, int32_t t) {
     const float u = float(t - w);
     const float v = float(90 * std::sin(0.035211268 * std::sqrt(double(u)))), a = deg57(v);
     setPerspective(0.0f);
-    lookAt({0.3f, 0.5f, 0.3f}, {0.3f, 0, 0.3f}, {0, 0, -1});
+    cameraLookAt({0.3f, 0.5f, 0.3f}, {0.3f, 0, 0.3f}, {0, 0, -1});
     camera.move(0, 0, 0.2f * std::sin(a));
     camera.move(0, 0.5f * std::cos(a), 0);
     camera.pitch(45 - 1.5f * v);
 }
 
 // The white-out: the view breathes and the camera shakes by up to 0.2.
-void launcherShotS(int32_t w, int32_t t) {
+void shotWhiteOut(int32_t w, int32_t t) {
     const float x = 20 * std::sin(0.004f * float(t - w));
     setPerspective(x);
-    lookAt({-0.9f, -0.2f, 0.6f}, {0, -0.2f, 0.6f});
+    cameraLookAt({-0.9f, -0.2f, 0.6f}, {0, -0.2f, 0.6f});
     const float r1 = shakeOffset(0.2f);
     const float r2 = shakeOffset(0.2f);
     const float r3 = shakeOffset(0.2f);
@@ -251,19 +247,31 @@ void launcherShotS(int32_t w, int32_t t) {
 }
 
 const ShotWindow launcherShots[] = {
-    {0, 1000, 0, launcherShotA},          {1000, 2000, 1000, launcherShotB},
-    {2000, 3000, 2000, launcherShotA},    {3000, 4000, 3000, launcherShotB},
-    {4000, 6500, 4000, launcherShotM},    {6500, 8500, 6500, launcherShotG},
-    {8500, 9000, 8500, launcherShotN},    {9000, 9500, 9000, launcherShotC},
-    {9500, 10500, 9500, launcherShotD},   {10500, 11000, 10500, launcherShotC},
-    {11000, 12000, 11000, launcherShotD}, {12000, 13000, 12000, launcherShotE},
-    {13000, 14500, 13000, launcherShotO}, {14500, 15500, 14500, launcherShotF},
-    {15500, 16500, 15500, launcherShotE}, {16500, 17000, 16500, launcherShotH},
-    {17000, 18000, 17000, launcherShotP}, {18000, 20000, 18000, launcherShotI},
-    {20000, 22000, 20000, launcherShotQ}, {22000, 24000, 22000, launcherShotR},
-    {24000, 25000, 24000, launcherShotD}, {25000, 26000, 25000, launcherShotJ},
-    {26000, 27000, 26000, launcherShotK}, {27000, 28500, 27000, launcherShotL},
-    {28500, 30000, 28500, launcherShotS},
+    {0, 1000, shotWideningFromFront},
+    {1000, 2000, shotWideningFromSide},
+    {2000, 3000, shotWideningFromFront},
+    {3000, 4000, shotWideningFromSide},
+    {4000, 6500, shotSwingInFromSide},
+    {6500, 8500, shotCircleAtWheelHeight},
+    {8500, 9000, shotStraightDown},
+    {9000, 9500, shotLowPanAlongSide},
+    {9500, 10500, shotQuarterArcFromAbove},
+    {10500, 11000, shotLowPanAlongSide},
+    {11000, 12000, shotQuarterArcFromAbove},
+    {12000, 13000, shotSwingRoundRolling},
+    {13000, 14500, shotSideDriftRolling},
+    {14500, 15500, shotSwingBackLong},
+    {15500, 16500, shotSwingRoundRolling},
+    {16500, 17000, shotSwingBackShort},
+    {17000, 18000, shotRearDriftRolling},
+    {18000, 20000, shotWideningReplay},
+    {20000, 22000, shotOrbitRolling},
+    {22000, 24000, shotTippingOverTop},
+    {24000, 25000, shotQuarterArcFromAbove},
+    {25000, 26000, shotRiseBehindMissile},
+    {26000, 27000, shotLookDownRolling},
+    {27000, 28500, shotCircleTheMissile},
+    {28500, 30000, shotWhiteOut},
 };
 
 // 6.5 to 8.5 s: the morph drawn solid under a brightening blend, then again
@@ -307,7 +315,7 @@ void drawLauncherSite() {
     scrollLightmap(tex::kLightmap, 0.0003f, 0.0003f);
     if (t > 6500 && t < 8500) {
         drawWireframeGhost(t);
-    } else if (t != 8500) {  // the cut to shot N shows the shadow alone for that millisecond
+    } else if (t != 8500) {  // the cut to shotStraightDown shows the shadow alone for that millisecond
         drawLauncherLightmapped(launcherPose(t));
     }
     endLightmap();
@@ -345,7 +353,7 @@ void sceneMissileLauncher() {
     setLauncherFog(t);
     glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    runShot(launcherShots, t, t);
+    runShot(launcherShots, t);
     drawLauncherSite();
     glPopMatrix();
     drawFramedInset(tex::kScreenCopy, true, InsetDepth::OffLeftOff);

@@ -22,7 +22,7 @@
 namespace {
 
 
-void satelliteShot1(int32_t w, int32_t t) {
+void shotOrbitBelowEarth(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, -0.7f, 0, 0, -0.7f, 1, 0, 1, 0);
@@ -32,7 +32,7 @@ void satelliteShot1(int32_t w, int32_t t) {
     camera.pitch(0.02f * u);
 }
 
-void satelliteShot2(int32_t w, int32_t t) {
+void shotNarrowingOverEarth(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(-0.01f * u);  // narrows from 45 to 25 degrees
     cameraLookAt(0, -0.7f, 0, 0, -0.7f, 1, 0, 1, 0);
@@ -43,7 +43,7 @@ void satelliteShot2(int32_t w, int32_t t) {
     camera.roll(0.05f * u);
 }
 
-void satelliteShot3(int32_t w, int32_t t) {
+void shotEquatorSweep(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, 0, 0, 0, 0, 1, 0, 1, 0);
@@ -54,14 +54,14 @@ void satelliteShot3(int32_t w, int32_t t) {
     camera.yaw(-2.0f * c);
 }
 
-void satelliteShot4(int32_t w, int32_t t) {
+void shotCircleSatellite(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(30.0f);
     const float a = deg57(0.18f * u);
     cameraLookAt(-0.7f * std::cos(a), 0, -0.7f * std::sin(a) - 1.5f, 0, 0, -1.5f, 0, 1, 0);
 }
 
-void satelliteShot5(int32_t w, int32_t t) {
+void shotLoopRoundSatellite(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(30.0f);
     const float c = 0.18f * u;
@@ -70,7 +70,7 @@ void satelliteShot5(int32_t w, int32_t t) {
     camera.roll(c * 0.33333334f);
 }
 
-void satelliteShot6(int32_t w, int32_t t) {
+void shotWideOrbitZoomPulse(int32_t w, int32_t t) {
     const float u = float(t - w);
     // A sudden zoom pulse half a second long.
     const float extraFov = (u > 1500.0f && u < 2000.0f) ? 30.0f + 50.0f * std::sin(0.01f * u) : 30.0f;
@@ -82,9 +82,12 @@ void satelliteShot6(int32_t w, int32_t t) {
 }
 
 const ShotWindow satelliteShots[] = {
-    {0, 2000, 0, satelliteShot1},         {2000, 4000, 2000, satelliteShot2},
-    {4000, 6000, 3500, satelliteShot3},   {6000, 8000, 6000, satelliteShot4},
-    {8000, 10000, 8000, satelliteShot5},  {10000, 13000, 10000, satelliteShot6},
+    {0, 2000, shotOrbitBelowEarth},
+    {2000, 4000, shotNarrowingOverEarth},
+    {4000, 6000, 3500, shotEquatorSweep},
+    {6000, 8000, shotCircleSatellite},
+    {8000, 10000, shotLoopRoundSatellite},
+    {10000, 13000, shotWideOrbitZoomPulse},
 };
 
 // Chooses the shot by selection time s and evaluates it at time t.
@@ -92,11 +95,11 @@ void selectSatelliteShot(int32_t s, int32_t t) { runShot(satelliteShots, s, t); 
 
 void drawSatellite(int32_t t) {
     auto still = [](float z) {
-        drawMeshLightmapped(slot::kSatelliteUnfolded, mats::kSatellite, 0, 0, z, 0, 0, 0, 1, tex::kLightmap);
+        drawMeshLightmapped(slot::kSatelliteUnfolded, mats::kSatellite, {{0, 0, z}, {0, 0, 0}, 1}, tex::kLightmap);
     };
     auto unfold = [](float z, int32_t duration, int32_t elapsed) {
-        drawMorphLightmapped(slot::kSatelliteFolded, slot::kSatelliteUnfolded, mats::kSatellite, 0, 0, z, 0, 0, 0, 1,
-                             tex::kLightmap, duration, elapsed);
+        drawMorphLightmapped({slot::kSatelliteFolded, slot::kSatelliteUnfolded, duration, elapsed}, mats::kSatellite,
+                             {{0, 0, z}, {0, 0, 0}, 1}, tex::kLightmap);
     };
     if (t > 0 && t <= 1500) still(-1.3f);
     else if (t > 1500 && t <= 4000) unfold(-1.3f, 2500, t - 1500);

@@ -49,9 +49,9 @@ void fixedShot(int32_t, int32_t) {
 }
 
 const ShotWindow seaStrikeShots[] = {
-    {0, 1000, 0, circlingShot},
-    {1000, 2000, 1000, fixedShot},
-    {2000, 3000, 2000, circlingShot},
+    {0, 1000, circlingShot},
+    {1000, 2000, fixedShot},
+    {2000, 3000, circlingShot},
 };
 
 // The camera jolts with each hit.
@@ -60,7 +60,7 @@ bool shakesAt(int32_t t) {
 }
 
 void selectSeaStrikeShot(int32_t t) {
-    runShot(seaStrikeShots, t, t);
+    runShot(seaStrikeShots, t);
     if (shakesAt(t)) shakeCamera(ShakeAxes::RightThenUp);
 }
 
@@ -107,28 +107,29 @@ void drawLighthouseRock(int32_t t) {
     editTextureMatrix();
 }
 
-// The helicopter flies along billboardUp, which follows the camera; its
+// The helicopter flies along billboard.up, which follows the camera; its
 // rockets leave along the same line at twice its rate, the second one
 // appearing half-way out.
 void drawHelicopterAttack(int32_t t) {
     bindRotorFrame(t, RotorBind::Arrays);
-    billboardSize = 1.0f;
-    setupBillboard();
-    const Vector3 u = billboardUp;
+    setupBillboard(1.0f);
+    const Vector3 u = billboard.up;
     const float m = 0.001f * float(t - 1000);
-    drawMeshWhole(slot::kHelicopter, m * u.x - 1.0f, 0.3f, m * u.z + 2.0f, 0, -30, 0, 0.375f);
+    drawMeshWhole(slot::kHelicopter, {{m * u.x - 1.0f, 0.3f, m * u.z + 2.0f}, {0, -30, 0}, 0.375f});
     struct Rocket {
         int32_t firstAfter, lineStart;
     };
     for (const Rocket r : {Rocket{1300, 1250}, Rocket{1500, 1500}}) {
         if (t <= r.firstAfter) continue;
         const float n = 0.001f * float(t - 1000) + 0.001f * float(t - r.lineStart);
-        drawMissileTrail(n * u.x - 1.0f, 0.28f, n * u.z + 2.0f, (n - 0.05f) * u.x - 1.0f, 0.25f,
-                         (n - 0.05f) * u.z + 2.0f, 0.25f, 5, 90, 0, 0);
+        drawMissileTrail({{n * u.x - 1.0f, 0.28f, n * u.z + 2.0f},
+                          {(n - 0.05f) * u.x - 1.0f, 0.25f, (n - 0.05f) * u.z + 2.0f},
+                          0.25f,
+                          5,
+                          {90, 0, 0}});
     }
     glDisable(GL_FOG);
-    billboardSize = 0.0075f;
-    setupBillboard();
+    setupBillboard(0.0075f);
     drawParticles(tex::kSmokeAtlas, 0);
     glEnable(GL_FOG);
 }
@@ -155,19 +156,17 @@ void drawHits(int32_t t) {
         const float y = second ? 0.4f : 0.2f;
         glBindTexture(GL_TEXTURE_2D, GLuint(tex::kImpactFrames + ((t - start) % 250) / 14));
         beginHitSprites();
-        billboardSize = 0.5f;
-        setupBillboard();
+        setupBillboard(0.5f);
         for (int32_t n = 0; n < 2; ++n)
             drawBillboard(0.02f * float(n) - 2.25f, 0.02f * float(n) + y, 0.02f * float(n) + 0.75f);
         endHitSprites();
     } else if (t > 2500 && t <= 3000) {
         const int32_t v = (t - 2500) % 500;  // 0 again at 3000: the burst restarts
-        drawShellBurst(23, kLighthouseX, kLighthouseY, kLighthouseZ, 0.001f * float(v), 0, 0, 0);
+        drawShellBurst({kLighthouseX, kLighthouseY, kLighthouseZ}, {0, 0, 0}, 0.001f * float(v));
         glBindTexture(GL_TEXTURE_2D, GLuint(tex::kFireballFrames + v / 38));
         beginHitSprites();
         for (int32_t n = 0; n < 10; ++n) {
-            billboardSize = 0.5f + 0.1f * float(n);
-            setupBillboard();
+            setupBillboard(0.5f + 0.1f * float(n));
             drawBillboard(0.02f * float(n) - 2.25f, 0.02f * float(n) + 0.1f, 0.02f * float(n) + 0.75f);
         }
         endHitSprites();

@@ -32,27 +32,27 @@ constexpr float kNearTankZ = 1.5f;
 // tanks stand.
 float nearTankX(int32_t i) { return -2.25f + 1.5f * float(i); }
 
-void tankShot1(int32_t, int32_t t) {
+void shotPullBackRolling(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0, 0, -3.5f, 0, 0, 1, 0, 1, 0);
     camera.move(0, 0, -0.002f * float(t));
     camera.roll(0.02f * float(t));
 }
 
-void tankShot2(int32_t w, int32_t t) {
+void shotTrackNearTanks(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-3, 0, 0, -3, 0, 1, 0, 1, 0);
     camera.move(-0.003f * float(t - w), 0, 0);
 }
 
-void tankShot3(int32_t w, int32_t t) {
+void shotLowTiltingUp(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0.2f, -0.3f, 1.3f, 1, -0.3f, 1.3f, 0, 1, 0);
     camera.pitch(0.1f * float(t - w));
 }
 
 // A zoom pulse: the field of view swells by up to 30 degrees and back.
-void tankShot4(int32_t w, int32_t t) {
+void shotZoomPulse(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(30.0f * std::sin(0.001f * 3.1415927f * u));
     cameraLookAt(0, 0, 0.5f, 0, 0, 1, 0, 1, 0);
@@ -61,14 +61,14 @@ void tankShot4(int32_t w, int32_t t) {
     camera.yaw(-0.1f * u);
 }
 
-void tankShot5(int32_t w, int32_t t) {
+void shotTrackFarLine(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, 0, -0.5f, -2, 0, -1, 0, 1, 0);
     camera.move(0.002f * float(t - w), 0, 0);
     camera.yaw(3);
 }
 
-void tankShot6(int32_t w, int32_t t) {
+void shotRiseAndAdvance(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-3.5f, 0, 1.5f, 3, 0, 1.5f, 0, 1, 0);
@@ -78,7 +78,7 @@ void tankShot6(int32_t w, int32_t t) {
 
 // Runs along the far line as it is hit, jolted in the first 100 ms of each
 // 300 ms blast.
-void tankShot7(int32_t w, int32_t t) {
+void shotFarLineUnderFire(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, -0.15f, 0, -2, -0.15f, -1, 0, 1, 0);
     camera.move(0.00266f * float(t - w), 0, 0);
@@ -86,13 +86,13 @@ void tankShot7(int32_t w, int32_t t) {
     camera.yaw(3);
 }
 
-void tankShot8(int32_t w, int32_t t) {
+void shotRightBlast(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(2.5f, 0.1f, 0.5f, 2.25f, -0.15f, 1.5f, 0, 1, 0);
     if ((t - w) % 400 < 100) shakeCamera(ShakeAxes::RightThenUp);
 }
 
-void tankShot9(int32_t w, int32_t t) {
+void shotLeftBlast(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2.5f, 0.1f, 0.5f, -2.25f, -0.15f, 1.5f, 0, 1, 0);
     if ((t - w) % 400 < 100) shakeCamera(ShakeAxes::RightThenUp);
@@ -100,24 +100,29 @@ void tankShot9(int32_t w, int32_t t) {
 
 // The selector hands this shot 10900, not 11300: its jolts run from 11600
 // to 11799.
-void tankShot10(int32_t w, int32_t t) {
+void shotTankLiftedByBlast(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-1, 0.1f, 1.5f, 0.75f, -0.15f, 1.6f, 0, 1, 0);
     if ((t - w) % 700 < 200) shakeCamera(ShakeAxes::RightThenUp);
 }
 
 // The first window opens at -1 so that t = 0, the scene's first frame, is
-// shot 1: the view left by the previous scene is a space camera under the
+// shotPullBackRolling: the view left by the previous scene is a space camera under the
 // inset's 2D projection and would show nothing of the field.
-const ShotWindow tankShots[] = {
-    {-1, 2000, 0, tankShot1},         {2000, 4000, 2000, tankShot2},
-    {4000, 5000, 4000, tankShot3},    {5000, 6000, 5000, tankShot4},
-    {6000, 8000, 6000, tankShot5},    {8000, 9000, 8000, tankShot6},
-    {9000, 10500, 9000, tankShot7},   {10500, 10900, 10500, tankShot8},
-    {10900, 11300, 10900, tankShot9}, {11300, 12000, 10900, tankShot10},
+const ShotWindow tankBattleShotTable[] = {
+    {-1, 2000, 0, shotPullBackRolling},
+    {2000, 4000, shotTrackNearTanks},
+    {4000, 5000, shotLowTiltingUp},
+    {5000, 6000, shotZoomPulse},
+    {6000, 8000, shotTrackFarLine},
+    {8000, 9000, shotRiseAndAdvance},
+    {9000, 10500, shotFarLineUnderFire},
+    {10500, 10900, shotRightBlast},
+    {10900, 11300, shotLeftBlast},
+    {11300, 12000, 10900, shotTankLiftedByBlast},
 };
 
-void tankBattleShots() { runShot(tankShots, sceneTime, sceneTime); }
+void selectTankBattleShot() { runShot(tankBattleShotTable, sceneTime); }
 
 // One or two of the tank-line lists under the scrolling lightmap.
 void drawLightmappedLists(GLuint first, GLuint second = 0) {
@@ -129,13 +134,14 @@ void drawLightmappedLists(GLuint first, GLuint second = 0) {
 
 // Key frame 2 of the near tank at position i.
 void drawNearTank(int32_t i) {
-    drawMeshWholeLightmapArrays(slot::kTankAimed, nearTankX(i), kNearTankY, kNearTankZ, 0, 270, 0, 2, tex::kLightmap);
+    drawMeshWholeLightmapArrays(slot::kTankAimed, {{nearTankX(i), kNearTankY, kNearTankZ}, {0, 270, 0}, 2},
+                                tex::kLightmap);
 }
 
 // The far tank at position i; its lightmap scroll is whatever unit 1's
 // texture matrix holds, the previous frame's ground scroll.
 void drawFarTank(int32_t i) {
-    drawMeshWholeLightmapArrays(slot::kDesertTank, float(i) - 2.0f, -0.3f, -1.7f, 0, -90, 0, 2, tex::kLightmap);
+    drawMeshWholeLightmapArrays(slot::kDesertTank, {{float(i) - 2.0f, -0.3f, -1.7f}, {0, -90, 0}, 2}, tex::kLightmap);
 }
 
 // Each near tank in turn (400 ms apiece from 2000) goes from key frame 0 to
@@ -145,12 +151,12 @@ void drawAnimatedNearTanks(int32_t t) {
     for (int32_t i = 0; i < 5; ++i) {
         if (k == i) {
             const int32_t d = t - (2000 + 400 * i);
-            if (d <= 200) bindMorphVertices(slot::kTank, slot::kTankTurned, 200, d);
-            else bindMorphVertices(slot::kTankTurned, slot::kTankAimed, 200, d - 200);
+            if (d <= 200) bindMorphVertices({slot::kTank, slot::kTankTurned, 200, d});
+            else bindMorphVertices({slot::kTankTurned, slot::kTankAimed, 200, d - 200});
         } else {
             bindMeshArrays(k < i ? slot::kTank : slot::kTankAimed);
         }
-        drawMeshWholeLightmap(slot::kTank, nearTankX(i), kNearTankY, kNearTankZ, 0, 270, 0, 2, tex::kLightmap);
+        drawMeshWholeLightmap(slot::kTank, {{nearTankX(i), kNearTankY, kNearTankZ}, {0, 270, 0}, 2}, tex::kLightmap);
     }
 }
 
@@ -158,7 +164,8 @@ void drawAnimatedNearTanks(int32_t t) {
 void drawHelicopter(int32_t t) {
     bindRotorFrame(t - 4000);
     const float scale = t <= 5000 ? 1.0f : 0.5f;
-    drawMeshWholeLightmap(slot::kHelicopter, 2.0f - 0.002f * float(t - 4000), 0, 1.3f, 0, 0, 0, scale, tex::kLightmap);
+    drawMeshWholeLightmap(slot::kHelicopter, {{2.0f - 0.002f * float(t - 4000), 0, 1.3f}, {0, 0, 0}, scale},
+                          tex::kLightmap);
 }
 
 // The near line under fire: tank 2 is thrown up 0.1 and tilted 30 degrees
@@ -170,12 +177,13 @@ void drawNearLineHit(int32_t t) {
         drawNearTank(2);
     } else {
         const float u = float(t - 11300);
-        drawMeshWholeLightmapArrays(slot::kTankAimed, 0.75f, -0.3f + 0.00014285714f * u, 1.5f, 0, 270, 0.042857144f * u, 2,
+        drawMeshWholeLightmapArrays(slot::kTankAimed,
+                                    {{0.75f, -0.3f + 0.00014285714f * u, 1.5f}, {0, 270, 0.042857144f * u}, 2},
                                     tex::kLightmap);
     }
-    if (t <= 10900) drawShellBurst(68, 2.5f, -0.3f, 1.7f, 0.005f * float(t - 10500), 0, -90, 0);
-    else if (t <= 11300) drawShellBurst(68, -2.5f, -0.3f, 1.7f, 0.005f * float(t - 10900), 0, -90, 0);
-    else drawShellBurst(68, 0.35f, -0.3f, 1.8f, 0.0028571428f * float(t - 11300), 0, -90, 0);
+    if (t <= 10900) drawShellBurst({2.5f, -0.3f, 1.7f}, {0, -90, 0}, 0.005f * float(t - 10500));
+    else if (t <= 11300) drawShellBurst({-2.5f, -0.3f, 1.7f}, {0, -90, 0}, 0.005f * float(t - 10900));
+    else drawShellBurst({0.35f, -0.3f, 1.8f}, {0, -90, 0}, 0.0028571428f * float(t - 11300));
 }
 
 // Additive sprites of one texture; several at one point add up to a brighter
@@ -250,7 +258,7 @@ void drawTankBattleVehicles(int32_t t) {
         // are gone and a fresh burst opens at x 2.77 where no tank stands.
         const int32_t k = (t - 9000) / 300;
         for (int32_t i = k; i < 5; ++i) drawFarTank(i);
-        drawShellBurst(68, float(k) - 2.23f, -0.3f, -1.7f, float((t - 9000) % 300) * 0.0033333334f, 0, -90, 0);
+        drawShellBurst({float(k) - 2.23f, -0.3f, -1.7f}, {0, -90, 0}, float((t - 9000) % 300) * 0.0033333334f);
     } else if (t <= 12000) {
         drawNearLineHit(t);
     }
@@ -259,7 +267,7 @@ void drawTankBattleVehicles(int32_t t) {
 void sceneTankBattle() {
     const int32_t t = sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
-    tankBattleShots();
+    selectTankBattleShot();
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.2f);
     drawSkyDome(false);
     // Clockwise front faces, as list kMeadow leaves them: the first frame culls

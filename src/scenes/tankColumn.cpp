@@ -15,7 +15,7 @@ namespace {
 
 
 // Along the column, pitching over by up to 135 degrees.
-void tankColumnShot1(int32_t w, int32_t t) {
+void shotAdvanceTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0.002f * u - 3.0f, 0.2f, 0, 0.002f * u - 2.0f, 0.2f, 0, 0, 1, 0);
@@ -23,7 +23,7 @@ void tankColumnShot1(int32_t w, int32_t t) {
 }
 
 // Across the column from the side, moving along it.
-void tankColumnShot2(int32_t w, int32_t t) {
+void shotLowAlongTheColumn(int32_t w, int32_t t) {
     const float b = 0.0015f * float(t - w) - 2.0f;
     setPerspective(0.0f);
     cameraLookAt(b, -0.3f, -0.3f, b, -0.4f, 0, 0, 1, 0);
@@ -31,8 +31,8 @@ void tankColumnShot2(int32_t w, int32_t t) {
 
 // The second shot ends before 5000: the last millisecond keeps its view.
 const ShotWindow tankColumnShots[] = {
-    {0, 2500, 0, tankColumnShot1},
-    {2500, 4999, 2500, tankColumnShot2},
+    {0, 2500, shotAdvanceTiltingDown},
+    {2500, 4999, shotLowAlongTheColumn},
 };
 
 // The forest with LIGHTMAP2 added on unit 1, drifting like the tanks' light.
@@ -47,7 +47,7 @@ void drawForest() {
 void sceneTankColumn() {
     const int32_t t = sceneTime;
     beginSceneFrame();  // clears to the dogfight's white
-    runShot(tankColumnShots, t, t);
+    runShot(tankColumnShots, t);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.3f);
     drawSkyDome(true, 0.0f);
     glFrontFace(GL_CW);

@@ -24,26 +24,26 @@ namespace {
 
 constexpr int32_t kMarcherStepMs = 60;
 
-void tunnelShot1(int32_t, int32_t t) {
+void shotDownTheHallRolling(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, -0.1f, 0, 1, -0.1f, 0, 0, 1, 0);
     camera.roll(0.02f * float(t));
 }
 
-void tunnelShot2(int32_t w, int32_t t) {
+void shotHighCornerRolling(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, 0.5f, -0.5f, -1, 0, 0, 0, 1, 0);
     camera.roll(0.02f * float(t - w));
 }
 
-void tunnelShot3(int32_t w, int32_t t) {
+void shotAcrossTheColumnRolling(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0, 0, -0.7f, 1, 0, 0.9f, 0, 1, 0);
     camera.roll(0.02f * float(t - w));
 }
 
 // An arc about the hall's centre: back by 2 cos A, up by sin A, nose down.
-void tunnelShot4(int32_t w, int32_t t) {
+void shotArcOverhead(int32_t w, int32_t t) {
     const float a = 0.0013333333f * float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, 0, 0, 1, 0, 0, 0, 1, 0);
@@ -52,12 +52,12 @@ void tunnelShot4(int32_t w, int32_t t) {
     camera.pitch(-57.0f * a);
 }
 
-void tunnelShot5(int32_t w, int32_t t) {
+void shotFromTheFarEnd(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(3, 0.5f, 0.0009333333f * float(t - w) - 0.7f, -1, 0, 0, 0, 1, 0);
 }
 
-void tunnelShot6(int32_t w, int32_t t) {
+void shotAlongTheWallTurning(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-1, 0.2f, -0.7f, -1, 0.2f, 0.9f, 0, 1, 0);
@@ -65,7 +65,7 @@ void tunnelShot6(int32_t w, int32_t t) {
     camera.yaw(0.0012280702f * u - 30.0f);
 }
 
-void tunnelShot7(int32_t w, int32_t t) {
+void shotZoomPulseBehindMarch(int32_t w, int32_t t) {
     setPerspective(30.0f + 50.0f * std::sin(0.01f * float(t - w)));
     cameraLookAt(-2, -0.2f, 0, 0, 0.3f, 0, 0, 1, 0);
 }
@@ -73,14 +73,17 @@ void tunnelShot7(int32_t w, int32_t t) {
 // The shots end strictly before 3000, 4500, 6000, 7500, 9000 and 10000: at
 // those milliseconds the previous view stays.
 const ShotWindow tunnelShots[] = {
-    {0, 1500, 0, tunnelShot1},       {1500, 2999, 1500, tunnelShot2},
-    {3000, 4499, 3000, tunnelShot3}, {4500, 5999, 4500, tunnelShot4},
-    {6000, 7499, 6000, tunnelShot5}, {7500, 8999, 7500, tunnelShot6},
-    {9000, 9999, 9000, tunnelShot7},
+    {0, 1500, shotDownTheHallRolling},
+    {1500, 2999, shotHighCornerRolling},
+    {3000, 4499, shotAcrossTheColumnRolling},
+    {4500, 5999, shotArcOverhead},
+    {6000, 7499, shotFromTheFarEnd},
+    {7500, 8999, shotAlongTheWallTurning},
+    {9000, 9999, shotZoomPulseBehindMarch},
 };
 
 // Projection and camera for sceneTime.
-void selectTunnelShot() { runShot(tunnelShots, sceneTime, sceneTime); }
+void selectTunnelShot() { runShot(tunnelShots, sceneTime); }
 
 // Six fans under the vault, each turning at 0.2 degrees a millisecond.
 void drawFans(int32_t t) {
@@ -102,8 +105,8 @@ void drawMarchers(int32_t t) {
     for (const MarcherStart& m : marcherTable) {
         const float x = m.x - 0.003f * float(t);
         if (x > -1.5f && x < 4.0f)
-            drawMorph(poseA, poseB, mats::kSoldier, x, 0.12f, m.z, 0, 0, 0, 1, tex::kLightmap,
-                      kMarcherStepMs, t % kMarcherStepMs);
+            drawMorph({poseA, poseB, kMarcherStepMs, t % kMarcherStepMs}, mats::kSoldier,
+                      {{x, 0.12f, m.z}, {0, 0, 0}, 1});
     }
 }
 
@@ -152,8 +155,7 @@ void drawFloorSparks(int32_t t) {
         emitParticle(x, y, z, x + 0.5f, y, z, 0, 500.0f, float(t));
         emitParticle(x, y, -z, x + 0.5f, y, -z, 0, 500.0f, float(t));
     }
-    billboardSize = 0.015f;
-    setupBillboard();
+    setupBillboard(0.015f);
     drawParticles(tex::kSparkAtlas, 0);
 }
 
@@ -175,8 +177,7 @@ void drawWallLampSprays(int32_t t) {
         }
     }
     glDisable(GL_FOG);
-    billboardSize = 0.02f;
-    setupBillboard();
+    setupBillboard(0.02f);
     drawParticles(tex::kSparkAtlas, 1);
     glEnable(GL_FOG);
 }

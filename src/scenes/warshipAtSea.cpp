@@ -24,13 +24,13 @@
 
 namespace {
 
-void warshipShot1(int32_t w, int32_t t) {
+void shotAbeamAlongside(int32_t w, int32_t t) {
     const float z = 0.0007f * float(t - w) - 3.5f;
     setPerspective(0.0f);
     cameraLookAt(-1, 0, z, 1, 0, z, 0, 1, 0);
 }
 
-void warshipShot2(int32_t w, int32_t t) {
+void shotAheadTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, 0.2f, 0, 0, 0.2f, -3, 0, 1, 0);
@@ -38,7 +38,7 @@ void warshipShot2(int32_t w, int32_t t) {
     camera.pitch(-0.03f * u);
 }
 
-void warshipShot3(int32_t w, int32_t t) {
+void shotStraightDownSpinning(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, 1.5f, -1.5f, 0, 0, -1.5f, 1, 0, 0);  // straight down
@@ -46,7 +46,7 @@ void warshipShot3(int32_t w, int32_t t) {
     camera.roll(0.3f * u);
 }
 
-void warshipShot4(int32_t w, int32_t t) {
+void shotSideTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-2, 0.2f, -0.6f, 0, 0.2f, -0.6f, 0, 1, 0);
@@ -54,7 +54,7 @@ void warshipShot4(int32_t w, int32_t t) {
     camera.pitch(-0.05f * u);
 }
 
-void warshipShot5(int32_t w, int32_t t) {
+void shotCircleTheShip(int32_t w, int32_t t) {
     const float a = 0.002368421f * float(t - w);  // 0.135 degrees a millisecond, by 1/57
     setPerspective(0.0f);
     cameraLookAt(-2, 0.1f, -0.3f, 0, 0.1f, -0.3f, 0, 1, 0);
@@ -63,7 +63,7 @@ void warshipShot5(int32_t w, int32_t t) {
     camera.yaw(-57.0f * a);
 }
 
-void warshipShot6(int32_t w, int32_t t) {
+void shotSmallCircleLookingDown(int32_t w, int32_t t) {
     const float a = 0.002368421f * float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-2, 0.1f, 0.3f, 0, 0.1f, 0.3f, 0, 1, 0);
@@ -73,7 +73,7 @@ void warshipShot6(int32_t w, int32_t t) {
     camera.pitch(-30.0f);
 }
 
-void warshipShot7(int32_t w, int32_t t) {
+void shotQuarterDrift(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(20.0f * std::sin(0.012631579f * u));
     cameraLookAt(-1.5f, 0.4f, 0.6f, 0, 0.1f, 0.3f, 0, 1, 0);
@@ -81,7 +81,7 @@ void warshipShot7(int32_t w, int32_t t) {
     camera.pitch(-15.0f);
 }
 
-void warshipShot8(int32_t w, int32_t t) {
+void shotHeadOnSomersault(int32_t w, int32_t t) {
     // s rises to 3000 and falls back a little: a swing through up to 180
     // degrees of pitch and roll.
     const float s = 3000.0f * std::sin(0.00066666666f * float(t - w));
@@ -92,7 +92,7 @@ void warshipShot8(int32_t w, int32_t t) {
     camera.roll(0.06f * s);
 }
 
-void warshipShot9(int32_t w, int32_t t) {
+void shotBowTiltingRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-2, 0.2f, 2.2f, 0, 0.2f, 2.2f, 0, 1, 0);
@@ -101,7 +101,7 @@ void warshipShot9(int32_t w, int32_t t) {
     camera.roll(0.05f * u);
 }
 
-void warshipShot10(int32_t w, int32_t t) {
+void shotCircleZoomPulse(int32_t w, int32_t t) {
     const float u = float(t - w);
     const float extraFov = (u > 1500.0f && u < 2000.0f) ? 30.0f + 50.0f * std::sin(0.01f * u) : 30.0f;
     setPerspective(extraFov);
@@ -113,14 +113,19 @@ void warshipShot10(int32_t w, int32_t t) {
 }
 
 const ShotWindow warshipShots[] = {
-    {0, 2000, 0, warshipShot1},           {2000, 5000, 2000, warshipShot2},
-    {5000, 7000, 5000, warshipShot3},     {7000, 8000, 7000, warshipShot4},
-    {8000, 10000, 8000, warshipShot5},    {10000, 12000, 10000, warshipShot6},
-    {12000, 13000, 12000, warshipShot7},  {13000, 16000, 13000, warshipShot8},
-    {16000, 18000, 16000, warshipShot9},  {18000, 20000, 18000, warshipShot10},
+    {0, 2000, shotAbeamAlongside},
+    {2000, 5000, shotAheadTiltingDown},
+    {5000, 7000, shotStraightDownSpinning},
+    {7000, 8000, shotSideTiltingDown},
+    {8000, 10000, shotCircleTheShip},
+    {10000, 12000, shotSmallCircleLookingDown},
+    {12000, 13000, shotQuarterDrift},
+    {13000, 16000, shotHeadOnSomersault},
+    {16000, 18000, shotBowTiltingRolling},
+    {18000, 20000, shotCircleZoomPulse},
 };
 
-void selectWarshipShot() { runShot(warshipShots, sceneTime, sceneTime); }
+void selectWarshipShot() { runShot(warshipShots, sceneTime); }
 
 void drawSea(int32_t t) {
     const float ft = float(t);
@@ -154,8 +159,9 @@ void drawWarship(int32_t t) {
     useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    drawMorphImmediateLightmapped(slot::kWarship + (k % slot::kWarshipPoses), slot::kWarship + ((k + 1) % slot::kWarshipPoses), mats::kWarship, 0, -0.13f, 0.0003f * float(t) - 3.0f,
-                                  0, 0, 0, 1, tex::kLightmap, 100, t % 100);
+    drawMorphImmediateLightmapped(
+        {slot::kWarship + (k % slot::kWarshipPoses), slot::kWarship + ((k + 1) % slot::kWarshipPoses), 100, t % 100},
+        mats::kWarship, {{0, -0.13f, 0.0003f * float(t) - 3.0f}, {0, 0, 0}, 1}, tex::kLightmap);
     glDisable(GL_CULL_FACE);
     endLightmap();
     editTextureMatrix();
@@ -164,24 +170,29 @@ void drawWarship(int32_t t) {
 // The second flag waves 5 s of wave time ahead of the first.
 void drawFlags(int32_t t) {
     const float z = 0.0003f * float(t);
-    drawFlag(0, -0.07f, z - 2.937f, tex::kEnsign);
-    sceneTime += 5000;
-    drawFlag(0, -0.07f, z - 3.27f, tex::kEnsign);
-    sceneTime -= 5000;
+    drawFlag(0, -0.07f, z - 2.937f, tex::kEnsign, t);
+    drawFlag(0, -0.07f, z - 3.27f, tex::kEnsign, t + 5000);
 }
 
 void drawJetFlyBy(int32_t t) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     const float s = float(t - 7000), p = s - 10.0f;
-    drawJetTwinTrail(3.0f - 0.002f * s, 0.3f, -1.0f, 3.0f - 0.002f * p, 0.3f, -1.0f, 1, 5, 0, 0, 0, 0);
-    drawJetTwinTrail(2.7f - 0.002f * s, 0.3f, -1.3f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
-                          -1.3f - 0.0001f * p, 1, 5, 0, 0, 0, 0);
-    drawJetTwinTrail(2.7f - 0.002f * s, 0.3f, -0.7f - 0.0001f * s, 2.7f - 0.002f * p, 0.3f,
-                          -0.7f - 0.0001f * p, 1, 5, 0, 0, 0, 0);
+    drawJetTwinTrail({{3.0f - 0.002f * s, 0.3f, -1.0f}, {3.0f - 0.002f * p, 0.3f, -1.0f}, 1, 5, {0, 0, 0}}, 0);
+    drawJetTwinTrail({{2.7f - 0.002f * s, 0.3f, -1.3f - 0.0001f * s},
+                      {2.7f - 0.002f * p, 0.3f, -1.3f - 0.0001f * p},
+                      1,
+                      5,
+                      {0, 0, 0}},
+                     0);
+    drawJetTwinTrail({{2.7f - 0.002f * s, 0.3f, -0.7f - 0.0001f * s},
+                      {2.7f - 0.002f * p, 0.3f, -0.7f - 0.0001f * p},
+                      1,
+                      5,
+                      {0, 0, 0}},
+                     0);
     glDisable(GL_CULL_FACE);
-    billboardSize = 0.015f;
-    setupBillboard();
+    setupBillboard(0.015f);
     drawParticles(tex::kSmokeAtlas, 0);
 }
 
@@ -195,8 +206,8 @@ void emitSmoke(int32_t t, float xNow, float xLast, float y, float z, float radiu
     float x = xNow;
     for (int32_t i = 0; i < n; ++i) {
         x -= dx;
-        const float theta = float(showRand()) * 0.010986328f * 0.01754386f;
-        const float phi = float(showRand()) * 0.010986328f * 0.01754386f;
+        const float theta = deg57(float(showRand()) * 0.010986328f);
+        const float phi = deg57(float(showRand()) * 0.010986328f);
         const float rho = float(showRand()) * radiusScale;
         emitParticle(x + rho * std::cos(theta), y + rho * std::sin(theta), z + rho * std::cos(phi), x, y, z, pool,
                      lifetime, float(t));
@@ -209,15 +220,23 @@ void drawStrike(int32_t t) {
     const float s = float(t - 13000);
     const float a = strikeAircraftX(t);
     if (t > 14000 && t < 15400)
-        drawMissileTrailScaled(0.91f, 0.35f, 4.0f - 0.0035f * float(t - 14000), 0.91f, 0.35f,
-                               4.0f - 0.0035f * float(t - 14010), 0.5f, 5, -90, 0, 0);
+        drawMissileTrailScaled({{0.91f, 0.35f, 4.0f - 0.0035f * float(t - 14000)},
+                                {0.91f, 0.35f, 4.0f - 0.0035f * float(t - 14010)},
+                                0.5f,
+                                5,
+                                {-90, 0, 0}});
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    drawJetTwinTrail(3.0f - 0.0011f * s, 0.3f - 0.0001f * s, -1.0f, 3.0f - 0.0011f * (s - 10.0f),
-                          0.3f - 0.0001f * (s - 10.0f), -1.0f, 1, 5, 0, 0, 0, 0);
-    drawEnemyAircraftTrailAdd(a, 0.35f, -1.0f, 3.0f - 0.0011f * float(t - 13510), 0.35f, -1.0f, 1, 5, -30, -90, 0);
+    drawJetTwinTrail({{3.0f - 0.0011f * s, 0.3f - 0.0001f * s, -1.0f},
+                      {3.0f - 0.0011f * (s - 10.0f), 0.3f - 0.0001f * (s - 10.0f), -1.0f},
+                      1,
+                      5,
+                      {0, 0, 0}},
+                     0);
+    drawEnemyAircraftTrailAdd(
+        {{a, 0.35f, -1.0f}, {3.0f - 0.0011f * float(t - 13510), 0.35f, -1.0f}, 1, 5, {-30, -90, 0}});
     glDisable(GL_CULL_FACE);
-    if (t > 15600 && t < 16000) drawShellBurst(23, a, 0.35f, -1.0f, 0.0025f * float(t - 15600), -30, 90, 0);
+    if (t > 15600 && t < 16000) drawShellBurst({a, 0.35f, -1.0f}, {-30, 90, 0}, 0.0025f * float(t - 15600));
     if (t > 15400 && t < 16000) {
         const int32_t e = int32_t(std::fmod(float(t - 15400) * 0.022727273f, 20.0f));
         beginAdditiveSprites(tex::kFireballFrames + e, 1.4f);
@@ -227,14 +246,12 @@ void drawStrike(int32_t t) {
     }
     emitSmoke(t, 3.0f - 0.0011f * s, 3.0f - 0.0011f * float(lastSceneTime - 13000), 0.28f - 0.0001f * s, -1.0f,
               1.2207031e-6f, 0, 400);
-    billboardSize = 0.04f;
-    setupBillboard();
+    setupBillboard(0.04f);
     drawParticlesDepthWrite(tex::kSparkAtlas, 0);
     if (t < 15500) {
         emitSmoke(t, 3.24f - 0.0011f * float(t - 13500), 3.24f - 0.0011f * float(lastSceneTime - 13500), 0.35f,
                   -1.0f, 6.1035155e-7f, 1, 75);
-        billboardSize = 0.01f;
-        setupBillboard();
+        setupBillboard(0.01f);
         drawParticles(tex::kSmokeAtlas, 1);
     }
 }

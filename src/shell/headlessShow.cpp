@@ -336,12 +336,11 @@ void rewindShow() {
     lastSceneTime = 0;
     echoFrameParity = 0;
     camera = Camera{};
-    workPoint = Vector3{};
     // The first window has no scene reset: particles and flames left by an
     // earlier replay would show in it. The opening scenes also rely on the
     // clear colour being black and on unit 1's lightmap not yet scrolled.
     resetParticlePools();
-    flameTime = flameOffsetX = flameZ0 = flameZ1 = 0.0f;
+    flames = AfterburnerFlames{};
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     if (stateSaved) {
         repushTextureAttributes();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/fixedTextures.h"
+#include "assets/ids.h"
 #include "assets/materials.h"
 #include "assets/textureCatalogue.h"
 
@@ -22,43 +23,86 @@ constexpr MaterialKind U = MaterialKind::AtlasUnscaled;
 
 // In load order, so that a later row wins where two load into one texture.
 const ModelPlacement modelPlacements[kModelPlacementCount] = {
-    {46, F, 0, 0, 2340, P, true},
-    {1, I, 39, 80, 2100, P, true},   {0, I, 38, 80, 2100, P, true},   {3, I, 40, 80, 2100, P, true},
-    {4, I, 41, 80, 2100, P, true},   {5, I, 42, 80, 2100, P, true},
-    {7, F, 2, 2, 2140, P, true},
-    {11, I, 25, 81, 2160, P, true},  {12, I, 26, 81, 2160, P, false},
-    {13, I, 27, 82, 2180, P, true},  {14, I, 28, 82, 2180, P, false}, {15, I, 29, 82, 2180, P, false},
-    {16, I, 30, 82, 2180, P, false}, {17, I, 31, 82, 2180, P, false}, {18, I, 32, 82, 2180, P, false},
-    {19, I, 33, 82, 2180, P, false}, {20, I, 34, 82, 2180, P, false},
-    {21, I, 0, 21, 2200, A, true},   {22, I, 8, 22, 2220, U, true},   {23, I, 7, 23, 2240, A, true},
-    {24, I, 35, 83, 2260, P, true},
-    {25, F, 5, 5, 2280, P, true},
-    {25, I, 43, 84, 2280, P, true},  {26, I, 44, 84, 2280, P, true},  {27, I, 45, 84, 2280, P, true},
-    {28, I, 46, 84, 2280, P, true},  {29, I, 47, 84, 2280, P, true},  {30, I, 48, 84, 2280, P, true},
-    {31, I, 49, 84, 2280, P, true},  {32, I, 50, 84, 2280, P, true},
-    {33, F, 3, 3, 2300, P, true},
-    {34, I, 9, 77, 2320, P, true},   {35, I, 10, 77, 2320, P, false}, {36, I, 11, 77, 2320, P, false},
-    {37, I, 12, 77, 2320, P, false}, {38, I, 13, 77, 2320, P, false}, {39, I, 14, 77, 2320, P, false},
-    {40, I, 15, 77, 2320, P, false}, {41, I, 16, 77, 2320, P, false}, {42, I, 17, 77, 2320, P, false},
-    {43, I, 18, 77, 2320, P, false}, {44, I, 19, 77, 2320, P, false}, {45, I, 20, 77, 2320, P, false},
-    {47, I, 36, 79, 2360, P, true},
-    {48, I, 1, 48, 2200, A, false},  {49, I, 2, 49, 2200, A, false},
-    {50, F, 4, 4, 2380, P, true},
-    {51, I, 51, 78, 2400, P, true},  {52, I, 52, 78, 2400, P, true},  {53, I, 53, 78, 2400, P, true},
-    {54, I, 54, 78, 2400, P, true},  {55, I, 55, 78, 2400, P, true},  {56, I, 56, 78, 2400, P, true},
-    {57, I, 57, 78, 2400, P, true},  {58, I, 58, 78, 2400, P, true},
-    {59, I, 21, 59, 2420, U, true},  {60, I, 22, 60, 2440, U, true},  {61, I, 23, 61, 2460, U, true},
-    {62, I, 24, 62, 2480, U, true},
-    {65, I, 3, 65, 2540, A, true},   {66, I, 4, 66, 2540, A, false},  {67, I, 5, 67, 2540, A, false},
-    {68, I, 6, 68, 2560, U, true},
-    {69, I, 59, 70, 2600, P, true},
-    {70, I, 60, 49, 2800, P, true},
-    {71, I, 61, 71, 2800, P, false}, {72, I, 62, 71, 2800, P, false}, {73, I, 63, 71, 2800, P, false},
-    {74, I, 64, 71, 2800, P, false}, {75, I, 65, 71, 2800, P, false}, {76, I, 66, 71, 2800, P, false},
-    {77, I, 67, 71, 2800, P, false}, {78, I, 68, 71, 2800, P, false},
-    {79, I, 69, 72, 3000, P, true},  {80, I, 70, 72, 3000, P, false}, {81, I, 71, 72, 3000, P, false},
-    {82, I, 72, 72, 3000, P, false}, {83, I, 73, 72, 3000, P, false}, {84, I, 74, 72, 3000, P, false},
-    {85, I, 75, 72, 3000, P, false},
+    {46, F, flatSlot::kCeilingFan, flatSlot::kCeilingFan, tex::kCeilingFanBase, P, true},
+    {1, I, slot::kLauncherFlat, mats::kLauncher, tex::kLauncherBase, P, true},
+    {0, I, slot::kLauncherRaised1, mats::kLauncher, tex::kLauncherBase, P, true},
+    {3, I, slot::kLauncherRaised2, mats::kLauncher, tex::kLauncherBase, P, true},
+    {4, I, slot::kLauncherRaised3, mats::kLauncher, tex::kLauncherBase, P, true},
+    {5, I, slot::kLauncherUpright, mats::kLauncher, tex::kLauncherBase, P, true},
+    {7, F, flatSlot::kFirTree, flatSlot::kFirTree, tex::kFirTreeBase, P, true},
+    {11, I, slot::kSatelliteFolded, mats::kSatellite, tex::kSatelliteBase, P, true},
+    {12, I, slot::kSatelliteUnfolded, mats::kSatellite, tex::kSatelliteBase, P, false},
+    {13, I, slot::kWarship, mats::kWarship, tex::kWarshipBase, P, true},
+    {14, I, slot::kWarship + 1, mats::kWarship, tex::kWarshipBase, P, false},
+    {15, I, slot::kWarship + 2, mats::kWarship, tex::kWarshipBase, P, false},
+    {16, I, slot::kWarship + 3, mats::kWarship, tex::kWarshipBase, P, false},
+    {17, I, slot::kWarship + 4, mats::kWarship, tex::kWarshipBase, P, false},
+    {18, I, slot::kWarship + 5, mats::kWarship, tex::kWarshipBase, P, false},
+    {19, I, slot::kWarship + 6, mats::kWarship, tex::kWarshipBase, P, false},
+    {20, I, slot::kWarship + 7, mats::kWarship, tex::kWarshipBase, P, false},
+    {21, I, slot::kTank, mats::kTank, tex::kTankBase, A, true},
+    {22, I, slot::kJet, mats::kJet, tex::kJetBase, U, true},
+    {23, I, slot::kEnemyAircraft, mats::kEnemyAircraft, tex::kEnemyAircraftBase, A, true},
+    {24, I, slot::kLighthouse, mats::kLighthouse, tex::kLighthouseBase, P, true},
+    {25, F, flatSlot::kRadarPost, flatSlot::kRadarPost, tex::kRadarPostBase, P, true},
+    {25, I, slot::kRadarPost, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {26, I, slot::kRadarPost + 1, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {27, I, slot::kRadarPost + 2, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {28, I, slot::kRadarPost + 3, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {29, I, slot::kRadarPost + 4, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {30, I, slot::kRadarPost + 5, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {31, I, slot::kRadarPost + 6, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {32, I, slot::kRadarPost + 7, mats::kRadarPost, tex::kRadarPostBase, P, true},
+    {33, F, flatSlot::kAscentMissile, flatSlot::kAscentMissile, tex::kAscentMissileBase, P, true},
+    {34, I, slot::kSoldier, mats::kSoldier, tex::kSoldierBase, P, true},
+    {35, I, slot::kSoldier + 1, mats::kSoldier, tex::kSoldierBase, P, false},
+    {36, I, slot::kSoldier + 2, mats::kSoldier, tex::kSoldierBase, P, false},
+    {37, I, slot::kSoldier + 3, mats::kSoldier, tex::kSoldierBase, P, false},
+    {38, I, slot::kSoldier + 4, mats::kSoldier, tex::kSoldierBase, P, false},
+    {39, I, slot::kSoldier + 5, mats::kSoldier, tex::kSoldierBase, P, false},
+    {40, I, slot::kSoldier + 6, mats::kSoldier, tex::kSoldierBase, P, false},
+    {41, I, slot::kSoldier + 7, mats::kSoldier, tex::kSoldierBase, P, false},
+    {42, I, slot::kSoldier + 8, mats::kSoldier, tex::kSoldierBase, P, false},
+    {43, I, slot::kSoldier + 9, mats::kSoldier, tex::kSoldierBase, P, false},
+    {44, I, slot::kSoldier + 10, mats::kSoldier, tex::kSoldierBase, P, false},
+    {45, I, slot::kSoldier + 11, mats::kSoldier, tex::kSoldierBase, P, false},
+    {47, I, slot::kSentry, mats::kSentry, tex::kSentryBase, P, true},
+    {48, I, slot::kTankTurned, mats::kTankTurned, tex::kTankBase, A, false},
+    {49, I, slot::kTankAimed, mats::kTankAimed, tex::kTankBase, A, false},
+    {50, F, flatSlot::kMissile, flatSlot::kMissile, tex::kMissileBase, P, true},
+    {51, I, slot::kCarrier, mats::kCarrier, tex::kCarrierBase, P, true},
+    {52, I, slot::kCarrier + 1, mats::kCarrier, tex::kCarrierBase, P, true},
+    {53, I, slot::kCarrier + 2, mats::kCarrier, tex::kCarrierBase, P, true},
+    {54, I, slot::kCarrier + 3, mats::kCarrier, tex::kCarrierBase, P, true},
+    {55, I, slot::kCarrier + 4, mats::kCarrier, tex::kCarrierBase, P, true},
+    {56, I, slot::kCarrier + 5, mats::kCarrier, tex::kCarrierBase, P, true},
+    {57, I, slot::kCarrier + 6, mats::kCarrier, tex::kCarrierBase, P, true},
+    {58, I, slot::kCarrier + 7, mats::kCarrier, tex::kCarrierBase, P, true},
+    {59, I, slot::kCityBlocks, mats::kCityBlocks, tex::kCityBlockBase, U, true},
+    {60, I, slot::kCityBlocks + 1, mats::kCityBlocks + 1, tex::kCityBlockBase + 1 * tex::kCityBlockBaseStep, U, true},
+    {61, I, slot::kCityBlocks + 2, mats::kCityBlocks + 2, tex::kCityBlockBase + 2 * tex::kCityBlockBaseStep, U, true},
+    {62, I, slot::kCityBlocks + 3, mats::kCityBlocks + 3, tex::kCityBlockBase + 3 * tex::kCityBlockBaseStep, U, true},
+    {65, I, slot::kHelicopter, mats::kHelicopter, tex::kHelicopterBase, A, true},
+    {66, I, slot::kHelicopter + 1, mats::kHelicopter + 1, tex::kHelicopterBase, A, false},
+    {67, I, slot::kHelicopter + 2, mats::kHelicopter + 2, tex::kHelicopterBase, A, false},
+    {68, I, slot::kDesertTank, mats::kDesertTank, tex::kDesertTankBase, U, true},
+    {69, I, slot::kSuitFigure, mats::kSuitFigure, tex::kSuitFigureBase, P, true},
+    {70, I, slot::kFigureRest, mats::kFigureRest, tex::kFigureBase, P, true},
+    {71, I, slot::kFigure, mats::kFigure, tex::kFigureBase, P, false},
+    {72, I, slot::kFigure + 1, mats::kFigure, tex::kFigureBase, P, false},
+    {73, I, slot::kFigure + 2, mats::kFigure, tex::kFigureBase, P, false},
+    {74, I, slot::kFigure + 3, mats::kFigure, tex::kFigureBase, P, false},
+    {75, I, slot::kFigure + 4, mats::kFigure, tex::kFigureBase, P, false},
+    {76, I, slot::kFigure + 5, mats::kFigure, tex::kFigureBase, P, false},
+    {77, I, slot::kFigure + 6, mats::kFigure, tex::kFigureBase, P, false},
+    {78, I, slot::kFigure + 7, mats::kFigure, tex::kFigureBase, P, false},
+    {79, I, slot::kFlower, mats::kFlower, tex::kFlowerBase, P, true},
+    {80, I, slot::kFlower + 1, mats::kFlower, tex::kFlowerBase, P, false},
+    {81, I, slot::kFlower + 2, mats::kFlower, tex::kFlowerBase, P, false},
+    {82, I, slot::kFlower + 3, mats::kFlower, tex::kFlowerBase, P, false},
+    {83, I, slot::kFlower + 4, mats::kFlower, tex::kFlowerBase, P, false},
+    {84, I, slot::kFlower + 5, mats::kFlower, tex::kFlowerBase, P, false},
+    {85, I, slot::kFlower + 6, mats::kFlower, tex::kFlowerBase, P, false},
 };
 
 // Which families the show culls (clockwise fronts) follows where each is
@@ -105,7 +149,7 @@ int32_t uploadedTextureFor(const char* name) {
     // Replay the uploads in load order: the last one into a number wins, and
     // an atlas replaces whatever a plain list put under its number.
     std::map<int32_t, std::string> holds;
-    for (int32_t n = 1999; fixedTextureName(n); ++n) holds[n] = fixedTextureName(n);
+    for (int32_t n = tex::kFirstFixed; fixedTextureName(n); ++n) holds[n] = fixedTextureName(n);
     for (const ModelPlacement& p : modelPlacements) {
         if (!p.uploads) continue;
         if (p.materials != MaterialKind::Plain) {
@@ -136,7 +180,7 @@ std::vector<std::string> unusedCatalogueImages() {
     std::vector<std::string> unused;
     for (const CatalogueEntry& e : textureCatalogue) {
         bool fixed = false;
-        for (int32_t n = 1999; fixedTextureName(n); ++n) fixed = fixed || std::strcmp(fixedTextureName(n), e.name) == 0;
+        for (int32_t n = tex::kFirstFixed; fixedTextureName(n); ++n) fixed = fixed || std::strcmp(fixedTextureName(n), e.name) == 0;
         if (!fixed && !imageInMaterialLists(e.name)) unused.push_back(e.name);
     }
     return unused;

@@ -316,12 +316,12 @@ void drawPlacement(const ModelFamily& family, const ModelPlacement& p, bool ligh
         drawTriangleMeshTwoUnits(p.slot, 0.0f, 0.0f, 0.0f);
     } else if (p.materials != MaterialKind::Plain) {
         setUnits(atlasTextureOf(family, p), lightmap);
-        drawMeshTwoUnitsImmediate(p.slot, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
+        drawMeshTwoUnitsImmediate(p.slot, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f});
     } else if (lightmap) {
-        drawMeshLightmapped(p.slot, p.materialList, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
+        drawMeshLightmapped(p.slot, p.materialList, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f}, tex::kLightmap);
     } else {
         setUnits(0, false);
-        drawMeshImmediate(p.slot, p.materialList, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, tex::kLightmap);
+        drawMeshImmediate(p.slot, p.materialList, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f});
     }
     setUnits(0, false);
 }

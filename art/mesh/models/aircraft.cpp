@@ -82,22 +82,26 @@ Mesh buildAircraft() {
     b.usePart(body);
     b.grid(fuselageRows(16), UvRect::whole());  // rings counter-clockwise seen from the tail: outward
     b.endPart();
+    // USA2 holds the upper camouflage in s 0..0.5 and the light belly round
+    // s 0.75: upper faces and both fin faces map the camouflage, the wings'
+    // and tailplanes' lower faces the belly.
+    const UvRect camo = UvRect::whole().sub(0.04, 0.05, 0.46, 0.95), belly = UvRect::whole().sub(0.64, 0.05, 0.86, 0.95);
     for (double side : {-1.0, 1.0}) {
         const int i = side < 0 ? 0 : 1;
         const auto w = wingEdges(side), t = tailEdges(side);
         b.usePart(wing[i]);
-        b.gridFacing(surface(w[0], w[1], w[2], w[3], {0, 1, 0}, 0.009, 1, 4, 5), UvRect::whole(), {0, 1, 0});
-        b.gridFacing(surface(w[0], w[1], w[2], w[3], {0, 1, 0}, 0.009, -1, 4, 5), UvRect::whole(), {0, -1, 0});
+        b.gridFacing(surface(w[0], w[1], w[2], w[3], {0, 1, 0}, 0.009, 1, 4, 5), camo, {0, 1, 0});
+        b.gridFacing(surface(w[0], w[1], w[2], w[3], {0, 1, 0}, 0.009, -1, 4, 5), belly, {0, -1, 0});
         b.usePart(tail[i]);
-        b.gridFacing(surface(t[0], t[1], t[2], t[3], {0, 1, 0}, 0.005, 1, 2, 3), UvRect::whole().sub(0, 0, 0.5, 0.5), {0, 1, 0});
-        b.gridFacing(surface(t[0], t[1], t[2], t[3], {0, 1, 0}, 0.005, -1, 2, 3), UvRect::whole().sub(0, 0, 0.5, 0.5), {0, -1, 0});
+        b.gridFacing(surface(t[0], t[1], t[2], t[3], {0, 1, 0}, 0.005, 1, 2, 3), camo, {0, 1, 0});
+        b.gridFacing(surface(t[0], t[1], t[2], t[3], {0, 1, 0}, 0.005, -1, 2, 3), belly, {0, -1, 0});
         b.endPart();
     }
     {
         const auto f = finEdges();
         b.usePart(fin);
-        b.gridFacing(surface(f[0], f[1], f[2], f[3], {1, 0, 0}, 0.006, 1, 3, 4), UvRect::whole(), {1, 0, 0});
-        b.gridFacing(surface(f[0], f[1], f[2], f[3], {1, 0, 0}, 0.006, -1, 3, 4), UvRect::whole(), {-1, 0, 0});
+        b.gridFacing(surface(f[0], f[1], f[2], f[3], {1, 0, 0}, 0.006, 1, 3, 4), camo, {1, 0, 0});
+        b.gridFacing(surface(f[0], f[1], f[2], f[3], {1, 0, 0}, 0.006, -1, 3, 4), camo, {-1, 0, 0});
         b.endPart();
     }
     // Fixed gear: legs and small wheels (nose leg and two main legs).

@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kDeckY = 0.095, kDeckUnder = 0.085, kWaterband = 0.03;
 constexpr Vec3 kRadarAxis{0.10, 0.0, -0.175};
+// Hull length that one width of the hull strip image (KIEV_1) covers.
+constexpr double kHullStrip = 0.36;
 
 // Hull station: half beam at the waterband top and at the hull top.
 struct Station {
@@ -42,23 +44,24 @@ const std::vector<DeckStation> kForeDeck = {{0.55, -0.2, 0.2}, {0.75, -0.17, 0.1
                                             {1.02, -0.08, 0.08}, {1.1, -0.02, 0.02}};
 
 // Hull side panels between stations i and i+1 from y0 to y1 on both sides,
-// the texture tiled every ~`tile` units along x.
-void hullSides(MeshBuilder& b, size_t from, size_t to, double y0, double y1, bool lower, double tile) {
+// each panel at most `panel` long and mapping the next slice of the image:
+// s runs on along the whole hull, one image width every `period` units from
+// the stern, so the strip image and the lightmap continue from panel to
+// panel (the images tile in s).
+void hullSides(MeshBuilder& b, size_t from, size_t to, double y0, double y1, bool lower, double period, double panel) {
     for (size_t i = from; i < to; ++i) {
         const Station& p = kHull[i];
         const Station& q = kHull[i + 1];
         auto half = [&](const Station& s, double y) {
             return lower ? s.low * (0.85 + 0.15 * y / kWaterband) : s.low + (s.high - s.low) * (y - y0) / (y1 - y0);
         };
-        const int tiles = std::max(1, int(std::round((q.x - p.x) / tile)));
-        for (int k = 0; k < tiles; ++k) {
-            const double a = double(k) / tiles, c = double(k + 1) / tiles;
-            const double xa = p.x + (q.x - p.x) * a, xc = p.x + (q.x - p.x) * c;
+        for (const StripPiece& piece : stripPieces(p.x, q.x, kHull.front().x, period, panel)) {
+            const double a = (piece.a - p.x) / (q.x - p.x), c = (piece.b - p.x) / (q.x - p.x);
             auto w = [&](double f, double y) { return half(p, y) + (half(q, y) - half(p, y)) * f; };
             for (double side : {-1.0, 1.0}) {
-                const Vec3 p0{xa, y0, side * w(a, y0)}, p1{xc, y0, side * w(c, y0)};
-                const Vec3 p2{xc, y1, side * w(c, y1)}, p3{xa, y1, side * w(a, y1)};
-                panel4(b, p0, p1, p2, p3, UvRect::whole(), {0, 0, side});
+                const Vec3 p0{piece.a, y0, side * w(a, y0)}, p1{piece.b, y0, side * w(c, y0)};
+                const Vec3 p2{piece.b, y1, side * w(c, y1)}, p3{piece.a, y1, side * w(a, y1)};
+                panel4(b, p0, p1, p2, p3, UvRect::whole().sub(piece.sa, 0, piece.sb, 1), {0, 0, side});
             }
         }
     }
@@ -112,20 +115,23 @@ void deckEdges(MeshBuilder& b, const std::vector<DeckStation>& deck, const UvRec
     }
 }
 
-// Walls of an axis-aligned block, the texture repeated every `tile` units
-// along the wall.
-void walls(MeshBuilder& b, Vec3 lo, Vec3 hi, const UvRect& rect, double tile) {
+// Walls of an axis-aligned block, walked round from its (lo.x, lo.z)
+// corner: s runs on round the corners, one image width every `period`
+// units, in panels of a quarter period, so the strip image and the lightmap
+// continue along each wall and round the block.
+void walls(MeshBuilder& b, Vec3 lo, Vec3 hi, const UvRect& rect, double period) {
+    double walked = 0;
     auto wall = [&](Vec3 a, Vec3 c, Vec3 out) {
         const double len = length(c - a);
-        const int n = std::max(1, int(std::round(len / tile)));
-        for (int k = 0; k < n; ++k) {
-            const Vec3 p = lerp(a, c, double(k) / n), q = lerp(a, c, double(k + 1) / n);
-            panel4(b, p, q, {q.x, hi.y, q.z}, {p.x, hi.y, p.z}, rect, out);
+        for (const StripPiece& piece : stripPieces(walked, walked + len, 0, period, period / 4)) {
+            const Vec3 p = lerp(a, c, (piece.a - walked) / len), q = lerp(a, c, (piece.b - walked) / len);
+            panel4(b, p, q, {q.x, hi.y, q.z}, {p.x, hi.y, p.z}, rect.sub(piece.sa, 0, piece.sb, 1), out);
         }
+        walked += len;
     };
     wall({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {0, 0, -1});
-    wall({hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, 0, 1});
     wall({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {1, 0, 0});
+    wall({hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, 0, 1});
     wall({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {-1, 0, 0});
 }
 void roof(MeshBuilder& b, Vec3 lo, Vec3 hi) {
@@ -151,10 +157,10 @@ Mesh buildFrame(int model, int frame) {
 
     // Run 0: hull sides above the waterband, midships.
     b.beginRun("KIEV_1.BMP");
-    hullSides(b, 0, bowFrom, kWaterband, kDeckUnder, false, 0.09);
+    hullSides(b, 0, bowFrom, kWaterband, kDeckUnder, false, kHullStrip, 0.09);
     // Run 1: the dark waterband and the flat bottom.
     b.beginRun("KIEV_2.BMP");
-    hullSides(b, 0, kHull.size() - 1, 0.0, kWaterband, true, 0.2);
+    hullSides(b, 0, kHull.size() - 1, 0.0, kWaterband, true, 0.8, 0.2);
     for (size_t i = 0; i + 1 < kHull.size(); ++i) {
         const Station& p = kHull[i];
         const Station& q = kHull[i + 1];
@@ -186,15 +192,15 @@ Mesh buildFrame(int model, int frame) {
 
     // Run 4: island walls.
     b.beginRun("KIEV_3.BMP");
-    walls(b, kIslandBase.lo, kIslandBase.hi, whole, 0.06);
-    walls(b, kAftHouse.lo, kAftHouse.hi, whole, 0.06);
+    walls(b, kIslandBase.lo, kIslandBase.hi, whole, 0.24);
+    walls(b, kAftHouse.lo, kAftHouse.hi, whole, 0.24);
     // Run 5: the bridge's window band.
     b.beginRun("KIEV_31.BMP");
-    walls(b, kBridge.lo, kBridge.hi, whole, 0.05);
+    walls(b, kBridge.lo, kBridge.hi, whole, 0.2);
     // Run 6: upper island and funnel.
     b.beginRun("KIEV_32.BMP");
-    walls(b, kUpper.lo, kUpper.hi, whole, 0.06);
-    walls(b, kFunnel.lo, kFunnel.hi, whole, 0.06);
+    walls(b, kUpper.lo, kUpper.hi, whole, 0.24);
+    walls(b, kFunnel.lo, kFunnel.hi, whole, 0.24);
     // Run 7: island roofs.
     b.beginRun("KIEV_33.BMP");
     for (const Block& k : {kIslandBase, kBridge, kUpper, kFunnel, kAftHouse}) roof(b, k.lo, k.hi);
@@ -316,7 +322,7 @@ Mesh buildFrame(int model, int frame) {
 
     // Run 19: bow and stern hull (and the transom).
     b.beginRun("KIEV_1.BMP");
-    hullSides(b, bowFrom, kHull.size() - 1, kWaterband, kDeckUnder, false, 0.09);
+    hullSides(b, bowFrom, kHull.size() - 1, kWaterband, kDeckUnder, false, kHullStrip, 0.09);
     {
         const Station& s = kHull.front();
         panel4(b, {s.x, kWaterband, -s.low}, {s.x, kWaterband, s.low}, {s.x, kDeckUnder, s.high}, {s.x, kDeckUnder, -s.high},

@@ -115,10 +115,41 @@ void ball(MeshBuilder& b, Vec3 c, double r, int sides = 8) {
     b.lathe({{0, -r}, {r * 0.7, -r * 0.7}, {r, 0}, {r * 0.7, r * 0.7}, {0, r}}, sides, UvRect::whole(), 0, false);
     b.pop();
 }
-// A limb segment hanging from `top` (rest pose), closed.
-void segment(MeshBuilder& b, Vec3 top, double len, double rTop, double rBottom, int sides = 10) {
+// A limb segment hanging from `top` (rest pose) shaped like a limb rather
+// than a tube: rBottom at the lower joint, swelling to rBelly at `bellyAt`
+// (a fraction of the length up) and easing into rTop. Each of the `sides`
+// columns takes the shade band of its horizontal facing, so the swelling
+// changes the outline but never breaks a column into bands of different
+// brightness; the column shares its vertices along the length. Both ends
+// are rounded shut.
+constexpr double kLimbDome = 0.35;  // how far a limb's rounded end bulges, in end radii
+
+void limb(MeshBuilder& b, Vec3 top, double len, double rTop, double rBelly, double bellyAt, double rBottom,
+          int sides = 12) {
+    const double rLow = rBottom + (rBelly - rBottom) * 0.6;
+    const ProfilePoint profile[4] = {{rBottom, 0}, {rLow, len * bellyAt * 0.45}, {rBelly, len * bellyAt}, {rTop, len}};
     b.push(translate(top - Vec3{0, len, 0}));
-    b.cylinder(rBottom, rTop, 0, len, sides, UvRect::whole(), UvRect::whole());
+    b.beginPart(false);
+    for (int i = 0; i < sides; ++i) {
+        const double a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides, mid = (a0 + a1) / 2;
+        const int band = b.bandFor({std::cos(mid), 0, -std::sin(mid)});
+        int column[2][4];
+        for (int e = 0; e < 2; ++e)
+            for (int k = 0; k < 4; ++k) {
+                const double a = e == 0 ? a0 : a1;
+                const ProfilePoint& q = profile[k];
+                column[e][k] = b.vertex({q.r * std::cos(a), q.y, -q.r * std::sin(a)}, double(i + e) / sides, q.y / len,
+                                        UvRect::whole(), band);
+            }
+        for (int k = 0; k < 3; ++k) b.quad(column[0][k], column[1][k], column[1][k + 1], column[0][k + 1]);
+        // Rounded ends: each column closes on a point of the axis a little
+        // beyond the end rings, so no open end shows where a joint bends.
+        const int low = b.vertex({0, -kLimbDome * rBottom, 0}, (i + 0.5) / sides, 0, UvRect::whole(), band);
+        const int high = b.vertex({0, len + kLimbDome * rTop, 0}, (i + 0.5) / sides, 1, UvRect::whole(), band);
+        b.triangle(low, column[1][0], column[0][0]);
+        b.triangle(column[0][3], column[1][3], high);
+    }
+    b.endPart();
     b.pop();
 }
 
@@ -279,11 +310,14 @@ Mesh buildFigure(int model, const FigurePose& p, bool helmet) {
         const double sx = sideX(s);
         const Vec3 sh = shoulderJoint(s), el = elbowJoint(s), wr = wristJoint(s);
         b.beginRun("KOMBIN~1.BMP");  // shoulder
-        withPose(p.upperArm[s], [&] { ball(b, sh, 0.068); });
+        withPose(p.upperArm[s], [&] { ball(b, sh, 0.068, 10); });
         b.beginRun("KOMBIN~1.BMP");  // upper arm
-        withPose(p.upperArm[s], [&] { segment(b, sh, sh.y - el.y + 0.02, 0.058, 0.05); });
-        b.beginRun("KOMBIN~1.BMP");  // forearm
-        withPose(p.forearm[s], [&] { segment(b, el + Vec3{0, 0.02, 0}, el.y - wr.y - 0.01, 0.05, 0.04); });
+        withPose(p.upperArm[s], [&] { limb(b, sh, sh.y - el.y + 0.02, 0.056, 0.058, 0.62, 0.046); });
+        b.beginRun("KOMBIN~1.BMP");  // forearm with the rounded elbow
+        withPose(p.forearm[s], [&] {
+            ball(b, el, 0.049, 6);
+            limb(b, el + Vec3{0, 0.02, 0}, el.y - wr.y - 0.01, 0.047, 0.05, 0.72, 0.037);
+        });
         b.beginRun("GREY_R~3.BMP");  // elbow pad
         withPose(p.forearm[s], [&] { b.box({el.x - 0.032, el.y - 0.035, 0.03}, {el.x + 0.032, el.y + 0.04, 0.058}); });
         b.beginRun("GREY_R~2.BMP");  // cuff
@@ -309,11 +343,14 @@ Mesh buildFigure(int model, const FigurePose& p, bool helmet) {
     for (int s = 0; s < 2; ++s) {
         const Vec3 hp = hipJoint(s), kn = kneeJoint(s), an = ankleJoint(s);
         b.beginRun("KOMBIN~1.BMP");  // hip
-        withPose(p.thigh[s], [&] { ball(b, hp, 0.085); });
+        withPose(p.thigh[s], [&] { ball(b, hp, 0.085, 10); });
         b.beginRun("KOMBIN~1.BMP");  // thigh
-        withPose(p.thigh[s], [&] { segment(b, hp, hp.y - kn.y + 0.02, 0.08, 0.062); });
-        b.beginRun("KOMBIN~1.BMP");  // shin
-        withPose(p.shin[s], [&] { segment(b, kn + Vec3{0, 0.02, 0}, kn.y + 0.62 + 0.02, 0.06, 0.05); });
+        withPose(p.thigh[s], [&] { limb(b, hp, hp.y - kn.y + 0.02, 0.08, 0.078, 0.7, 0.058); });
+        b.beginRun("KOMBIN~1.BMP");  // shin with the rounded knee
+        withPose(p.shin[s], [&] {
+            ball(b, kn, 0.061, 6);
+            limb(b, kn + Vec3{0, 0.02, 0}, kn.y + 0.62 + 0.02, 0.058, 0.063, 0.7, 0.046);
+        });
         b.beginRun("GREY_R~3.BMP");  // knee pad
         withPose(p.shin[s], [&] { b.box({kn.x - 0.045, kn.y - 0.05, -0.072}, {kn.x + 0.045, kn.y + 0.04, -0.05}); });
         b.beginRun("SAPOG.BMP");  // boot upper

@@ -5,9 +5,10 @@
 // The three slots differ only in the blade positions (upper rotor 0, 40,
 // 80 degrees, lower rotor 0, -40, -80); cycling them spins the rotors in
 // opposite directions, and with three blades the step from the last frame
-// back to the first continues the turn. Nose toward -x. The rocket pods'
-// outer ends reach the launch points (0, -0.10, +-0.40) the airfield strike
-// fires from. Anchors pin the box to (+-0.47, +-0.13, +-0.44) in every
+// back to the first continues the turn. Nose toward -x. The short stub
+// wings end well inside the rotor disc; the airfield strike's rockets start
+// 0.40 to either side, further out than the pods, which its side-on shot
+// hides. Anchors pin the box to (+-0.47, +-0.13, +-0.44) in every
 // frame. Scaled atlas: the writer transposes (s, t) for the loader.
 #include "mesh/registry.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr double kMastX = -0.02;
 constexpr double kLowerRotorY = 0.08, kUpperRotorY = 0.12;
+// Stub wing tip and the two rocket pods under each wing (z of their axes).
+constexpr double kWingTip = 0.16, kInnerPod = 0.1, kOuterPod = 0.146;
 constexpr double kBladeLength = 0.43;
 
 // A fuselage station: centre height, extent up and down, half width.
@@ -142,12 +145,14 @@ Mesh buildFrame(int model, int frame) {
     rotorBlades(b, kLowerRotorY, lower);
     rotorBlades(b, kUpperRotorY, upper + 60.0);
 
-    // Run 4: stub wings and four rocket pods.
+    // Run 4: stub wings and four rocket pods. The wings span about a third
+    // of the rotor disc (tip to tip 0.32 against 0.86), so a formation seen
+    // from below reads as helicopters, not crosses.
     b.beginRun("KA50_5.BMP");
     for (double z : {-1.0, 1.0}) {
-        const double z0 = z < 0 ? -0.375 : 0.045, z1 = z < 0 ? -0.045 : 0.375;
+        const double z0 = z < 0 ? -kWingTip : 0.045, z1 = z < 0 ? -0.045 : kWingTip;
         stubWing(b, {-0.055, -0.078, z0}, {0.01, -0.068, z1});
-        for (double zp : {0.22, 0.384}) {
+        for (double zp : {kInnerPod, kOuterPod}) {
             // A pod along x: plain olive sides, the tube mouths on the end
             // caps; two segments, so there is a ring of vertices at the
             // launch point.
@@ -189,8 +194,8 @@ Mesh buildFrame(int model, int frame) {
     b.rod({0.40, -0.02, 0}, {0.41, -0.06, 0}, 0.004, 4, whole);
 
     b.anchorBox({-0.47, -0.13, -0.44}, {0.47, 0.13, 0.44});
-    b.expectPoint("rocket launch point right", {0.0, -0.10, 0.40});
-    b.expectPoint("rocket launch point left", {0.0, -0.10, -0.40});
+    b.expectPoint("outer rocket pod right", {0.0, -0.10, kOuterPod + 0.017});
+    b.expectPoint("outer rocket pod left", {0.0, -0.10, -kOuterPod - 0.017});
     return b.finish();
 }
 

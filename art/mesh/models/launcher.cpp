@@ -17,6 +17,10 @@ const Vec3 kPivot{0, 0.24, 0.30};
 constexpr double kMissileR = 0.055, kMissileLength = 1.10;
 const double kAxles[4] = {-0.55, -0.35, 0.05, 0.25};
 constexpr double kTyreR = 0.06, kTyreX = 0.14, kTyreW = 0.05;
+// The cab pods' inner walls (x +-kPodInner); the engine block between them
+// rises to kEngineTop, flush with the chassis top behind it, its radiator
+// at z kRadiatorZ.
+constexpr double kPodInner = 0.066, kEngineTop = 0.16, kRadiatorZ = -0.765;
 
 // Puts a wheel's local frame (axle along x) at side `side`, axle z.
 Affine wheelFrame(double side, double z) { return translate({side * kTyreX, kTyreR, z}) * rotateZ(90); }
@@ -87,6 +91,12 @@ Mesh buildPose(int model, double raise) {
                      {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, {0, 0, -1});
     }
     b.box({-0.17, 0.07, -0.8}, {0.17, 0.1, -0.775}, UvRect::whole().sub(0, 0, 1, 0.2));  // bumper
+    // The engine's radiator between the cab pods, a little behind their
+    // fronts and below the flat missile's nose: it closes the gap the
+    // launcher's own shadow on the ground would show through as a black hole.
+    b.faceFacing({{-kPodInner, 0.1, kRadiatorZ}, {kPodInner, 0.1, kRadiatorZ}, {kPodInner, kEngineTop, kRadiatorZ},
+                  {-kPodInner, kEngineTop, kRadiatorZ}},
+                 {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, {0, 0, -1}, UvRect::whole().sub(0.28, 0.12, 0.72, 0.72));
 
     // Run 4: chassis, cab bodies, fenders, boxes and tanks (camouflage).
     b.beginRun("4.BMP");
@@ -119,6 +129,14 @@ Mesh buildPose(int model, double raise) {
         b.box({side > 0 ? 0.13 : -0.17, 0.16, 0.33}, {side > 0 ? 0.17 : -0.13, 0.22, 0.44}, UvRect::whole());
     }
     b.box({-0.05, 0.16, -0.47}, {0.05, 0.2, -0.3}, UvRect::whole());  // engine hood between the pods
+    // The engine block's top and underside between the pods, from the
+    // radiator back to the chassis.
+    b.faceFacing({{-kPodInner, kEngineTop, kRadiatorZ}, {kPodInner, kEngineTop, kRadiatorZ}, {kPodInner, kEngineTop, -0.48},
+                  {-kPodInner, kEngineTop, -0.48}},
+                 {{{0.28, 0.02}}, {{0.72, 0.02}}, {{0.72, 0.97}}, {{0.28, 0.97}}}, {0, 1, 0});
+    b.faceFacing({{-kPodInner, 0.1, kRadiatorZ}, {kPodInner, 0.1, kRadiatorZ}, {kPodInner, 0.1, -0.48},
+                  {-kPodInner, 0.1, -0.48}},
+                 {{{0.28, 0.02}}, {{0.72, 0.02}}, {{0.72, 0.97}}, {{0.28, 0.97}}}, {0, -1, 0});
 
     // Run 5: erector, launch table, cradle supports and stabiliser jacks.
     b.beginRun("5.BMP");
@@ -193,7 +211,10 @@ Mesh buildPose(int model, double raise) {
         b.lathe(nose, 24, UvRect::whole(), 0, false);
         for (int f = 0; f < 4; ++f) {
             b.push(rotateY(45 + 90 * f));
-            b.sheet({kMissileR - 0.002, 0.0, 0.002}, {0.085, 0.0, 0.002}, {0.085, 0.07, 0.002}, {kMissileR - 0.002, 0.16, 0.002},
+            // Swept fins of the ascent missile's proportions (root a fifth of
+            // the length, reaching almost a radius past the body), their
+            // outer edge forward of the cradle supports in the travel pose.
+            b.sheet({kMissileR - 0.002, 0.0, 0.002}, {0.1, 0.042, 0.002}, {0.1, 0.1, 0.002}, {kMissileR - 0.002, 0.2, 0.002},
                     UvRect::whole().sub(0, 0.1, 0.5, 0.4), UvRect::whole().sub(0, 0.1, 0.5, 0.4), 0.004);
             b.pop();
         }

@@ -65,20 +65,27 @@ Mesh buildLighthouse() {
     }
     b.lathe({{0.046, 0.137}, {0.044, 0.137}}, 16, UvRect::whole().sub(0, 0.91, 1, 0.97), 0, false);
 
-    // Run 4: the rock (bottom quarter of MAIAK-1), a lumpy cone.
+    // Run 4: the rock (bottom quarter of MAIAK-1): a craggy mound round the
+    // tower foot. The sea patch the lighthouse stands on dips into a pit at
+    // the tower (world -0.3) and rises to 0 a little further out, so the
+    // mound climbs to model -0.2 (world 0.0) to stand out of the pit as
+    // broken rock instead of hiding under the patch's few large facets.
+    // Its round foot is the widest ring; the crags above stay inside the
+    // box (radius 0.125 toward -x).
     b.beginRun("MAIAK-1.BMP");
     {
         const int sides = 12;
-        const double ys[4] = {-0.47, -0.43, -0.395, -0.365};
-        const double rs[4] = {0.12, 0.105, 0.085, 0.066};
+        const double ys[4] = {-0.47, -0.33, -0.26, -0.2};
+        const double rs[4] = {0.12, 0.095, 0.076, 0.058};
         std::vector<std::vector<Vec3>> rows;
         for (int k = 0; k < 4; ++k) {
             rows.emplace_back();
             for (int i = 0; i <= sides; ++i) {
                 const double a = 2 * kPi * (i % sides) / sides;
-                const double lump = k == 3 ? 1.0 : 1.0 + 0.09 * std::sin(3 * a + k) * std::cos(2 * a - 1.3 * k);
-                rows.back().push_back({rs[k] * lump * std::cos(a), ys[k] + (k > 0 && k < 3 ? 0.006 * std::sin(5 * a) : 0),
-                                       -rs[k] * lump * std::sin(a)});
+                const double crag = 0.16 * std::sin(3 * a + 1.7 * k) * std::cos(2 * a - 1.3 * k) + 0.07 * std::sin(5 * a + k);
+                const double lump = k == 0 ? 1.0 : 1.0 + crag;
+                const double dy = k > 0 ? 0.018 * std::sin(4 * a + 2.1 * k) + 0.012 * std::cos(7 * a - k) : 0.0;
+                rows.back().push_back({rs[k] * lump * std::cos(a), ys[k] + dy, -rs[k] * lump * std::sin(a)});
             }
         }
         const UvRect rock = UvRect::whole().sub(0, 0.02, 1, 0.23);
@@ -92,7 +99,12 @@ Mesh buildLighthouse() {
             st.push_back({0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)});
         }
         b.faceFacing(bottom, st, {0, -1, 0}, rock);
-        b.faceFacing(top, st, {0, 1, 0}, rock);
+        // The crags make the top ring uneven: close it with a fan from the
+        // axis, one facet per side, each turned up.
+        const Vec3 peak{0, -0.19, 0};
+        for (int i = 0; i < sides; ++i)
+            b.faceFacing({peak, top[size_t(i)], top[size_t(i + 1) % top.size()]},
+                         {{{0.5, 0.5}}, st[size_t(i)], st[size_t(i + 1) % st.size()]}, {0, 1, 0}, rock);
         b.endPart();
         b.expectPoint("tower foot", {kAxisX + 0.12, -0.47, 0});
     }

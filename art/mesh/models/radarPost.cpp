@@ -19,6 +19,23 @@ constexpr double kBase = -0.45, kWingRoof = -0.22, kBlockRoof = 0.12, kHalf = 0.
 // Wing k (0 +x, 1 +z, 2 -x, 3 -z) as a transform from the +x wing.
 Affine wingFrame(int k) { return rotateY(-90.0 * k); }
 
+// Walls map COM_1 as one continuous strip: s 0..1 spans kStrip model
+// units of wall (a whole wing side), so neighbouring panels continue the
+// window bays and the lightmap that shares these coordinates instead of
+// restarting both at every panel. The block faces and the wing end walls
+// map the middle of the strip at the same density.
+constexpr double kStrip = kReach - kHalf;
+
+// s on the strip for a point at z of a face whose viewer's right is -z and
+// whose middle is at z 0 (the +x faces of the block and of a wing end).
+double stripS(double z) { return 0.5 - z / kStrip; }
+
+// A +x-facing wall quad from z0 (left, larger z) to z1, y0 to y1, on the strip.
+void stripQuad(MeshBuilder& b, double x, double y0, double y1, double zLeft, double zRight) {
+    b.quadFace({x, y0, zLeft}, {x, y0, zRight}, {x, y1, zRight}, {x, y1, zLeft},
+               UvRect::whole().sub(stripS(zLeft), 0, stripS(zRight), 1));
+}
+
 void walls(MeshBuilder& b) {
     // Central block walls (the roof is run 1): an open shell around a cross.
     b.beginPart(false);
@@ -27,35 +44,33 @@ void walls(MeshBuilder& b) {
         // +x face of the block above the wing roofs, split in two storeys.
         for (int j = 0; j < 2; ++j) {
             const double y0 = kWingRoof + (kBlockRoof - kWingRoof) * j / 2, y1 = kWingRoof + (kBlockRoof - kWingRoof) * (j + 1) / 2;
-            for (double z0 : {-kHalf, kWingHalf}) {
-                const double z1 = z0 < 0 ? -kWingHalf : kHalf;
-                b.quadFace({kHalf, y0, z1}, {kHalf, y0, z0}, {kHalf, y1, z0}, {kHalf, y1, z1}, UvRect::whole().sub(0, 0, 0.3, 1));
-            }
-            b.quadFace({kHalf, y0, kWingHalf}, {kHalf, y0, -kWingHalf}, {kHalf, y1, -kWingHalf}, {kHalf, y1, kWingHalf});
+            stripQuad(b, kHalf, y0, y1, -kWingHalf, -kHalf);
+            stripQuad(b, kHalf, y0, y1, kHalf, kWingHalf);
+            stripQuad(b, kHalf, y0, y1, kWingHalf, -kWingHalf);
         }
         // The two strips of this face below the wing roofs, beside the wing.
-        b.quadFace({kHalf, kBase, kHalf}, {kHalf, kBase, kWingHalf}, {kHalf, kWingRoof, kWingHalf}, {kHalf, kWingRoof, kHalf},
-                   UvRect::whole().sub(0, 0, 0.3, 1));
-        b.quadFace({kHalf, kBase, -kWingHalf}, {kHalf, kBase, -kHalf}, {kHalf, kWingRoof, -kHalf}, {kHalf, kWingRoof, -kWingHalf},
-                   UvRect::whole().sub(0.7, 0, 1, 1));
+        stripQuad(b, kHalf, kBase, kWingRoof, kHalf, kWingHalf);
+        stripQuad(b, kHalf, kBase, kWingRoof, -kWingHalf, -kHalf);
         b.pop();
     }
     b.endPart();
-    // Wings: two long walls in three bays and the end wall.
+    // Wings: two long walls in three bays (slices of the strip) and the end wall.
     for (int k = 0; k < 4; ++k) {
         b.push(wingFrame(k));
         b.beginPart();
         for (int i = 0; i < 3; ++i) {
             const double x0 = kHalf + (kReach - kHalf) * i / 3, x1 = kHalf + (kReach - kHalf) * (i + 1) / 3;
-            b.quadFace({x0, kBase, kWingHalf}, {x1, kBase, kWingHalf}, {x1, kWingRoof, kWingHalf}, {x0, kWingRoof, kWingHalf});
-            b.quadFace({x1, kBase, -kWingHalf}, {x0, kBase, -kWingHalf}, {x0, kWingRoof, -kWingHalf}, {x1, kWingRoof, -kWingHalf});
+            const double f0 = double(i) / 3, f1 = double(i + 1) / 3;
+            b.quadFace({x0, kBase, kWingHalf}, {x1, kBase, kWingHalf}, {x1, kWingRoof, kWingHalf}, {x0, kWingRoof, kWingHalf},
+                       UvRect::whole().sub(f0, 0, f1, 1));
+            b.quadFace({x1, kBase, -kWingHalf}, {x0, kBase, -kWingHalf}, {x0, kWingRoof, -kWingHalf}, {x1, kWingRoof, -kWingHalf},
+                       UvRect::whole().sub(1 - f1, 0, 1 - f0, 1));
         }
-        b.quadFace({kReach, kBase, kWingHalf}, {kReach, kBase, -kWingHalf}, {kReach, kWingRoof, -kWingHalf},
-                   {kReach, kWingRoof, kWingHalf});
+        stripQuad(b, kReach, kBase, kWingRoof, kWingHalf, -kWingHalf);
         b.endPart();
-        // Parapet along the three outer roof edges.
-        b.box({kHalf, kWingRoof, kWingHalf - 0.012}, {kReach, kWingRoof + 0.025, kWingHalf}, UvRect::whole().sub(0, 0.8, 1, 1), 3);
-        b.box({kHalf, kWingRoof, -kWingHalf}, {kReach, kWingRoof + 0.025, -kWingHalf + 0.012}, UvRect::whole().sub(0, 0.8, 1, 1), 3);
+        // Parapet along the three outer roof edges, one strip length each.
+        b.box({kHalf, kWingRoof, kWingHalf - 0.012}, {kReach, kWingRoof + 0.025, kWingHalf}, UvRect::whole().sub(0, 0.8, 1, 1));
+        b.box({kHalf, kWingRoof, -kWingHalf}, {kReach, kWingRoof + 0.025, -kWingHalf + 0.012}, UvRect::whole().sub(0, 0.8, 1, 1));
         b.box({kReach - 0.012, kWingRoof, -kWingHalf + 0.012}, {kReach, kWingRoof + 0.025, kWingHalf - 0.012},
               UvRect::whole().sub(0, 0.8, 1, 1));
         b.pop();
@@ -63,7 +78,7 @@ void walls(MeshBuilder& b) {
     // Parapet around the central roof.
     for (int k = 0; k < 4; ++k) {
         b.push(rotateY(-90.0 * k));
-        b.box({kHalf - 0.012, kBlockRoof, -kHalf}, {kHalf, kBlockRoof + 0.02, kHalf - 0.012}, UvRect::whole().sub(0, 0.8, 1, 1), 1, 1, 2);
+        b.box({kHalf - 0.012, kBlockRoof, -kHalf}, {kHalf, kBlockRoof + 0.02, kHalf - 0.012}, UvRect::whole().sub(0, 0.8, 1, 1));
         b.pop();
     }
 }
@@ -74,10 +89,13 @@ void roofs(MeshBuilder& b) {
     b.quadFace({-kHalf, kBase, -kHalf}, {kHalf, kBase, -kHalf}, {kHalf, kBase, kHalf}, {-kHalf, kBase, kHalf}, roof);
     for (int k = 0; k < 4; ++k) {
         b.push(wingFrame(k));
+        // Each wing roof maps the roof image once along its length (in two
+        // slices), like the wall strip below it.
         for (int i = 0; i < 2; ++i) {
             const double x0 = kHalf + (kReach - kHalf) * i / 2, x1 = kHalf + (kReach - kHalf) * (i + 1) / 2;
-            b.quadFace({x0, kWingRoof, kWingHalf}, {x1, kWingRoof, kWingHalf}, {x1, kWingRoof, -kWingHalf}, {x0, kWingRoof, -kWingHalf}, roof);
-            b.quadFace({x0, kBase, -kWingHalf}, {x1, kBase, -kWingHalf}, {x1, kBase, kWingHalf}, {x0, kBase, kWingHalf}, roof);
+            const UvRect slice = roof.sub(0.5 * i, 0, 0.5 * (i + 1), 1);
+            b.quadFace({x0, kWingRoof, kWingHalf}, {x1, kWingRoof, kWingHalf}, {x1, kWingRoof, -kWingHalf}, {x0, kWingRoof, -kWingHalf}, slice);
+            b.quadFace({x0, kBase, -kWingHalf}, {x1, kBase, -kWingHalf}, {x1, kBase, kWingHalf}, {x0, kBase, kWingHalf}, slice);
         }
         b.pop();
     }

@@ -11,6 +11,7 @@
 // 0.073 to 0.100 trailing aft, searchlights at (0, 0.01, 0.12) facing
 // forward and (0, -0.005, -0.25) facing aft.
 #include <algorithm>
+#include <functional>
 
 #include "mesh/registry.h"
 
@@ -36,8 +37,8 @@ double deckY(double z) {
 constexpr int kLevels = 6;
 const double kLevelY[kLevels - 1] = {kKeel, -0.152, kWater, -0.113, -0.094};
 const double kLevelWidth[kLevels] = {0.32, 0.8, 1.0, 1.025, 1.045, 1.065};
-// Texture t of each level: red below, the black boot-top at the waterline
-// (t 0.24..0.30 in c11), grey above.
+// Texture t of each level within a hull strip of c11: red below, the black
+// boot-top at the waterline (strip t 0.27..0.30), grey above.
 const double kLevelT[kLevels] = {0.03, 0.16, 0.27, 0.42, 0.62, 0.97};
 
 double stemZ(double y) { return 0.35 + (y - kKeel) / (kDeck - kKeel) * 0.065; }
@@ -118,21 +119,40 @@ void deck(MeshBuilder& b, const std::vector<double>& u, double z0, double z1, do
     }
 }
 
-// Hull sides between station indices [i0, i1) split into segments of `per`
-// stations, each mapping `rect` with s increasing to the viewer's right.
-// The top band's upper edge is also cut at `deckCuts` (z of the deck's tile
-// borders), fanned from its lower corner.
+// c11 holds two hull strips of the same rows (red, boot-top, grey): the
+// plain strip below (t 0..0.5), tiling in s, and the bow strip with the
+// hull number and hawse above (t 0.5..1), whose s 0 continues the plain
+// strip. The hull maps them continuously, so the plating and the lightmap
+// run on along the whole side: the bow strip once over the bow section,
+// the plain strip aft of it in segments of kPlainStations stations, each
+// the next quarter of the strip going aft.
+const UvRect kPlainStrip = UvRect::whole().sub(0, 0, 1, 0.5), kBowStrip = UvRect::whole().sub(0, 0.5, 1, 1);
+constexpr size_t kPlainStations = 2;
+
+// The slice of the strip a hull segment maps, s at its aft and forward
+// ends as the port side sees it (starboard mirrors it, so s always grows
+// to the viewer's right and the number reads on both sides).
+struct HullSlice {
+    double aft, fwd;
+};
+
+// Hull sides between station indices [i0, i1) in segments of `per`
+// stations counted back from i1; segment k (0 just aft of i1) maps
+// slice(k). The top band's upper edge is also cut at `deckCuts` (z of the
+// deck's tile borders), fanned from its lower corner.
 void hullSides(MeshBuilder& b, const std::vector<double>& u, size_t i0, size_t i1, size_t per, const UvRect& rect,
-               const std::vector<double>& deckCuts) {
+               const std::vector<double>& deckCuts, const std::function<HullSlice(size_t)>& slice) {
     for (double side : {-1.0, 1.0}) {
-        for (size_t a = i0; a < i1; a += per) {
-            const size_t e = std::min(i1, a + per);
+        for (size_t k = 0, e = i1; e > i0; ++k, e = e > i0 + per ? e - per : i0) {
+            const size_t a = e > i0 + per ? e - per : i0;
             const double z0 = hullPoint(u[a], 2, 1).z, z1 = hullPoint(u[e], 2, 1).z;
+            const HullSlice sl = slice(k);
             for (size_t i = a; i < e; ++i)
                 for (int j = 0; j + 1 < kLevels; ++j) {
-                    auto sOf = [&](size_t k) {
-                        const double f = (hullPoint(u[k], 2, 1).z - z0) / (z1 - z0);
-                        return side < 0 ? f : 1 - f;  // port: right is forward; starboard: right is aft
+                    auto sOf = [&](size_t m) {
+                        const double f = (hullPoint(u[m], 2, 1).z - z0) / (z1 - z0);
+                        const double sPort = sl.aft + (sl.fwd - sl.aft) * f;
+                        return side < 0 ? sPort : 1 - sPort;  // port: right is forward; starboard: right is aft
                     };
                     const Vec3 p00 = hullPoint(u[i], j, side), p10 = hullPoint(u[i + 1], j, side);
                     const Vec3 p11 = hullPoint(u[i + 1], j + 1, side), p01 = hullPoint(u[i], j + 1, side);
@@ -168,32 +188,42 @@ void hullSides(MeshBuilder& b, const std::vector<double>& u, size_t i0, size_t i
     }
 }
 
-// Superstructure walls tiled so each tile shows one door/porthole panel.
-void tiledBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
-    const int nz = std::max(1, int(std::lround((hi.z - lo.z) / tile)));
-    const int nx = std::max(1, int(std::lround((hi.x - lo.x) / tile)));
-    b.box(lo, hi, UvRect::whole(), nx, 1, nz);
+// The plain strip's slices going aft from the bow section: quarter k
+// counted back from s 1, so the first one meets the bow strip's s 0.
+HullSlice plainSlice(size_t k) {
+    const double q = double(3 - k % 4) / 4;
+    return {q, q + 0.25};
 }
 
-// Wall block whose long sides carry the window band image (c9), ends plain.
-void windowBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
+// Deckhouse walls are cut in tiles of about `tile` and map the wall image as
+// a strip: tile j (counted from the viewer's left) maps the slice
+// (j mod kStripTiles) / kStripTiles of its width, so the picture and the
+// lightmap (same coordinates) run on along the wall instead of restarting
+// at every tile; the images tile in s. Roof and floor cells map `plain`
+// spread once over the whole roof, cut at the wall tiles so their edges
+// share every wall vertex (no cracks once the pose turns the ship and the
+// file rounds the coordinates).
+constexpr int kStripTiles = 4;
+
+UvRect stripSlice(int j) {
+    const int k = j % kStripTiles;
+    return UvRect::whole().sub(double(k) / kStripTiles, 0, double(k + 1) / kStripTiles, 1);
+}
+
+void stripBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile, const UvRect& plain) {
     b.beginPart();
     const int nz = std::max(1, int(std::lround((hi.z - lo.z) / tile)));
     for (int i = 0; i < nz; ++i) {
         const double z0 = lo.z + (hi.z - lo.z) * i / nz, z1 = lo.z + (hi.z - lo.z) * (i + 1) / nz;
-        b.quadFace({hi.x, lo.y, z1}, {hi.x, lo.y, z0}, {hi.x, hi.y, z0}, {hi.x, hi.y, z1});
-        b.quadFace({lo.x, lo.y, z0}, {lo.x, lo.y, z1}, {lo.x, hi.y, z1}, {lo.x, hi.y, z0});
+        b.quadFace({hi.x, lo.y, z1}, {hi.x, lo.y, z0}, {hi.x, hi.y, z0}, {hi.x, hi.y, z1}, stripSlice(nz - 1 - i));
+        b.quadFace({lo.x, lo.y, z0}, {lo.x, lo.y, z1}, {lo.x, hi.y, z1}, {lo.x, hi.y, z0}, stripSlice(i));
     }
     const int nx = std::max(1, int(std::lround((hi.x - lo.x) / tile)));
     for (int i = 0; i < nx; ++i) {
         const double x0 = lo.x + (hi.x - lo.x) * i / nx, x1 = lo.x + (hi.x - lo.x) * (i + 1) / nx;
-        b.quadFace({x0, lo.y, hi.z}, {x1, lo.y, hi.z}, {x1, hi.y, hi.z}, {x0, hi.y, hi.z});
-        b.quadFace({x1, lo.y, lo.z}, {x0, lo.y, lo.z}, {x0, hi.y, lo.z}, {x1, hi.y, lo.z});
+        b.quadFace({x0, lo.y, hi.z}, {x1, lo.y, hi.z}, {x1, hi.y, hi.z}, {x0, hi.y, hi.z}, stripSlice(i));
+        b.quadFace({x1, lo.y, lo.z}, {x0, lo.y, lo.z}, {x0, hi.y, lo.z}, {x1, hi.y, lo.z}, stripSlice(nx - 1 - i));
     }
-    // Roof and floor use the plain upper strip of the image, cut at the
-    // wall tiles so their edges share every wall vertex (no cracks once the
-    // pose turns the ship and the file rounds the coordinates).
-    const UvRect plain = UvRect::whole().sub(0, 0.85, 1, 1);
     for (int i = 0; i < nx; ++i)
         for (int k = 0; k < nz; ++k) {
             const double x0 = lo.x + (hi.x - lo.x) * i / nx, x1 = lo.x + (hi.x - lo.x) * (i + 1) / nx;
@@ -203,6 +233,18 @@ void windowBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
             b.quadFace({x0, lo.y, z0}, {x1, lo.y, z0}, {x1, lo.y, z1}, {x0, lo.y, z1}, cell);
         }
     b.endPart();
+}
+
+// Superstructure walls (c0): door and porthole bays, roofs on the plain
+// lower plating strip of each band.
+void tiledBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
+    stripBlock(b, lo, hi, tile, UvRect::whole().sub(0, 0.02, 1, 0.2));
+}
+
+// Wall block whose sides carry the window band image (c9); roof and floor
+// use its plain upper strip.
+void windowBlock(MeshBuilder& b, Vec3 lo, Vec3 hi, double tile) {
+    stripBlock(b, lo, hi, tile, UvRect::whole().sub(0, 0.85, 1, 1));
 }
 
 // A gun turret: a faceted, front-sloped house with its barrel separately.
@@ -232,6 +274,9 @@ Mesh buildPose(int model, int k) {
         if (hullPoint(u[i], 2, 1).z <= -0.30) iAft = i;
         if (hullPoint(u[i], 2, 1).z <= 0.22) iBow = i;
     }
+    // The stern section starts on a plain segment border, so the strip runs
+    // on from run 0 into it.
+    iAft = iBow - (iBow - iAft + kPlainStations - 1) / kPlainStations * kPlainStations;
 
     // The decks' tile borders, which the hull's top edge shares.
     const double heloFront = -0.335, mainTile = 0.05, heloTile = (heloFront - kStern) / 3;
@@ -239,14 +284,14 @@ Mesh buildPose(int model, int k) {
     std::vector<double> deckCuts = tileCuts(heloFront, stemTop, mainTile);
     for (double z : tileCuts(kStern, heloFront, heloTile)) deckCuts.push_back(z);
 
-    // Run 0: hull sides amidships, plain grey part of c11 above the boot-top.
+    // Run 0: hull sides amidships on the plain strip of c11.
     b.beginRun("c11.BMP");
-    hullSides(b, u, iAft, iBow, 3, UvRect::whole().sub(0.47, 0, 0.74, 1), deckCuts);
+    hullSides(b, u, iAft, iBow, kPlainStations, kPlainStrip, deckCuts, plainSlice);
     // Flat bottom between the keel lines.
     for (size_t i = 0; i + 1 < u.size(); ++i) {
         const Vec3 a = hullPoint(u[i], 0, -1), c = hullPoint(u[i + 1], 0, -1);
         const Vec3 bb = hullPoint(u[i], 0, 1), d = hullPoint(u[i + 1], 0, 1);
-        const UvRect red = UvRect::whole().sub(0.1, 0.02, 0.9, 0.18);
+        const UvRect red = kPlainStrip.sub(0.1, 0.04, 0.9, 0.24);
         if (u[i + 1] >= 1.0 - 1e-9)
             b.faceFacing({a, bb, c}, {{{0, 0}}, {{1, 0}}, {{0.5, 1}}}, {0, -1, 0}, red);
         else
@@ -375,8 +420,10 @@ Mesh buildPose(int model, int k) {
 
     // Run 11: bow and stern sections of the hull with the number and hawse.
     b.beginRun("c11.BMP");
-    hullSides(b, u, iBow, u.size() - 1, 5, UvRect::whole().sub(0.02, 0, 0.98, 1), deckCuts);
-    hullSides(b, u, 0, iAft, 6, UvRect::whole().sub(0.47, 0, 0.74, 1), deckCuts);
+    hullSides(b, u, iBow, u.size() - 1, u.size(), kBowStrip, deckCuts, [](size_t) { return HullSlice{0, 1}; });
+    const size_t plainSegments = (iBow - iAft) / kPlainStations;
+    hullSides(b, u, 0, iAft, kPlainStations, kPlainStrip, deckCuts,
+              [&](size_t k) { return plainSlice(k + plainSegments); });
     {
         // Transom: a fan across the stern at u = 0.
         std::vector<Vec3> pts;
@@ -394,7 +441,7 @@ Mesh buildPose(int model, int k) {
             const Vec3 a = hullPoint(0, j, -1), bb = hullPoint(0, j, 1);
             const Vec3 c = hullPoint(0, j + 1, 1), d = hullPoint(0, j + 1, -1);
             b.faceFacing({a, bb, c, d}, {{{0, kLevelT[j]}}, {{1, kLevelT[j]}}, {{1, kLevelT[j + 1]}}, {{0, kLevelT[j + 1]}}},
-                   {0, 0, -1}, UvRect::whole().sub(0.47, 0, 0.74, 1));
+                   {0, 0, -1}, kPlainStrip.sub(0.275, 0, 0.725, 1));
         }
     }
 

@@ -5,8 +5,9 @@
 // The jets' textures live in NEAREST-filtered atlases, so they are crisp
 // pixel art: hard-edged camouflage, one-texel panel lines, no fine noise
 // that would shimmer. The jet is multiplied by the lightmap (paint bright);
-// the enemy aircraft gets the lightmap ADDED in most scenes, so its skin is
-// dark (<= 0.3) with light markings.
+// the enemy aircraft gets the lightmap ADDED in four scenes and multiplied
+// in the others, so its skin is a mid-dark saturated camouflage that reads
+// in both.
 //
 // MISSILE2's orange glow sits in its bottom-right corner (s, t in
 // 0.75..1 x 0..0.25, hottest texel at (14, 1)); PLANE_TU's at its centre.
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tex/recipes.h"
 #include "tex/registry.h"
 
 namespace art::tex {
@@ -141,48 +143,82 @@ void paintJetEmblems(Image& img) {
     drawText(img, "22", 24, 28, 1, {0.1f, 0.1f, 0.12f});
 }
 
-const Rgb kEnemySkin{0.035f, 0.040f, 0.050f};
+// The enemy aircraft's two-tone scheme: a deep green and a slate blue,
+// mid-dark (channel means about 0.2) and saturated. The lightmap is ADDED
+// onto this airframe in four scenes (a grey of 0.35..1.0), which lifts the
+// tones to a mint and an ice blue that still differ in hue, and the dark
+// panel lines to grey; where the lightmap is MULTIPLIED (about 0.65) the
+// tones stay readable instead of sinking into a black cut-out. No warm
+// colour: lifted by the added grey, red and brown turn the yellow-white of
+// fire (the dogfight's hit is recognised by exactly that colour).
+const Rgb kEnemyGreen = rgb8(30, 90, 28), kEnemySlate = rgb8(52, 64, 104);
+const Rgb kEnemyBelly = rgb8(150, 162, 156), kEnemyLine = rgb8(10, 12, 10);
 
-// USA1: insignia and markings panels - dark grey with a white ring and
-// bars and a few light stencils.
-void paintEnemyInsignia(Image& img) {
-    paintEach(img, [&](int x, int y) {
-        return kEnemySkin * (panelLine(x, y, 32, 0x9A07) ? 0.6f : 1.0f);
-    });
-    const Rgb white{0.32f, 0.32f, 0.31f};  // light once the lightmap is added
-    drawRing(img, 16, 18, 5, 7, white);
-    drawDisc(img, 16, 18, 2, white);
-    drawRect(img, 3, 17, 9, 19, white);
-    drawRect(img, 23, 17, 29, 19, white);
-    drawRect(img, 4, 5, 14, 6, white * 0.8f);
-    drawRect(img, 18, 5, 22, 6, white * 0.8f);
-    drawRect(img, 4, 27, 9, 28, {0.85f, 0.7f, 0.15f});
+// The enemy camouflage at pixel (x, y) of a w-wide image: hard-edged
+// blotches (the atlas is NEAREST), about four across the image.
+Rgb enemyCamo(int x, int y, int w, uint32_t seed) {
+    const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
+    const float n = fbm(s * 4, t * 4, seed, 3, 4, 4, 0.5f);
+    return n > 0.05f ? kEnemySlate : kEnemyGreen;
 }
 
-// USA2: the enemy aircraft's skin - dark blue-grey with panel lines and
-// a few lighter access panels. Near black (<= 0.05) with markings about
-// 0.3: where the lightmap (mean 0.65) is added on top the airframe stays a
-// readable dark jet with light markings instead of a white blob.
+// The show's enemy insignia: a white ring around a deep blue disc with a
+// crimson five-pointed star, flanked by white bars with a crimson stripe
+// (crimson, not orange-red: see kEnemyGreen). Large: it fills the marking
+// panel.
+void drawEnemyInsignia(Image& img, float cx, float cy, float r) {
+    const Rgb white = rgb8(236, 236, 230), blue = rgb8(20, 36, 130), red = rgb8(196, 20, 48);
+    drawRect(img, cx - 1.55f * r, cy - 0.32f * r, cx + 1.55f * r, cy + 0.32f * r, white);
+    drawRect(img, cx - 1.55f * r, cy - 0.12f * r, cx + 1.55f * r, cy + 0.12f * r, red);
+    drawDisc(img, cx, cy, r, white);
+    drawDisc(img, cx, cy, 0.78f * r, blue);
+    for (int i = 0; i < 5; ++i) {
+        const float a = 1.5707963f + float(i) * 1.2566371f;
+        const float b0 = a - 0.6283185f, b1 = a + 0.6283185f, k = 0.62f * r;
+        drawPolygon(img, {{cx, cy},
+                          {cx + 0.4f * k * std::cos(b0), cy + 0.4f * k * std::sin(b0)},
+                          {cx + k * std::cos(a), cy + k * std::sin(a)},
+                          {cx + 0.4f * k * std::cos(b1), cy + 0.4f * k * std::sin(b1)}},
+                    red);
+    }
+}
+
+// USA1: the marking panels (wing tops and fuselage sides, each mapping the
+// whole image): the insignia filling the panel on the camouflage, with a
+// dark outline so it stands off the skin.
+void paintEnemyInsignia(Image& img) {
+    const int w = img.width();
+    paintEach(img, [&](int x, int y) {
+        return panelLine(x, y, w, 0x9A07) ? kEnemyGreen * 0.45f : enemyCamo(x, y, w, 0x9A0A);
+    });
+    drawDisc(img, 16, 16, 14.2f, kEnemyLine);
+    drawEnemyInsignia(img, 16, 16, 13);
+}
+
+// USA2: the airframe skin. The fuselage maps s around (s 0..0.5 the upper
+// half, s 0.5..1 the lower half, the keel at s = 0.75) and t along the
+// body: two-tone camouflage over the top, a light grey-green belly under it
+// with a strongly wavy demarcation, dark panel lines and rivet rows, a few
+// access panels and a walkway line. The wings and the fin map the whole
+// image chordwise (s along the chord), so the belly also crosses them as a
+// band; its ragged edge and its sage tone let it read there as a third
+// camouflage colour rather than a stripe.
 void paintEnemySkin(Image& img) {
     const int w = img.width();
     paintEach(img, [&](int x, int y) {
-        Rgb c = kEnemySkin * (1 + 0.08f * fbm(float(x) / 16, float(y) / 16, 0x9A08, 2, 4, 4));
-        if (panelLine(x, y, w, 0x9A09)) c = c * 0.3f;
+        const float s = (float(x) + 0.5f) / float(w);
+        const float wave = 0.035f * std::sin(float(y) * 0.3f) + 0.025f * std::sin(float(y) * 0.83f + 1);
+        const bool belly = std::fabs(s - 0.75f + 0.02f * std::sin(float(y) * 0.5f)) < 0.10f + wave;
+        Rgb c = belly ? kEnemyBelly : enemyCamo(x, y, w, 0x9A08);
+        if (panelLine(x, y, w, 0x9A09)) c = belly ? kEnemyBelly * 0.55f : kEnemyLine;
         else if (rivet(x, y, w)) c = c * 0.8f;
         return c;
     });
-    drawFrame(img, 40, 8, 52, 18, 1, {0.28f, 0.30f, 0.33f});
-    drawFrame(img, 6, 40, 20, 48, 1, {0.28f, 0.30f, 0.33f});
-    drawRect(img, 24, 28, 56, 30, {0.30f, 0.30f, 0.29f});  // a light stripe along the spine
-}
-
-// Shading round a missile body (s around it): four bands of 100, 82, 64
-// and 48 % brightness, lit side at s = 0.25, so the bodies read round
-// instead of flat white.
-float roundShade(float s) {
-    const float lit = 0.5f + 0.5f * std::cos(2.0f * 3.14159265f * (s - 0.25f));
-    static const float bands[4] = {0.48f, 0.64f, 0.82f, 1.0f};
-    return bands[std::min(3, int(lit * 4.0f))];
+    const Rgb line = kEnemyLine;
+    drawFrame(img, 6, 40, 20, 50, 1, line);    // access panels on the upper side
+    drawFrame(img, 22, 10, 30, 22, 1, line);
+    drawRect(img, 15, 0, 17, 64, rgb8(30, 34, 26));  // walkway line along the spine
+    drawRect(img, 40, 30, 56, 31, rgb8(90, 96, 100));  // belly antenna fairing
 }
 
 // MISSILE1: missile bodies - off-white with a black roll pattern (half
@@ -192,12 +228,7 @@ void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        Rgb c = Rgb{0.95f, 0.95f, 0.91f} * roundShade(s);
-        const bool bandA = t > 0.30f && t < 0.40f && s < 0.5f;
-        const bool bandB = t > 0.60f && t < 0.70f && s >= 0.5f;
-        if (bandA || bandB) c = {0.06f, 0.06f, 0.07f};
-        if (t > 0.05f && t < 0.08f) c = {0.55f, 0.55f, 0.55f};  // section joint
-        return c;
+        return recipes::missileStage(s, t);
     });
     drawRect(img, 4, 18, 12, 19, {0.35f, 0.35f, 0.38f});
     drawRect(img, 4, 16, 9, 17, {0.35f, 0.35f, 0.38f});
@@ -209,7 +240,7 @@ void paintMissileBody(Image& img) {
 // bottom-right corner.
 void paintMissileParts(Image& img) {
     paintEach(img, [&](int x, int y) {
-        const float shade = roundShade((float(x) + 0.5f) / 16.0f);  // the nose lathe maps s around
+        const float shade = recipes::roundShade((float(x) + 0.5f) / 16.0f);  // the nose lathe maps s around
         if (y >= 13) return Rgb{0.88f, 0.13f, 0.08f} * shade;                // red tip
         if (y >= 8) return (x % 8 == 0 ? Rgb{0.6f, 0.6f, 0.6f} : Rgb{0.92f, 0.92f, 0.88f}) * shade;  // nose, fins
         return Rgb{0.14f, 0.13f, 0.14f} * (1 + 0.2f * float(x % 4 == 0));  // nozzle metal

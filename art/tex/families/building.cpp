@@ -13,37 +13,58 @@
 namespace art::tex {
 namespace {
 
-const Rgb kConcrete = rgb8(184, 180, 168);
+const Rgb kConcrete = rgb8(214, 208, 194);
 
-// Concrete with stains and shuttering lines.
+// Concrete with soft stains and a faint grain; periodic across the image's
+// width (x in 0..64), so a wall sliced along s continues round a corner.
 Rgb concrete(float x, float y, uint32_t seed) {
-    const float stain = fbm(x / 12.0f, y / 8.0f, seed, 3);
-    return kConcrete * (0.92f + 0.1f * stain) * recipes::grain(x, y, seed + 1, 0.04f);
+    const float stain = fbm(x / 16.0f, y / 8.0f, seed, 3, 4, 0);
+    return kConcrete * (0.93f + 0.08f * stain) * recipes::grain(x, y, seed + 1, 0.03f);
 }
 
-// Walls: concrete with a band of small windows, in the kit's shade bands.
+// The walls' shade bands are gentler than the kit's default: the walls are
+// mostly seen in bands 1 and 2 and multiplied by the lightmap, and at the
+// default levels the building read as a black block.
+constexpr float kWallLevels[4] = {1.0f, 0.9f, 0.8f, 0.7f};
+
+// One storey of wall (a band, 64 x 16): a continuous strip along s of
+// light concrete with a dark plinth, a crisp grid of eight windows (one
+// every 8 texels, 4 wide, 6 tall) with pale sills under them and a lintel
+// shadow over them, and a cornice line at the top. Nothing marks the strip's
+// ends, so the mesh may slice it anywhere.
+void paintWallStrip(Image& band) {
+    const int w = band.width();
+    paintEach(band, [&](int x, int y) { return concrete(float(x), float(y) * 4, 6101); });
+    const Rgb glass = rgb8(44, 58, 78), glint = rgb8(120, 140, 164), sill = rgb8(236, 234, 226);
+    for (int x0 = 0; x0 < w; x0 += 8) {
+        const float wx = float(x0 + 2);
+        drawRect(band, wx, 5, wx + 4, 11, glass);
+        drawRect(band, wx, 10, wx + 2, 11, glint);               // sky reflected at the top corner
+        drawRect(band, wx + 2, 5, wx + 2.5f, 11, glass * 0.6f);  // the casement's mullion
+        drawRect(band, wx - 1, 4, wx + 5, 5, sill);
+        drawRect(band, wx, 11, wx + 4, 12, kConcrete * 0.72f);   // lintel shadow
+    }
+    drawRect(band, 0, 0, float(w), 2, kConcrete * 0.55f);        // plinth
+    drawRect(band, 0, 14, float(w), 15, kConcrete * 1.06f);      // cornice
+    drawRect(band, 0, 15, float(w), 16, kConcrete * 0.8f);
+}
+
 void paintWalls(Image& img) {
-    recipes::paintBanded(img, "COM_1.BMP", [](Image& band) {
-        const int w = band.width(), h = band.height();
-        paintEach(band, [&](int x, int y) { return concrete(float(x), float(y) * 4, 6101); });
-        const float wy0 = float(h) * 0.45f, wy1 = float(h) * 0.75f;
-        for (int i = 0; i < 4; ++i) {
-            const float x0 = 4 + 16.0f * float(i);
-            drawRect(band, x0, wy0, x0 + 8, wy1, rgb8(36, 44, 58));
-            drawRect(band, x0, wy0, x0 + 8, wy0 + 1, rgb8(140, 136, 126));
-            drawRect(band, x0 + 1, wy1 - 1.5f, x0 + 4, wy1 - 0.5f, rgb8(90, 110, 136));
-        }
-        drawRect(band, 0, 0, float(w), 1, kConcrete * 0.6f);  // plinth shadow
-    });
+    recipes::paintBanded(img, "COM_1.BMP", paintWallStrip, kWallLevels);
 }
 
-// Roofs: flat grey with a parapet line around and tar seams.
+// Roofs: flat grey gravel with soft stains, a parapet line at the border
+// only (each roof maps the image once).
 void paintRoof(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         return rgb8(150, 148, 142) * recipes::grain(float(x), float(y), 6201, 0.07f, 1.5f);
     });
-    recipes::seams(img, 0, 11, 0, 5, 0.18f);
+    // Soft stains instead of a seam grid: a roof maps the image once.
+    paintEach(img, [&](int x, int y) {
+        const float stain = fbm(float(x) / 10.0f, float(y) / 10.0f, 6202, 3);
+        return img.at(x, y) * (0.94f + 0.08f * stain);
+    });
     drawFrame(img, 0, 0, float(w), float(h), 2, rgb8(188, 184, 172));
     drawFrame(img, 2, 2, float(w) - 2, float(h) - 2, 1, rgb8(100, 98, 92));
 }

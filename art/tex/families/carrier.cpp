@@ -7,6 +7,7 @@
 // t = 0.5 and continues across segment joints; the hull's boot-top band is
 // at the bottom (t < 0.15) and the lower hull goes to black at t = 0 so the
 // gap above the water reads as a waterline shadow.
+#include <algorithm>
 #include <cmath>
 
 #include "tex/recipes.h"
@@ -17,77 +18,97 @@ namespace {
 
 const Rgb kNavy = rgb8(150, 158, 166);
 
+// Plating: faint stains and grain (fittings, roofs, machinery).
 Rgb plating(float x, float y, uint32_t seed, Rgb base) {
     const float stain = fbm(x / 10.0f, y / 14.0f, seed, 3);
     return base * (0.94f + 0.07f * stain) * recipes::grain(x, y, seed + 1, 0.03f);
 }
 
-// Hull sides: grey plating with weld seams, a row of portholes, boot-top.
+// The same plating, periodic across the image's width (w), for the strips
+// the meshes lay along the hull and the island's walls: they tile in s.
+Rgb stripPlating(float x, float y, int w, uint32_t seed, Rgb base) {
+    const int period = std::max(1, w / 10);
+    const float stain = fbm(x * float(period) / float(w), y / 14.0f, seed, 3, period, 0);
+    const float grain = 1 + 0.03f * (2 * valueNoise(x / 2.0f, y / 2.0f, seed + 1, w / 2, 0) - 1);
+    return base * (0.94f + 0.07f * stain) * grain;
+}
+
+// Hull sides above the waterband: a strip 0.36 units long that tiles in s.
+// Grey plating with plate butts every 16 texels and strake seams, two rows
+// of scuttles (one per internal deck) every 4 texels, rust streaks under a
+// few of them, a deck line, and the boot-top at t < 0.15.
 void paintHull(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 7101, kNavy); });
+    paintEach(img, [&](int x, int y) { return stripPlating(float(x), float(y), w, 7101, kNavy); });
     recipes::seams(img, 16, 12, 0, 10, 0.12f);
-    // Two rows of scuttles, one per internal deck, so the side reads as the
-    // several decks of a carrier's hull rather than one plate.
-    for (int i = 0; i < 8; ++i) {
-        drawDisc(img, 4 + 8.0f * float(i), float(h) * 0.72f, 1.3f, rgb8(30, 34, 40));
-        drawDisc(img, 8 + 8.0f * float(i), float(h) * 0.44f, 1.1f, rgb8(36, 40, 46));
+    for (int i = 0; i < w / 4; ++i) {
+        drawDisc(img, 2 + 4.0f * float(i), float(h) * 0.72f, 1.1f, rgb8(30, 34, 40));
+        if (i % 2 == 0) drawDisc(img, 4 + 4.0f * float(i), float(h) * 0.44f, 1.0f, rgb8(36, 40, 46));
     }
     drawRect(img, 0, float(h) * 0.58f, float(w), float(h) * 0.58f + 1, kNavy * 0.8f);  // deck line
     drawRect(img, 0, 0, float(w), float(h) * 0.15f, rgb8(34, 36, 40));
     drawRect(img, 0, float(h) * 0.15f, float(w), float(h) * 0.15f + 1, rgb8(200, 200, 196));
-    // Rust streaks under the portholes.
-    for (int i = 0; i < 8; i += 3)
-        drawLine(img, 4 + 8.0f * float(i), float(h) * 0.70f, 4 + 8.0f * float(i), float(h) * 0.5f, 1,
-                 rgb8(120, 96, 80), 0.35f);
+    for (int i = 1; i < w / 4; i += 5)
+        drawLine(img, 2 + 4.0f * float(i), float(h) * 0.70f, 2 + 4.0f * float(i), float(h) * 0.5f, 1,
+                 rgb8(120, 96, 80), 0.3f);
 }
 
-// Lower hull: darker grey fading to black at t = 0.
+// Lower hull (the waterband, a strip 0.8 units long): darker grey fading to
+// black at t = 0; tiles in s.
 void paintLowerHull(Image& img) {
-    const int h = img.height();
+    const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
-        return plating(float(x), float(y), 7201, rgb8(96, 100, 108)) * smoothstep(0.0f, 0.7f, t) * 0.9f +
+        return stripPlating(float(x), float(y), w, 7201, rgb8(96, 100, 108)) * smoothstep(0.0f, 0.7f, t) * 0.9f +
                Rgb{0.02f, 0.025f, 0.04f};
     });
 }
 
-// Island walls: grey plating in horizontal strakes with a row of small
-// scuttles near the top. The walls repeat this panel every 0.06 units, so it
-// carries no door or pillar that would turn the island into an arcade.
+// Island walls: a strip 0.24 units long walked round the island, tiling in
+// s: four bays between vertical stiffeners, horizontal strakes, one
+// weathertight door (in the second bay) and small scuttles near the top of
+// the other bays, darker toward the deck.
 void paintIslandWall(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
-        // Weathering darkens the plating towards the deck.
-        return plating(float(x), float(y), 7301, kNavy * (0.9f + 0.14f * t));
+        return stripPlating(float(x), float(y), w, 7301, kNavy * (0.9f + 0.14f * t));
     });
-    recipes::seams(img, 0, 11, 0, 0, 0.10f);
-    drawDisc(img, float(w) * 0.25f, float(h) * 0.78f, 1.4f, rgb8(30, 34, 40));
-    drawDisc(img, float(w) * 0.75f, float(h) * 0.78f, 1.4f, rgb8(30, 34, 40));
+    recipes::seams(img, w / 4, 11, 0, 0, 0.10f);
+    const float bay = float(w) / 4;
+    drawRect(img, bay + 2, 2, bay + 6, 0.7f * float(h), kNavy * 0.8f);
+    drawFrame(img, bay + 2, 2, bay + 6, 0.7f * float(h), 1, kNavy * 0.62f);
+    plot(img, int(bay) + 5, h / 3, kNavy * 0.45f, 1);
+    for (int k : {0, 2, 3}) drawDisc(img, bay * (float(k) + 0.5f), float(h) * 0.78f, 1.3f, rgb8(30, 34, 40));
     drawRect(img, 0, 0, float(w), 2, kNavy * 0.6f);
 }
 
-// Island windows: the bridge's row of dark slanted windows.
+// Island windows: the bridge's row of dark slanted windows, eight of them
+// across the strip (0.20 units, tiling in s), one mullion each.
 void paintIslandWindows(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 7401, kNavy); });
+    paintEach(img, [&](int x, int y) { return stripPlating(float(x), float(y), w, 7401, kNavy); });
     drawRect(img, 0, float(h) * 0.35f, float(w), float(h) * 0.75f, rgb8(24, 30, 40));
-    for (int x = 0; x < w; x += 6) drawRect(img, float(x), float(h) * 0.35f, float(x) + 1, float(h) * 0.75f, kNavy * 0.8f);
+    for (int x = 0; x < w; x += 4) drawRect(img, float(x), float(h) * 0.35f, float(x) + 1, float(h) * 0.75f, kNavy * 0.8f);
     drawRect(img, 0, float(h) * 0.62f, float(w), float(h) * 0.66f, rgb8(70, 86, 110));
 }
 
-// Upper island and funnel: grey with a black soot band on top.
+// Upper island and funnel: a strip 0.24 units round the block, tiling in s:
+// four plated bays, louvred vents in two of them, a black soot band on top.
 void paintFunnel(Image& img) {
-    const int h = img.height();
+    const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
-        Rgb c = plating(float(x), float(y), 7501, kNavy);
+        Rgb c = stripPlating(float(x), float(y), w, 7501, kNavy);
         c = mix(c, rgb8(40, 40, 42), smoothstep(0.62f, 0.72f, t));
         if (t > 0.8f) c = rgb8(22, 22, 24);
         return c;
     });
-    recipes::seams(img, 16, 0, 0, 0, 0.1f);
+    recipes::seams(img, w / 4, 0, 0, 0, 0.1f);
+    for (int k : {1, 3}) {
+        const float x0 = float(k * w / 4) + 4;
+        for (int r = 0; r < 5; ++r) drawRect(img, x0, 10 + 3.0f * float(r), x0 + 8, 11 + 3.0f * float(r), kNavy * 0.55f);
+    }
 }
 
 // Island roofs: mid grey with vents.

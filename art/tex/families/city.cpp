@@ -183,36 +183,52 @@ void paintDarkMetal(Image& img) {
     });
 }
 
-// A sign board: coloured field, a frame, lettering in the middle.
-void signBoard(Image& img, Rgb field, Rgb frame, Rgb ink, const std::string& text, float textY) {
-    const int w = img.width(), h = img.height();
-    paintEach(img, [&](int, int) { return field; });
-    drawFrame(img, 0, 0, float(w), float(h), 2, frame);
+// Sign boards hold two different panels, one above the other (rows 16..31
+// and rows 0..15), so a board mapped whole reads as a two-panel sign and
+// the blocks' few sign cells show eight designs instead of four.
+
+// One panel in rows y0..y0+15: coloured field, a frame, lettering centred.
+void signPanel(Image& img, int y0, Rgb field, Rgb frame, Rgb ink, const std::string& text) {
+    const int w = img.width();
+    drawRect(img, 0, float(y0), float(w), float(y0 + 16), field);
+    drawFrame(img, 0, float(y0), float(w), float(y0 + 16), 1.5f, frame);
     const float x = std::floor((float(w) - float(textWidth(text))) / 2);
-    drawText(img, text, x, textY, 1, ink);
+    drawText(img, text, x, float(y0 + 5), 1, ink);
 }
 
+// Shop (yellow on red) over a cafe (white on green, a steaming cup mark).
 void paintShopSign(Image& img) {
-    signBoard(img, rgb8(196, 30, 30), rgb8(255, 220, 60), rgb8(255, 236, 80), "SHOP", 12);
-    drawRect(img, 6, 6, 26, 7, rgb8(255, 236, 80));
+    signPanel(img, 16, rgb8(196, 30, 30), rgb8(255, 220, 60), rgb8(255, 236, 80), "SHOP");
+    signPanel(img, 0, rgb8(24, 120, 70), rgb8(230, 240, 220), rgb8(255, 255, 250), "CAFE");
+    drawRect(img, 6, 28, 26, 29, rgb8(255, 236, 80));
 }
 
+// Bank (white on blue) over its emblem panel: a white square ring on blue
+// with gold bars. The emblem's white ring holds texel (13, 7), the bright
+// texel the shell bursts after the city take their colour from.
 void paintBankSign(Image& img) {
-    signBoard(img, rgb8(30, 60, 170), rgb8(210, 220, 240), rgb8(255, 255, 255), "BANK", 14);
+    signPanel(img, 16, rgb8(30, 60, 170), rgb8(210, 220, 240), rgb8(255, 255, 255), "BANK");
+    drawRect(img, 0, 0, 32, 16, rgb8(22, 44, 130));
+    drawFrame(img, 0, 0, 32, 16, 1.5f, rgb8(210, 220, 240));
     drawRect(img, 12, 5, 20, 10, rgb8(255, 255, 255));
     drawRect(img, 14, 6, 18, 9, rgb8(30, 60, 170));
+    drawRect(img, 4, 7, 10, 8, rgb8(250, 210, 80));
+    drawRect(img, 22, 7, 28, 8, rgb8(250, 210, 80));
 }
 
+// Club (magenta neon on dark violet, a cyan frame) over a bar (cyan neon,
+// a row of yellow bulbs).
 void paintCasinoSign(Image& img) {
-    signBoard(img, rgb8(30, 10, 40), rgb8(40, 230, 240), rgb8(255, 60, 220), "CLUB", 16);
-    for (int i = 0; i < 3; ++i) drawRect(img, 7.0f + 7 * float(i), 6, 11.0f + 7 * float(i), 10, rgb8(255, 230, 60));
-    for (int x = 3; x < 29; x += 4) drawRect(img, float(x), 26, float(x + 2), 28, rgb8(40, 230, 240));
+    signPanel(img, 16, rgb8(30, 10, 40), rgb8(40, 230, 240), rgb8(255, 60, 220), "CLUB");
+    signPanel(img, 0, rgb8(14, 16, 40), rgb8(255, 60, 220), rgb8(60, 240, 250), "BAR");
+    for (int x = 3; x < 29; x += 4) drawRect(img, float(x), 2, float(x + 2), 3, rgb8(255, 230, 60));
 }
 
+// Cinema: "KINO" in warm white inside a frame of red bulbs, over a poster
+// of a figure against a sunset.
 void paintCinemaSign(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [](int, int) { return rgb8(40, 16, 16); });
-    // Bulbs around the edge.
     for (int k = 1; k < w; k += 3) {
         drawRect(img, float(k), 0, float(k + 1), 1, rgb8(255, 80, 60));
         drawRect(img, float(k), float(h - 1), float(k + 1), float(h), rgb8(255, 80, 60));
@@ -220,11 +236,11 @@ void paintCinemaSign(Image& img) {
         drawRect(img, float(w - 1), float(k), float(w), float(k + 1), rgb8(255, 80, 60));
     }
     drawText(img, "KINO", 5, 22, 1, rgb8(255, 240, 200));
-    // Poster: a figure against a sunset.
-    drawRect(img, 6, 3, 26, 19, rgb8(240, 140, 40));
-    drawRect(img, 6, 3, 26, 8, rgb8(120, 30, 60));
-    drawDisc(img, 16, 14, 2.5f, rgb8(30, 20, 30));
-    drawRect(img, 14, 5, 18, 12, rgb8(30, 20, 30));
+    drawRect(img, 6, 3, 26, 17, rgb8(240, 140, 40));
+    drawRect(img, 6, 3, 26, 7, rgb8(120, 30, 60));
+    drawDisc(img, 20, 13, 2.0f, rgb8(255, 230, 120));  // the setting sun
+    drawDisc(img, 12, 12, 2.2f, rgb8(30, 20, 30));
+    drawRect(img, 10, 4, 14, 10.5f, rgb8(30, 20, 30));
 }
 
 const PainterRegistration c1("CITY_1.BMP", paintOffice);

@@ -52,6 +52,10 @@ void paintHair(Image& img) {
 }
 
 // Suit cloth: light grey-orange one-piece fabric, seams, in shade bands.
+// The suit's bands step gently: the limbs are lathes with one band per
+// column, and the default levels showed as hard facets.
+constexpr float kSuitLevels[3] = {1.0f, 0.87f, 0.74f};
+
 void paintSuit(Image& img) {
     recipes::paintBanded(img, "KOMBIN~1.BMP", [](Image& band) {
         const int w = band.width();
@@ -67,7 +71,7 @@ void paintSuit(Image& img) {
                 band.at(w - 5, y) *= 0.85f;
             }
         }
-    });
+    }, kSuitLevels);
 }
 
 // Gas cylinder: blue-grey, a white band, the valve end dark at t = 1.

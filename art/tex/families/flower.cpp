@@ -15,24 +15,26 @@
 namespace art::tex {
 namespace {
 
-// Petal: saturated red-orange at the base to pink at the tip, fine veins
-// fanning from the base, softly lighter edges.
+// Petal: a warm golden eye at the base, bright pink in the middle and a
+// near-white pink tip, fine veins fanning from the base, lighter edges. Light throughout:
+// the flower is multiplied by the lightmap and stands in dark fog, where
+// the earlier deep red read as a small dark shape.
 void paintPetal(Image& img) {
     const int w = img.width(), h = img.height();
-    const Ramp ramp{{0.0f, rgb8(255, 120, 40)}, {0.35f, rgb8(250, 70, 60)}, {0.75f, rgb8(255, 110, 150)},
-                    {1.0f, rgb8(255, 170, 200)}};
+    const Ramp ramp{{0.0f, rgb8(255, 190, 80)}, {0.3f, rgb8(255, 160, 180)}, {0.7f, rgb8(255, 196, 220)},
+                    {1.0f, rgb8(255, 228, 240)}};
     paintEach(img, [&](int x, int y) {
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
         Rgb c = ramp.at(t);
         // Veins: lines fanning out from the base centre.
         const float angle = (s - 0.5f) / std::max(t, 0.05f);
         const float vein = std::pow(std::fabs(std::sin(angle * 9.0f)), 8.0f) * smoothstep(0.05f, 0.3f, t);
-        c = c * (1 - 0.18f * vein);
-        // Lighter, softer margins toward both edges and the tip.
+        c = c * (1 - 0.12f * vein);
+        // Lighter margins toward both edges and the tip.
         const float edge = std::max(std::fabs(s - 0.5f) * 2, smoothstep(0.8f, 1.0f, t));
-        c = mix(c, rgb8(255, 200, 215), 0.35f * smoothstep(0.7f, 1.0f, edge));
-        // A dark-red blotch at the very base.
-        c = mix(c, rgb8(150, 20, 40), 0.6f * (1 - smoothstep(0.0f, 0.12f, t)));
+        c = mix(c, rgb8(255, 226, 236), 0.4f * smoothstep(0.7f, 1.0f, edge));
+        // A deeper orange eye at the very base.
+        c = mix(c, rgb8(230, 110, 40), 0.5f * (1 - smoothstep(0.0f, 0.1f, t)));
         return c * recipes::grain(float(x), float(y), 16101, 0.03f, 2);
     });
 }

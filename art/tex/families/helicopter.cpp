@@ -11,19 +11,24 @@
 namespace art::tex {
 namespace {
 
+// The skin: small blotches (about eight texels) in the low-contrast scheme,
+// a faint mottle inside them and fine panel lines, so a belly that fills
+// the frame shows paint detail instead of a few large stair-stepped blocks.
 void camoSkin(Image& img, uint32_t seed) {
     paintEach(img, [&](int x, int y) {
-        const Rgb c = recipes::camo(float(x) / 14.0f, float(y) / 14.0f, seed, recipes::kHelicopter);
-        return c * 1.15f * recipes::grain(float(x), float(y), seed + 1, 0.04f);
+        const Rgb c = recipes::camo(float(x) / 8.0f, float(y) / 8.0f, seed, recipes::kHelicopter);
+        const float mottle = 0.96f + 0.06f * valueNoise(float(x) / 2.5f, float(y) / 2.5f, seed + 2);
+        return c * 1.15f * mottle * recipes::grain(float(x), float(y), seed + 1, 0.025f);
     });
-    recipes::seams(img, 16, 21, 5, 3, 0.2f);
+    recipes::seams(img, 16, 21, 5, 3, 0.14f);
+    for (int k = 0; k < 4; ++k) recipes::rivetRow(img, 1, 63, 3.0f + 21.0f * float(k) + 2.0f, 21, 0.06f);
 }
 
 // Fuselage: dark green-grey camouflage with panel lines and access hatches.
 void paintFuselage(Image& img) {
     camoSkin(img, 5101);
-    drawFrame(img, 34, 30, 46, 40, 1, rgb8(40, 46, 40));
-    drawFrame(img, 8, 44, 20, 52, 1, rgb8(40, 46, 40));
+    drawFrame(img, 34, 30, 46, 40, 1, rgb8(58, 66, 56));
+    drawFrame(img, 8, 44, 20, 52, 1, rgb8(58, 66, 56));
     recipes::rivetRow(img, 2, 61, 12, 16, 0.1f);
 }
 

@@ -5,6 +5,7 @@
 // nozzle, missile nose and fins. The missile matches the ascent missile's
 // white-and-black paint so both scenes show the same weapon.
 #include <algorithm>
+#include <cmath>
 
 #include "tex/recipes.h"
 #include "tex/registry.h"
@@ -92,24 +93,29 @@ void paintRam(Image& img) {
     });
 }
 
-// Missile body: off-white with black roll-pattern bars (half the
-// circumference each, staggered, like the ascent missile's paint) and
-// stencil blocks.
+// How much of the ascent missile's round shading the launcher's missile
+// carries (see recipes::missileStage).
+constexpr float kShadeDepth = 0.4f;
+
+// Missile body: the ascent missile's paint. That missile is three stages,
+// each mapping MISSILE1 once; this body maps the image once over its whole
+// length, so the image holds three stages of MISSILE1's pattern along t:
+// see recipes::missileStage; small stencil blocks on the lowest stage.
 void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
-        return rgb8(238, 238, 228) * recipes::grain(float(x), float(y), 71, 0.02f, 3);
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        return recipes::missileStage(s, t * 3 - std::floor(t * 3), kShadeDepth);
     });
-    const Rgb black = rgb8(22, 22, 22), stencil = rgb8(92, 94, 100);
-    // Whole texels: the bars stay crisp.
-    const auto sx = [&](float f) { return std::round(f * float(w)); };
-    const auto ty = [&](float f) { return std::round(f * float(h)); };
-    drawRect(img, 0, ty(0.32f), sx(0.5f), ty(0.41f), black);
-    drawRect(img, sx(0.5f), ty(0.62f), float(w), ty(0.71f), black);
-    drawRect(img, 0, 2, float(w), 4, rgb8(150, 150, 144));
-    drawRect(img, sx(0.14f), ty(0.55f), sx(0.38f), ty(0.58f), stencil);
-    drawRect(img, sx(0.14f), ty(0.50f), sx(0.30f), ty(0.53f), stencil);
-    drawRect(img, sx(0.64f), ty(0.24f), sx(0.82f), ty(0.27f), rgb8(200, 170, 40));
+    // A joint ring at the foot of every stage, on whole rows (a stage is not
+    // a whole number of rows high, so the stage pattern can miss one).
+    for (int k = 0; k < 3; ++k) {
+        const float y = std::floor(float(k * h) / 3.0f) + 1;
+        drawRect(img, 0, y, float(w), y + 1, {0.55f, 0.55f, 0.55f});
+    }
+    drawRect(img, 8, 14, 24, 15, {0.35f, 0.35f, 0.38f});
+    drawRect(img, 8, 12, 18, 13, {0.35f, 0.35f, 0.38f});
+    drawRect(img, 40, 3, 52, 4, {0.80f, 0.65f, 0.15f});
 }
 
 // Nozzle and soot: flat dark metal with a lighter centre texel.
@@ -120,16 +126,17 @@ void paintNozzle(Image& img) {
     });
 }
 
-// Missile nose and fins: light grey to a dark tip along t, fin edge lines.
+// Missile nose and fins: the ascent missile's nose (MISSILE2's rows): white
+// with grey seam lines for t < 0.58, the red tip above, shaded round like
+// the body; the fins (s 0..0.5, t 0.1..0.4) sit in the white part.
 void paintNose(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        const float v = t < 0.8f ? 0.86f - 0.2f * t : 0.4f - 0.6f * (t - 0.8f);
-        Rgb c = Rgb{v, v, v * 0.97f} * recipes::grain(x, y, 91, 0.025f, 3);
-        if (t < 0.08f) c = rgb8(70, 70, 66);
-        if (x % (w / 4) == 0) c *= 0.7f;
-        return c;
+        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float shade = lerp(1.0f, recipes::roundShade(s), kShadeDepth);
+        if (t >= 0.58f) return Rgb{0.88f, 0.13f, 0.08f} * shade;
+        const bool seam = x % (w / 2) == 0;
+        return (seam ? Rgb{0.6f, 0.6f, 0.6f} : Rgb{0.92f, 0.92f, 0.88f}) * shade;
     });
 }
 

@@ -2,8 +2,8 @@
 //
 // "GRASS.BMP" covers the whole grass field once (never repeated) and is
 // seen from a few centimetres up to far away without mipmaps, so it holds
-// medium-scale structure only: tufts, darker clumps, worn patches, a few
-// flower dots, and no single-texel noise. "ELKA.BMP" wraps the fir's cones
+// medium-scale structure only: low-contrast clumps, drier patches, and no
+// single-texel noise or bright dots. "ELKA.BMP" wraps the fir's cones
 // (s around, t from the ring up to the tip; the bottom rows on the dark
 // undersides), "STVOL.BMP" its trunk. "LIGHTMAP2.BMP" is ADDED onto trees
 // and helicopters while it scrolls, so it is mostly black and tiles.
@@ -16,53 +16,42 @@
 namespace art::tex {
 namespace {
 
+// The meadow: low-contrast clumps of grass about ten texels across (a third
+// of a unit), each a little lighter or darker than its neighbours, softly
+// edged; broad swells of lusher and thinner grass; a few drier, paler
+// patches. No flowers or soil specks: magnified a hundred times by the low
+// cameras, a bright dot becomes a glowing smear.
 void paintGrass(Image& img) {
     const int w = img.width(), h = img.height();
-    const Rgb base = rgb8(92, 156, 52), dark = rgb8(56, 112, 36), light = rgb8(132, 184, 66);
-    const Rgb dry = rgb8(150, 160, 80), soil = rgb8(122, 104, 66);
+    const Rgb base = rgb8(88, 150, 50), dark = rgb8(60, 116, 38), light = rgb8(120, 176, 64);
+    const Rgb dry = rgb8(128, 150, 70);
     paintEach(img, [&](int x, int y) {
         const float fx = float(x), fy = float(y);
-        // Large clumps of darker and lighter grass.
-        const float clumps = fbm(fx / 40.0f, fy / 40.0f, 1301, 4);
-        // Tufts: soft cells a few texels across.
-        const VoronoiSample v = voronoi(fx / 6.0f, fy / 6.0f, 1302);
-        const float tuft = smoothstep(0.0f, 0.9f, v.f1) * 0.5f + 0.75f * float(v.id % 100) / 100.0f;
         // Broad swells of lusher and thinner grass across the field.
-        const float broad = fbm(fx / 90.0f, fy / 90.0f, 1305, 2);
-        Rgb c = mix(dark, light, clamp01(0.5f + 0.6f * clumps + 0.3f * broad));
-        c = mix(c, base, 0.35f);
-        c *= 0.86f + 0.22f * tuft;
-        // Worn, drier patches and bare soil at their hearts.
-        const float worn = fbm(fx / 28.0f + 9, fy / 28.0f, 1303, 3);
-        c = mix(c, dry, smoothstep(0.35f, 0.6f, worn) * 0.6f);
-        c = mix(c, soil, smoothstep(0.55f, 0.75f, worn) * 0.55f);
-        return c;
+        const float broad = fbm(fx / 70.0f, fy / 70.0f, 1305, 3);
+        // Clumps: jittered cells about ten texels across, each its own shade,
+        // a little darker away from the tussock's heart (no edge lines: a
+        // network of lines read as cracked paint).
+        const VoronoiSample v = voronoi(fx / 10.0f, fy / 10.0f, 1302, 0, 0, 0.9f);
+        const float cellShade = float(v.id % 97) / 96.0f - 0.5f;
+        const float gap = smoothstep(0.2f, 1.1f, v.f1);
+        Rgb c = mix(dark, light, clamp01(0.5f + 0.55f * broad + 0.6f * cellShade));
+        c = mix(c, base, 0.3f);
+        c *= 1.0f - 0.14f * gap;
+        // Within a clump: a soft mottle of blades, never single texels.
+        c *= 0.96f + 0.08f * valueNoise(fx / 2.2f, fy / 2.2f, 1306);
+        // Drier, paler patches.
+        const float worn = fbm(fx / 34.0f + 9, fy / 34.0f, 1303, 3);
+        return mix(c, dry, smoothstep(0.3f, 0.6f, worn) * 0.55f);
     });
-    // Blades: short soft strokes, lighter at the top, spread evenly.
+    // Blades: short soft strokes a shade lighter, spread evenly.
     Rng rng(1304);
-    for (int i = 0; i < 2600; ++i) {
+    for (int i = 0; i < 1800; ++i) {
         const float x = rng.range(0, float(w)), y = rng.range(0, float(h));
-        const float lean = rng.range(-1.2f, 1.2f), len = rng.range(2.0f, 4.0f);
-        const float k = rng.range(0.8f, 1.25f);
-        drawLine(img, x, y, x + lean, y + len, 1.1f, light * k, 0.35f);
+        const float lean = rng.range(-1.2f, 1.2f), len = rng.range(2.5f, 4.5f);
+        drawLine(img, x, y, x + lean, y + len, 1.2f, light * rng.range(0.95f, 1.1f), 0.22f);
     }
-    blur(img, 0.7f, false);
-    // A few flower dots of 2-3 texels: white, yellow, violet.
-    const Rgb flowers[3] = {rgb8(240, 240, 230), rgb8(246, 214, 60), rgb8(170, 120, 210)};
-    // They grow in loose patches of one kind, with a few strays.
-    for (int patch = 0; patch < 14; ++patch) {
-        const float cx = rng.range(10, float(w) - 10), cy = rng.range(10, float(h) - 10);
-        const Rgb colour = flowers[rng.below(3)];
-        for (int i = 0; i < 9; ++i) {
-            const float x = std::clamp(cx + rng.range(-9, 9), 2.0f, float(w) - 2);
-            const float y = std::clamp(cy + rng.range(-9, 9), 2.0f, float(h) - 2);
-            drawDisc(img, x, y, rng.range(0.9f, 1.4f), colour, 0.9f, 1.2f);
-        }
-    }
-    for (int i = 0; i < 30; ++i) {
-        const float x = rng.range(2, float(w) - 2), y = rng.range(2, float(h) - 2);
-        drawDisc(img, x, y, rng.range(0.9f, 1.3f), flowers[rng.below(3)], 0.9f, 1.2f);
-    }
+    blur(img, 1.2f, false);
 }
 
 // Fir foliage: tiers of drooping twigs, each a dark stem with short
@@ -114,13 +103,18 @@ void paintFir(Image& img) {
         for (int x = 0; x < w; ++x) img.at(x, y) = rgb8(22, 48, 26) * recipes::grain(float(x), float(y), 1403, 0.1f);
 }
 
-// Bark: brown vertical stripes, darker toward the foot (t = 0).
+// Bark: grey-brown plates split by dark vertical furrows, darker toward
+// the foot (t = 0). Olive-brown with little blue and little red excess:
+// the trees stand in dark blue fog, which adds blue; a red-brown bark
+// turned salmon-pink in it, this one turns a grey-brown.
 void paintBark(Image& img) {
     const int h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
-        const float stripe = 0.8f + 0.25f * valueNoise(float(x) * 0.9f, float(y) / 6.0f, 1501);
-        return rgb8(118, 82, 52) * stripe * (0.6f + 0.4f * t);
+        const float plate = valueNoise(float(x) * 0.9f, float(y) / 5.0f, 1501);
+        const bool furrow = valueNoise(float(x) * 0.7f + 3, float(y) / 9.0f, 1502) > 0.68f;
+        const Rgb c = furrow ? rgb8(48, 42, 30) : mix(rgb8(88, 76, 54), rgb8(118, 104, 74), plate);
+        return c * (0.65f + 0.35f * t);
     });
 }
 

@@ -7,6 +7,7 @@
 // builder picks a band per face.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tex/registry.h"
 
@@ -89,11 +90,12 @@ const Rgb kNavyGrey{0.72f, 0.75f, 0.79f};
 const Rgb kDeckGrey{0.50f, 0.52f, 0.55f};
 const Rgb kDarkGlass{0.06f, 0.08f, 0.12f};
 
-// c0: superstructure plating, four shade bands of 8 rows. Each band is one
-// wall tile: a plate seam at its left edge, a weathertight door with a
-// faint frame, a pair of portholes with rims, a drip rail along the top
-// and a little grime along the foot, all at low contrast so a row of tiles
-// reads as plating rather than as stripes.
+// c0: superstructure plating, four shade bands of 8 rows. Each band is a
+// strip 0.12 units long walked round a deckhouse, tiling in s: a plate seam
+// at its left edge, one weathertight door with a faint frame, six
+// portholes with rims, a drip rail along the top. The band's lowest rows
+// (t 0..0.2 of the band) stay plain plating: the roofs are mapped there.
+// Low contrast, so a wall reads as plating rather than as stripes.
 void paintSuperstructure(Image& img) {
     img = shadeBands(img.width(), img.height(), 4, [](Image& band) {
         const int w = band.width(), h = band.height();
@@ -103,17 +105,14 @@ void paintSuperstructure(Image& img) {
             if (x == 1) c *= 1.04f;                // its lit lip
             if (y == h - 1) c *= 1.06f;            // drip rail
             if (y == h - 2) c *= 0.9f;             // its shadow
-            if (y == 0) c *= 0.92f;                // grime at the foot
             return c;
         });
-        // Door: only a faint frame and a handle; every tile has one, and
-        // a darker panel turned a row of tiles into a barcode.
-        drawFrame(band, 4, 0, 10, float(h) - 2, 1, kNavyGrey * 0.9f);
-        plot(band, 8, h / 2 - 1, kNavyGrey * 0.55f, 1);
-        // Portholes: dark glass with a light rim, slightly above mid-height.
-        for (float px : {19.5f, 26.5f}) {
-            drawDisc(band, px, float(h) * 0.58f, 1.9f, kNavyGrey * 1.08f);
-            drawDisc(band, px, float(h) * 0.58f, 1.2f, kDarkGlass);
+        drawFrame(band, 3, 2, 8, float(h) - 2, 1, kNavyGrey * 0.9f);
+        plot(band, 6, h / 2, kNavyGrey * 0.55f, 1);
+        for (int i = 0; i < 6; ++i) {  // on whole texels: crisp and evenly spaced
+            const float px = 12.0f + 3.0f * float(i);
+            drawRect(band, px - 1, 3, px + 2, 7, kNavyGrey * 1.06f);
+            drawRect(band, px, 4, px + 1, 6, kDarkGlass);
         }
     });
 }
@@ -147,49 +146,71 @@ void paintDeck(Image& img) {
     drawRect(img, cx - 0.5f, cy - r, cx + 0.5f, cy - r - 9, {0.95f, 0.9f, 0.4f});  // approach line
 }
 
-// c11: hull sides - naval grey upper 70 %, black boot-top, dark red
-// antifouling below (t = 0 side), hull number and anchor hawse. The hull
-// maps about three times more texels per unit height than per unit length,
-// so the details are taller than wide in texels and no line is thinner than
-// two rows (finer rows shimmer when the side is seen from afar).
-void paintHull(Image& img) {
-    const int w = img.width(), h = img.height();
-    const float portT = 0.82f;  // the porthole row, under the deck edge
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
-        if (t < 0.24f) {
-            Rgb c = Rgb{0.50f, 0.13f, 0.10f} * mottle(x, y, w, 0xC12, 0.06f);
-            return t > 0.21f ? c * 0.85f : c;  // scum line under the boot-top
+// One hull strip in rows y0 .. y0 + rows - 1 (local t 0..1 over the hull's
+// height): dark red antifouling (t < 0.27) with a scum line, the black
+// boot-top (0.27..0.30), naval grey above with strakes every 10 rows and
+// plate butts every 32 texels staggered, grime above the boot-top, faint
+// rust streaks, a darker gunwale and a rub strake at the top. Every texel
+// row pattern is periodic in x, so the strip tiles in s.
+void paintHullStrip(Image& img, int y0, int rows) {
+    const int w = img.width();
+    for (int y = y0; y < y0 + rows; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float s = (float(x) + 0.5f) / float(w), t = (float(y - y0) + 0.5f) / float(rows);
+            Rgb c;
+            if (t < 0.27f) {
+                c = Rgb{0.50f, 0.13f, 0.10f} * mottle(x, y, w, 0xC12, 0.06f);
+                if (t > 0.24f) c *= 0.85f;  // scum line under the boot-top
+            } else if (t < 0.30f) {
+                c = Rgb{0.08f, 0.08f, 0.09f} * mottle(x, y, w, 0xC19, 0.1f);
+            } else {
+                c = kNavyGrey * mottle(x, y, w, 0xC13, 0.03f);
+                const int strake = (y - y0) / 10;
+                if ((y - y0) % 10 == 0) c *= 0.93f;
+                if ((x + (strake & 1) * 16) % 32 == 0) c *= 0.94f;
+                c *= 1 - 0.10f * smoothstep(0.40f, 0.30f, t);
+                const float streak = smoothstep(0.6f, 0.9f, fbm(s * 40, t * 1.2f, 0xC14, 2, 40, 0));
+                c = mix(c, Rgb{0.52f, 0.40f, 0.32f}, streak * 0.18f * smoothstep(0.82f, 0.45f, t) * smoothstep(0.3f, 0.5f, t));
+                if (t > 0.955f) c *= 0.78f;
+                else if (t > 0.90f && t < 0.92f) c *= 1.07f;
+            }
+            img.at(x, y) = c;
         }
-        if (t < 0.30f) return Rgb{0.08f, 0.08f, 0.09f} * mottle(x, y, w, 0xC19, 0.1f);
-        Rgb c = kNavyGrey * mottle(x, y, w, 0xC13, 0.03f);
-        // Strakes: a soft two-row weld seam every 20 rows, the plate butts
-        // staggered from strake to strake.
-        const int strake = (y - 38) / 20;
-        if ((y - 38) % 20 < 2) c *= 0.93f;
-        if ((x + (strake & 1) * 16) % 32 == 0) c *= 0.94f;
-        // A wash of grime just above the boot-top and faint rust streaks
-        // running down from the portholes.
-        c *= 1 - 0.10f * smoothstep(0.40f, 0.30f, t);
-        const float streak = smoothstep(0.6f, 0.9f, fbm(s * 40, t * 1.2f, 0xC14, 2, 40, 0));
-        c = mix(c, Rgb{0.52f, 0.40f, 0.32f}, streak * 0.18f * smoothstep(portT, 0.45f, t) * smoothstep(0.3f, 0.5f, t));
-        // Deck edge: a darker gunwale band at the very top and a rub strake.
-        if (t > 0.955f) c *= 0.78f;
-        else if (t > 0.90f && t < 0.92f) c *= 1.07f;
-        return c;
-    });
-    // Portholes every 8 texels along the row, clear of the number and hawse.
-    for (int x = 4; x < w; x += 8) {
-        if ((x > 12 && x < 46) || (x > 94 && x < 112)) continue;
-        const float y0 = portT * float(h);
-        drawRect(img, float(x) - 1.0f, y0 - 2.5f, float(x) + 2.0f, y0 + 2.5f, kNavyGrey * 1.08f);
-        drawRect(img, float(x) - 0.5f, y0 - 2.0f, float(x) + 1.5f, y0 + 2.0f, kDarkGlass);
+}
+
+// Portholes every 8 texels along row t = 0.82 of a strip, except where
+// skip(x) says (the number, the hawse).
+void hullPortholes(Image& img, int y0, int rows, const std::function<bool(int)>& skip) {
+    const float yc = float(y0) + 0.82f * float(rows);
+    for (int x = 4; x < img.width(); x += 8) {
+        if (skip(x)) continue;
+        drawRect(img, float(x) - 1.0f, yc - 1.5f, float(x) + 2.0f, yc + 1.5f, kNavyGrey * 1.08f);
+        drawRect(img, float(x) - 0.5f, yc - 1.0f, float(x) + 1.5f, yc + 1.0f, kDarkGlass);
     }
-    drawText(img, "71", 18, 0.50f * float(h), 4, {0.97f, 0.97f, 0.95f});
+}
+
+// c11: two hull strips stacked. The lower half (t 0..0.5) is plain hull,
+// 0.20 units of it across s, laid along the ship as often as its length
+// needs; the upper half (t 0.5..1) is the bow's last 0.20 units before the
+// stem (forward = s 1), continuing the plain strip's right edge, with the
+// hull number "71" centred at s 0.55 and the anchor hawse near s 0.85.
+void paintHull(Image& img) {
+    const int w = img.width(), half = img.height() / 2;
+    paintHullStrip(img, 0, half);
+    paintHullStrip(img, half, half);
+    hullPortholes(img, 0, half, [](int) { return false; });
+    const float numberW = float(textWidth("71")) * 3;
+    const float nx = std::round(0.55f * float(w) - numberW / 2);
+    const float hx = std::round(0.85f * float(w));
+    hullPortholes(img, half, half, [&](int x) {
+        return (x > nx - 4 && x < nx + numberW + 4) || std::fabs(float(x) - hx) < 8;
+    });
+    drawText(img, "71", nx, float(half) + 0.40f * float(half), 3, {0.97f, 0.97f, 0.95f});
     // Anchor hawse: a dark pocket near the top with a rust trail.
-    drawRect(img, 102, 0.36f * float(h), 104, 0.80f * float(h), {0.50f, 0.36f, 0.28f}, 0.3f);
-    drawDisc(img, 103, 0.84f * float(h), 4.5f, {0.12f, 0.12f, 0.13f});
-    drawRing(img, 103, 0.84f * float(h), 4.5f, 6, kNavyGrey * 0.7f);
+    drawRect(img, hx - 1, float(half) + 0.36f * float(half), hx + 1, float(half) + 0.78f * float(half),
+             {0.50f, 0.36f, 0.28f}, 0.3f);
+    drawDisc(img, hx, float(half) + 0.84f * float(half), 3.5f, {0.12f, 0.12f, 0.13f});
+    drawRing(img, hx, float(half) + 0.84f * float(half), 3.5f, 4.8f, kNavyGrey * 0.7f);
 }
 
 // c12: gun turrets - grey with hatch lines and a darker roof band on top.
@@ -284,17 +305,19 @@ void paintRadarMesh(Image& img) {
     });
 }
 
-// c9: bridge and window bands - grey wall with a row of dark windows.
+// c9: bridge and window bands - a strip 0.12 units round the block, tiling
+// in s: grey wall with eight dark windows of 2 texels between 2-texel
+// mullions, a visor over them; t 0.85..1 stays plain (the roofs map it).
 void paintBridgeWindows(Image& img) {
     const int w = img.width();
     paintEach(img, [&](int x, int y) { return kNavyGrey * mottle(x, y, w, 0xC18, 0.04f); });
-    for (int i = 0; i < 4; ++i) {
-        const float x0 = float(i * 8) + 1.5f;
-        drawRect(img, x0, 13, x0 + 5, 22, kDarkGlass);
-        drawRect(img, x0, 20.5f, x0 + 5, 21.5f, {0.30f, 0.35f, 0.42f});  // sky reflection
+    for (int i = 0; i < w / 4; ++i) {
+        const float x0 = float(i * 4) + 1;
+        drawRect(img, x0, 13, x0 + 2, 22, kDarkGlass);
+        drawRect(img, x0, 20, x0 + 2, 21, {0.30f, 0.35f, 0.42f});  // sky reflection
     }
-    drawRect(img, 0, 23, 32, 25, kNavyGrey * 0.6f);  // visor over the windows
-    drawRect(img, 0, 10, 32, 11, kNavyGrey * 0.8f);
+    drawRect(img, 0, 23, float(w), 25, kNavyGrey * 0.6f);  // visor over the windows
+    drawRect(img, 0, 10, float(w), 11, kNavyGrey * 0.8f);
 }
 
 // ---------------------------------------------------------------- lighthouse

@@ -70,17 +70,24 @@ void paintSkyDome(Image& img) {
 // turns the rock's grey-green into a darker, less blue patch of water.
 constexpr float kIslandX = 16, kIslandY = 16, kIslandR = 12.5f;
 
-// Rock, grass and a dark wet rim with surf for the island at pixel
-// (x, y) (s, t its texture coordinates); k is 1 inside, 0 outside.
+// Rock with lichen and cracks, two-tone grass, a shingle strip and a dark
+// wet rim with surf for the island at texture coordinates (s, t); k is 1
+// inside, 0 outside.
 Rgb islandColour(float s, float t, float k) {
     const float n = fbm(s * 48, t * 48, 0x5EA5, 3, 48, 48);
     const float grass = smoothstep(0.0f, 0.35f, fbm(s * 24 + 3, t * 24, 0x5EA6, 2, 24, 24)) * smoothstep(0.5f, 0.85f, k);
-    Rgb c = mix(Rgb{0.34f, 0.32f, 0.29f}, Rgb{0.66f, 0.63f, 0.57f}, clamp01(0.5f + 1.1f * n));
-    c = mix(c, Rgb{0.36f, 0.54f, 0.24f}, grass * 0.85f);
-    const float crack = smoothstep(0.75f, 0.95f, ridged(s * 32, t * 32, 0x5EA7, 2, 32, 32));
-    c *= 1 - 0.35f * crack;
-    // Toward the shores: dark wet rock, then a line of surf at the water.
-    c = mix(c, Rgb{0.24f, 0.26f, 0.27f}, smoothstep(0.45f, 0.15f, k) * 0.8f);
+    Rgb c = mix(Rgb{0.34f, 0.32f, 0.29f}, Rgb{0.70f, 0.67f, 0.60f}, clamp01(0.5f + 1.3f * n));
+    // Grass in two tones, lusher in the hollows, and pale lichen on the rock.
+    const Rgb turf = mix(Rgb{0.26f, 0.44f, 0.18f}, Rgb{0.46f, 0.62f, 0.28f}, clamp01(0.5f - 1.2f * n));
+    c = mix(c, turf, grass * 0.9f);
+    const float lichen = smoothstep(0.3f, 0.5f, fbm(s * 40 + 7, t * 40, 0x5EA9, 2, 40, 40)) * (1 - grass);
+    c = mix(c, Rgb{0.74f, 0.72f, 0.52f}, lichen * 0.4f);
+    const float crack = smoothstep(0.7f, 0.95f, ridged(s * 32, t * 32, 0x5EA7, 2, 32, 32));
+    c *= 1 - 0.45f * crack;
+    // Toward the shores: a strip of pale shingle, dark wet rock, then a line
+    // of surf at the water.
+    c = mix(c, Rgb{0.66f, 0.62f, 0.52f}, smoothstep(0.62f, 0.45f, k) * smoothstep(0.3f, 0.45f, k) * 0.7f);
+    c = mix(c, Rgb{0.24f, 0.26f, 0.27f}, smoothstep(0.38f, 0.15f, k) * 0.8f);
     c = mix(c, Rgb{0.86f, 0.92f, 0.95f}, smoothstep(0.16f, 0.04f, k) * smoothstep(0.0f, 0.05f, k) * 0.7f);
     return c;
 }

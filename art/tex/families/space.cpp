@@ -108,8 +108,8 @@ Rgb earthColour(float s, float t, float e, float shade) {
     // Land carries little blue: the fog and the cloud layer's haze add it.
     // The sea is a muted slate blue: the cloud blend squares it and the fog
     // adds blue, which turned a brighter blue into an even saturated wash.
-    const Rgb deep{0.52f, 0.60f, 0.72f}, shelf{0.62f, 0.72f, 0.78f};
-    const Rgb green{0.54f, 0.76f, 0.28f}, forest{0.38f, 0.62f, 0.24f};
+    const Rgb deep{0.42f, 0.54f, 0.74f}, shelf{0.58f, 0.74f, 0.82f};
+    const Rgb green{0.50f, 0.74f, 0.26f}, forest{0.30f, 0.54f, 0.20f};
     const Rgb desert{0.90f, 0.76f, 0.42f}, steppe{0.74f, 0.72f, 0.36f};
     const Rgb tundra{0.64f, 0.70f, 0.50f}, rock{0.66f, 0.60f, 0.48f}, ice{0.96f, 0.97f, 1.0f};
     const float lat = latitudeOf(t);
@@ -129,7 +129,7 @@ Rgb earthColour(float s, float t, float e, float shade) {
     land = mix(land, rock, smoothstep(0.25f, 0.5f, e) * 0.6f);
     land = land * shade;
     // A thin darker rim just inland outlines the coast against the sea.
-    land = land * (0.82f + 0.18f * smoothstep(0.0f, 0.025f, e));
+    land = land * (0.74f + 0.26f * smoothstep(0.0f, 0.02f, e));
     Rgb c = mix(sea, land, smoothstep(-0.002f, 0.002f, e));
     // Ice caps with a ragged edge, over land and sea alike.
     const float capEdge = 0.80f + 0.05f * fbm(s * 8, alat * 3, 0xEA2A, 2, 8, 0);
@@ -159,10 +159,11 @@ void paintEarth(Image& img) {
         if (y < firstRow) return Rgb{0.96f, 0.97f, 1.0f};
         const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
         const float e = height.at(x, y);
-        // Relief: light from the north-west, over a two-texel baseline.
-        const float dx = height.wrapAt(x + 2 * kSuper, y) - height.wrapAt(x - 2 * kSuper, y);
-        const float dt = height.clampAt(x, y + 2 * kSuper) - height.clampAt(x, y - 2 * kSuper);
-        const float shade = std::clamp(1 + 1.6f * (dt - dx), 0.8f, 1.12f);
+        // Relief: light from the north-west over a one-texel baseline, strong
+        // enough that ranges and valleys read in the close-ups.
+        const float dx = height.wrapAt(x + kSuper, y) - height.wrapAt(x - kSuper, y);
+        const float dt = height.clampAt(x, y + kSuper) - height.clampAt(x, y - kSuper);
+        const float shade = std::clamp(1 + 5.0f * (dt - dx), 0.68f, 1.2f);
         return clamp01(earthColour(s, t, e, shade));
     });
     img = downsample(fine, kSuper);
@@ -191,15 +192,22 @@ float cloudCover(float s, float t) {
         px = cc[0] + dx * ca - dy * sa;
         py = cc[1] + (dx * sa + dy * ca) / 1.5f;
     }
-    // Stretched east-west like real weather bands.
-    // Domain warp: the cloud field is sampled through a second noise field,
-    // which curls the features into streamers (periodic in s throughout).
+    // Stretched east-west like real weather bands. Domain warp: the field
+    // is sampled through a second noise field, which curls the features
+    // into streamers (periodic in s throughout). The cloud itself is thin
+    // streaks: the crests of a ridged noise stretched about four times
+    // along the bands, kept where a broader density field (the weather
+    // systems and the latitude belts) allows, so about 40 % of the globe is
+    // covered, mostly by thin, soft-edged streaks rather than solid blobs.
     const float qx = fbm(px * 4, py * 8, 0xC1D3, 3, 4, 0);
     const float qy = fbm(px * 4 + 3.7f, py * 8 + 1.3f, 0xC1D4, 3, 4, 0);
-    const float n = fbm(px * 6 + 1.3f * qx, py * 14 + 2.6f * qy, 0xC1D0, 4, 6, 0, 0.5f);
-    const float bands = 0.25f * std::exp(-std::pow((alat - 0.05f) / 0.08f, 2.0f)) +
-                        0.25f * std::exp(-std::pow((alat - 0.55f) / 0.12f, 2.0f)) - 0.1f;
-    float cover = smoothstep(0.2f, 0.38f, n + bands);
+    const float density = fbm(px * 4 + 0.8f * qx, py * 8 + 1.2f * qy, 0xC1D0, 3, 4, 0, 0.5f);
+    const float bands = 0.22f * std::exp(-std::pow((alat - 0.05f) / 0.08f, 2.0f)) +
+                        0.22f * std::exp(-std::pow((alat - 0.55f) / 0.12f, 2.0f)) - 0.02f;
+    const float streak = ridged(px * 6 + 0.25f * qx, py * 40 + 0.6f * qy, 0xC1D5, 3, 6, 0, 0.5f);
+    const float allowed = smoothstep(-0.3f, 0.3f, density + bands);
+    float cover = allowed * smoothstep(0.45f, 0.9f, streak) + 0.25f * smoothstep(0.1f, 0.6f, density + bands);
+    cover = clamp01(cover);
     const float cap = smoothstep(0.895f, 0.925f, t);  // the north polar cap
     return std::fmax(cover, cap);
 }
@@ -210,8 +218,8 @@ float cloudCover(float s, float t) {
 // behind it, which showed as a dark ring. The haze's square adds back about
 // what the squaring takes from the fogged background, so the overhang reads
 // as a faint blue atmosphere and the planet keeps its colour. Clouds rise
-// from the haze to white over a narrow band of cover, so their edges read
-// crisp on the globe; the exploding Earth colours its stars with
+// from the haze to white over the whole range of cover, so the streaks
+// have soft edges on the globe; the exploding Earth colours its stars with
 // the texel at (0.778, 0.967), which the white polar cap covers.
 void paintEarthClouds(Image& img) {
     // Painted at three samples per texel each way and box-filtered: the
@@ -227,12 +235,16 @@ void paintEarthClouds(Image& img) {
         if (t < 1.0f / 3.0f - 0.01f) return haze;  // never mapped
         const float cover = cloudCover(s, t);
         const float detail = 0.5f + 0.5f * fbm(s * 16, t * 16, 0xC1D1, 2, 16, 0);
-        // Thin edges, dense cores: brightness follows the cover with a little
-        // texture inside the cloud.
-        const float k = clamp01(cover * (0.75f + 0.35f * detail));
-        return mix(mix(haze, cloud * 0.95f, smoothstep(0.05f, 0.6f, k)), cloud, cap);
+        // Soft edges: brightness follows the cover smoothly from the haze up to
+        // white, with a little texture inside the cloud.
+        const float k = clamp01(cover * (0.85f + 0.25f * detail));
+        return mix(mix(haze, cloud * 0.97f, smoothstep(0.0f, 0.65f, k)), cloud, cap);
     });
     img = downsample(fine, kSuper);
+    // Soft edges: a slight blur, wrapping round the globe (the rows it
+    // mixes across the top and bottom edges are the cap's far top and the
+    // never-mapped south, both far from the stars' texel).
+    blur(img, 0.9f, true);
 }
 
 // ---------------------------------------------------------------- SUN

@@ -9,9 +9,13 @@
 //   - heights come from one smooth field h over the 64 x 64 grid: a ring of
 //     forested hills around a low centre, broad valleys and a winding river;
 //   - in the height quadrant each pixel's channel sum is set exactly so the
-//     decoded heights are the field's; detail there varies the hue only;
-//   - the other three quadrants are that quadrant mirrored, so colour and
-//     feature scale are one pattern over the whole terrain (bright = low).
+//     decoded heights are the field's at (x / 2, y / 2), and its hue follows
+//     that same ground: the quadrant is the whole map at half size;
+//   - everywhere else a pixel shows the ground it is drawn on: pixel (x, y)
+//     colours grid point (x / 4, y / 4) by hue and brightness (bright =
+//     low, the same rule), so there the river, the fields and the forests
+//     lie where the relief puts them and nothing is mirrored; both blend
+//     over one world unit from the quadrant's edge so it shows no step.
 #include <algorithm>
 #include <cmath>
 
@@ -20,8 +24,6 @@
 
 namespace art::tex {
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // World x of the river's centre line at world z.
 float riverX(float z) { return 2.6f * std::sin(z * 0.45f + 0.8f) + 0.8f * std::sin(z * 1.1f); }
@@ -48,42 +50,46 @@ float terrainField(float a, float b) {
 }
 
 // Ground colour at grid coordinates (a, b) of height h, before the
-// brightness is set: sandy river banks and water, a patchwork of fields on
-// the valley floors, meadows, forest canopy on the slopes, rock on top.
-// (x, y) is the pixel, for small-scale detail.
-Rgb groundHue(float a, float b, float h, int x, int y) {
+// brightness is set: a patchwork of fields on the valley floors, meadows,
+// dark forest stands on the slopes and in patches on low ground, rock on
+// top, and the river: dark, grey-green water between muted banks.
+// (x, y) is the pixel, for small-scale detail; *water receives how much of
+// it is river (0..1). Without withRiver the river's course is left as
+// valley meadow (see paintLandscape).
+Rgb groundHue(float a, float b, float h, int x, int y, float* water, bool withRiver = true) {
     const float fx = float(x), fy = float(y);
-    const Ramp ramp{{-1.3f, rgb8(150, 170, 96)},  // valley meadow
-                    {-0.5f, rgb8(112, 150, 72)},  // lower slopes
-                    {0.3f, rgb8(70, 120, 56)},    // upper slopes
-                    {0.8f, rgb8(50, 96, 50)},     // forest
-                    {1.3f, rgb8(96, 100, 88)}};   // rock
+    const Ramp ramp{{-1.3f, rgb8(140, 164, 92)},  // valley meadow
+                    {-0.5f, rgb8(110, 146, 72)},  // lower slopes
+                    {0.3f, rgb8(74, 118, 58)},    // upper slopes
+                    {0.8f, rgb8(56, 94, 52)},     // forest
+                    {1.3f, rgb8(104, 106, 96)}};  // rock
     const float n = fbm(fx / 6.0f, fy / 6.0f, 2103, 3);
     Rgb c = ramp.at(h + 0.15f * n);
     // Fields: Voronoi plots with their own crops and hedge lines, on low ground.
-    const VoronoiSample plot = voronoi(fx / 12.0f, fy / 9.0f, 2104, 0, 0, 0.8f);
-    static const Rgb crops[5] = {rgb8(186, 184, 100), rgb8(130, 170, 80), rgb8(140, 124, 84), rgb8(150, 186, 96),
-                                 rgb8(120, 160, 70)};
+    const VoronoiSample plot = voronoi(fx / 11.0f, fy / 8.0f, 2104, 0, 0, 0.8f);
+    static const Rgb crops[6] = {rgb8(170, 170, 100), rgb8(126, 166, 78), rgb8(136, 156, 84), rgb8(148, 180, 94),
+                                 rgb8(110, 150, 66), rgb8(158, 164, 96)};
     const float lowland = 1 - smoothstep(-0.6f, 0.0f, h);
     if (lowland > 0) {
-        Rgb crop = crops[plot.id % 5] * (0.95f + 0.1f * valueNoise(fx, fy / 3.0f, 2105));
-        const bool hedge = plot.f2 - plot.f1 < 0.08f;
-        if (hedge) crop = rgb8(60, 100, 50);
-        c = mix(c, crop, lowland * 0.85f);
+        Rgb crop = crops[plot.id % 6] * (0.95f + 0.1f * valueNoise(fx, fy / 3.0f, 2105));
+        if (plot.f2 - plot.f1 < 0.08f) crop = rgb8(60, 96, 50);  // hedges
+        c = mix(c, crop, lowland * 0.6f);
     }
-    // Forest canopy: clumps of darker and lighter crowns on the slopes.
-    const float forest = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h));
+    // Forest: closed canopy on the slopes, and woods in patches lower down.
+    const float woods = smoothstep(0.15f, 0.35f, fbm(fx / 24.0f + 4, fy / 24.0f, 2109, 3));
+    const float slope = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h));
+    const float forest = std::fmax(slope * 0.8f, woods * 0.9f * (1 - smoothstep(0.95f, 1.2f, h)));
     const float crowns = valueNoise(fx / 1.7f, fy / 1.7f, 2106);
-    c = mix(c, rgb8(46, 92, 46) * (0.75f + 0.5f * crowns), forest * 0.8f);
+    c = mix(c, rgb8(44, 84, 44) * (0.75f + 0.5f * crowns), forest);
     // Rock and scree on the heights.
     const float rock = smoothstep(0.85f, 1.15f, h + 0.2f * fbm(fx / 4.0f, fy / 4.0f, 2107, 2));
-    c = mix(c, rgb8(120, 118, 108) * (0.85f + 0.3f * valueNoise(fx / 2.0f, fy / 2.0f, 2108)), rock);
-    // The river and its sandy banks along the valley line.
+    c = mix(c, rgb8(118, 116, 106) * (0.85f + 0.3f * valueNoise(fx / 2.0f, fy / 2.0f, 2108)), rock);
+    // The river and its banks along the valley line.
     const float wx = 0.25f * a - 8, wz = 0.25f * b - 8;
     const float d = std::fabs(wx - riverX(wz)) + 0.05f * n;
-    c = mix(c, rgb8(200, 188, 140), 1 - smoothstep(0.22f, 0.35f, d));
-    c = mix(c, rgb8(110, 150, 190), 1 - smoothstep(0.12f, 0.2f, d));
-    return c;
+    if (withRiver) c = mix(c, rgb8(150, 144, 116), 1 - smoothstep(0.2f, 0.32f, d));
+    *water = withRiver ? 1 - smoothstep(0.1f, 0.18f, d) : 0;
+    return mix(c, rgb8(66, 82, 84), *water);
 }
 
 // Channel mean q of the height-encoding pixels for height h.
@@ -114,22 +120,52 @@ Rgb withExactMean(Rgb c, int q) {
     return {float(ch[0]) / 255.0f, float(ch[1]) / 255.0f, float(ch[2]) / 255.0f};
 }
 
-// The picture folds the height quadrant out over the other three, mirrored
-// at x = 128 and y = 128: every pixel's brightness and hue follow the same
-// field at the same scale (continuous across the folds), so the quadrant
-// that carries the heights shows no seam against the rest.
+// Channel mean (0..255 scale) a pixel's colour is rescaled to.
+Rgb withMean(Rgb c, float q) { return clamp01(c * (q / 255.0f / std::max(1e-4f, luma(c)))); }
+
+// Heights go into the bottom-left quadrant, hues everywhere follow the
+// ground each pixel is shown on (see the file comment).
 void paintLandscape(Image& img) {
     const int w = img.width(), hgt = img.height();
+    constexpr int kQuadrant = 128;
+    constexpr float kBlend = 16;  // pixels: one world unit of terrain
+    constexpr float kWaterMean = 84;
+    // The height quadrant's own ground: grid point (x / 2, y / 2), whose
+    // height the pixel encodes (pixels 2a and 2a + 1 sample a -+ 0.25, so
+    // their 2 x 2 mean is the height at grid a). Its hue follows the same
+    // ground, so the quadrant is a coherent picture of the whole map at half
+    // size; its brightness must be exactly the encoded height.
+    auto encodedGround = [](int x, int y, float& q) {
+        const float a = float(x) / 2.0f - 0.25f, b = float(y) / 2.0f - 0.25f;
+        const float h = terrainField(a, b);
+        q = heightToMean(h);
+        // Its brightness is forced (the river, the lowest ground, is the
+        // brightest) and its picture does not lie where the relief is, so
+        // it paints no water: a bright river there glowed across the hills.
+        float water = 0;
+        return groundHue(a, b, h, x, y, &water, false);
+    };
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x) {
-            // Pixels 2a and 2a + 1 sample a -+ 0.25, so their 2 x 2 mean is
-            // the height at grid a; the hue follows the same height so the
-            // colours stay natural.
-            const int fx = x < 128 ? x : 255 - x, fy = y < 128 ? y : 255 - y;
-            const float a = float(fx) / 2.0f - 0.25f, b = float(fy) / 2.0f - 0.25f;
+            float qIn = 0;
+            if (x < kQuadrant && y < kQuadrant) {
+                const Rgb hue = encodedGround(x, y, qIn);
+                img.at(x, y) = withExactMean(hue, std::clamp(int(std::lround(qIn)), 1, 254));
+                continue;
+            }
+            // Elsewhere: the ground the pixel is shown on, blended over one
+            // world unit from the quadrant's nearest edge pixel.
+            const float a = float(x) / 4.0f, b = float(y) / 4.0f;
             const float h = terrainField(a, b);
-            const int q = std::clamp(int(std::lround(heightToMean(h))), 1, 254);
-            img.at(x, y) = withExactMean(groundHue(a, b, h, x, y), q);
+            const int ex = std::min(x, kQuadrant - 1), ey = std::min(y, kQuadrant - 1);
+            const Rgb edgeHue = encodedGround(ex, ey, qIn);
+            const float k = smoothstep(0, kBlend, std::hypot(float(x - ex), float(y - ey)));
+            float water = 0;
+            const Rgb hue = mix(edgeHue, groundHue(a, b, h, x, y, &water), k);
+            // The river, the lowest ground, would be the brightest: here,
+            // where brightness is free, it is darkened to deep water.
+            const float q = lerp(heightToMean(h), kWaterMean, water);
+            img.at(x, y) = withMean(hue, std::clamp(lerp(qIn, q, k), 4.0f, 250.0f));
         }
 }
 

@@ -101,7 +101,24 @@ void paintFanLight(Image& img) {
     });
 }
 
-// Crate face: planks inside a frame, a stencil block.
+// A stencilled mark that reads the same mirrored and turned by 90 degrees
+// (the crate's faces map the image mirrored on the front and turned on
+// the sides, so lettering would read backwards or sideways): a ring broken
+// by four stencil bridges, a centre dot and four ticks outside it.
+void drawCrateMark(Image& img, float cx, float cy, Rgb ink) {
+    Image ink1(img.width(), img.height());
+    drawRing(ink1, cx, cy, 7, 9.5f, {1, 1, 1});
+    for (int k = 0; k < 4; ++k) {
+        const float a = 0.7853982f + 1.5707963f * float(k), c = std::cos(a), sn = std::sin(a);
+        drawLine(ink1, cx + 6 * c, cy + 6 * sn, cx + 10.5f * c, cy + 10.5f * sn, 1.6f, {0, 0, 0});
+        const float b = 1.5707963f * float(k), cb = std::cos(b), sb = std::sin(b);
+        drawLine(ink1, cx + 12 * cb, cy + 12 * sb, cx + 15 * cb, cy + 15 * sb, 2.0f, {1, 1, 1});
+    }
+    drawDisc(ink1, cx, cy, 2.5f, {1, 1, 1});
+    applyMask(img, inkMask(ink1), ink, 0.85f);
+}
+
+// Crate face: planks inside a frame, a diagonal brace, the stencil mark.
 void paintCrate(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
@@ -118,29 +135,32 @@ void paintCrate(Image& img) {
     drawFrame(img, 11, 11, float(w) - 11, float(h) - 11, 1, rgb8(90, 66, 40));
     for (const auto& [x, y] : {std::pair{6.0f, 6.0f}, {float(w) - 6, 6.0f}, {6.0f, float(h) - 6}, {float(w) - 6, float(h) - 6}})
         drawDisc(img, x, y, 1.6f, rgb8(60, 60, 60));
-    drawText(img, "A-17", 22, 26, 2, rgb8(40, 30, 20), 0.8f);
+    drawCrateMark(img, 40, 88, rgb8(40, 30, 20));
 }
 
-// Oil drum: blue-grey paint with rolling hoops and rust, rims at both ends.
-// The lids sample the picture as a fan, so the hoops stay low in contrast.
+// Oil drum: light grey paint, weathered and rusty in patches, two broad
+// red bands with dark rolling hoops in them, dark rims, a hazard diamond
+// between the bands on the right. Light and high in contrast because the drums float
+// in thick blue fog, where a blue-grey drum became a plain blue shape: the
+// fog turns this one a pale blue with purple bands. The lids sample the
+// picture as a fan, so the bands stay broad and simple.
 void paintDrum(Image& img) {
     const int w = img.width(), h = img.height();
     paintEach(img, [&](int x, int y) {
         const float t = (float(y) + 0.5f) / float(h);
-        const float rust = smoothstep(0.55f, 0.8f, fbm(float(x) / 8.0f, float(y) / 8.0f, 13501, 3, w / 8, 0));
-        Rgb c = mix(rgb8(72, 96, 124), rgb8(130, 70, 40), rust * 0.8f);
-        c *= recipes::grain(float(x), float(y), 13502, 0.05f);
-        for (float hoop : {0.33f, 0.67f}) {
-            const float d = std::fabs(t - hoop);
-            if (d < 0.03f) c *= 0.78f;
-            else if (d < 0.05f) c *= 1.12f;
+        const float rust = smoothstep(0.6f, 0.85f, fbm(float(x) / 8.0f, float(y) / 8.0f, 13501, 3, w / 8, 0));
+        Rgb c = rgb8(222, 222, 212);
+        for (float band : {0.29f, 0.71f}) {
+            const float d = std::fabs(t - band);
+            if (d < 0.08f) c = rgb8(196, 44, 32);
+            if (d < 0.012f) c = rgb8(70, 24, 20);  // the rolling hoop
         }
-        if (t < 0.05f || t > 0.95f) c *= 0.7f;
-        return c;
+        c = mix(c, rgb8(140, 84, 50), rust * 0.7f) * recipes::grain(float(x), float(y), 13502, 0.05f);
+        if (t < 0.05f || t > 0.95f) c *= 0.6f;
+        return clamp01(c);
     });
-    // A white hazard diamond on the upper right, away from the lids' corner.
-    drawPolygon(img, {{44, 40}, {52, 48}, {44, 56}, {36, 48}}, rgb8(230, 230, 220));
-    drawPolygon(img, {{44, 43}, {49, 48}, {44, 53}, {39, 48}}, rgb8(200, 60, 40));
+    drawPolygon(img, {{44, 26}, {50, 32}, {44, 38}, {38, 32}}, rgb8(30, 30, 30));
+    drawPolygon(img, {{44, 28}, {48, 32}, {44, 36}, {40, 32}}, rgb8(250, 200, 40));
 }
 
 // Ceiling fan: dark hub metal on the left, brushed grey blades with dark

@@ -215,7 +215,7 @@ void drawSkyDome(bool followCamera, float verticalOffset, float scale) {
 void beginSilhouettePass(const Vector3& eye, const Vector3& target, const Vector3& up,
                          bool fogAndLightingOff) {
     setPerspective(0.0f);
-    cameraLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+    cameraLookAt(eye, target, up);
     glDisable(GL_TEXTURE_2D);
     if (fogAndLightingOff) {
         glDisable(GL_FOG);

@@ -29,15 +29,15 @@ void drawRadarBuilding(int32_t t, int32_t flagTexture) {
     scrollLightmap(tex::kLightmap, 0.001f, 0.001f);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    drawMorphLightmapped(radarPoseSlot(t), radarNextPoseSlot(t), mats::kRadarPost, 0, 0, 0, 0, 0, 0, 1,
-                         tex::kLightmap, kPoseMs, t % kPoseMs);
+    drawMorphLightmapped({radarPoseSlot(t), radarNextPoseSlot(t), kPoseMs, t % kPoseMs}, mats::kRadarPost,
+                         {{0, 0, 0}, {0, 0, 0}, 1}, tex::kLightmap);
     endLightmap();
     glDisable(GL_CULL_FACE);
     for (const auto& offset : kFlagOffsets) {
         glPushMatrix();
         glTranslatef(offset[0], offset[1], offset[2]);
         glScalef(3.0f, 3.0f, 3.0f);
-        drawFlag(0, 0, 0, flagTexture);
+        drawFlag(0, 0, 0, flagTexture, t);
         glPopMatrix();
     }
     glEnable(GL_CULL_FACE);

@@ -14,8 +14,8 @@ void bindRotorFrame(int32_t t, RotorBind how) {
         from = slot::kHelicopter + 1, to = slot::kHelicopter + 2, elapsed = d - 100;
     }
     if (how == RotorBind::Arrays) {
-        bindMorphArrays(from, to, 100, elapsed);
+        bindMorphArrays({from, to, 100, elapsed});
     } else {
-        bindMorphVertices(from, to, 100, elapsed);
+        bindMorphVertices({from, to, 100, elapsed});
     }
 }

@@ -27,8 +27,7 @@ Vector3 emitterPosition(const OrbitEmitter& e, int32_t timeMs) {
 }
 
 void emitOrbitTrails(int32_t t) {
-    billboardSize = 0.06f;
-    setupBillboard();
+    setupBillboard(0.06f);
     const int32_t n = emissionCount();
     for (const OrbitEmitter& e : orbitEmitters) {
         const Vector3 now = emitterPosition(e, t);

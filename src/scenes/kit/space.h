@@ -29,7 +29,7 @@ Vector3 emitterPosition(const OrbitEmitter& e, int32_t timeMs);
 // Emits the trails of all four emitters for the frame at t: the particles
 // owed since lastSceneTime at one per 12 ms, spread along each emitter's
 // motion with a small jitter, lifetimes 1100 to 1400 ms, pool 0. Sets
-// billboardSize to 0.06 and calls setupBillboard under the current matrix.
+// billboard.size to 0.06 and calls setupBillboard under the current matrix.
 // Draws four numbers per particle from showRand(): x, y, z jitter, lifetime.
 void emitOrbitTrails(int32_t t);
 
