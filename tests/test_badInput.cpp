@@ -190,13 +190,13 @@ TEST(BadInput, NoOpenGlOnTheDisplayFailsAtOnce) {
     const std::string dir = freshFolder("no-glx");
     const std::string script = "cd " + dir + " && { Xvfb -displayfd 3 -extension GLX -nolisten tcp 3>display "
                                "2>/dev/null & x=$!; for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done; "
-                               "DISPLAY=:$(cat display) timeout 60 " + binary() + " --window 2>&1; echo \"exit $?\"; "
+                               "DISPLAY=:$(cat display) timeout -k 5 30 " + binary() + " --window 2>&1; echo \"exit $?\"; "
                                "kill $x; wait $x; }";
     std::string out;
     const double seconds = timed(script, &out);
     EXPECT_NE(out.find("exit 1"), std::string::npos) << out;
     EXPECT_NE(out.find("SetPixelFormat failed: "), std::string::npos) << out;
-    EXPECT_LT(seconds, 30) << out;
+    EXPECT_LT(seconds, 20) << out;
 }
 
 // Messages: which display could not be opened; an empty --json name; the
