@@ -19,8 +19,9 @@ namespace {
 
 constexpr int32_t kMinimumLoadMs = 5000;
 
-// Handles every waiting event; Escape and the window manager's close ask
-// the show to end. Other keys and clicks are ignored.
+// Handles every waiting event; Escape, the window manager's close and
+// SIGINT or SIGTERM (SDL turns both into a quit event) ask the show to end.
+// Other keys and clicks are ignored.
 void handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -29,14 +30,16 @@ void handleEvents() {
     }
 }
 
-// Waits out the rest of the loading minimum, keeping the window alive.
-// Events stay queued: a key typed now is handled on the first loop pass.
+// Waits out the rest of the loading minimum, keeping the window alive. The
+// minimum is for the viewer's eye: a request to end (Escape, a signal, the
+// window's close) ends the wait at once.
 void waitForLoadingMinimum(uint32_t loadStart) {
     const int32_t remaining = int32_t(uint32_t(kMinimumLoadMs) + loadStart - tickCount());
     if (remaining <= 0) return;
     const uint32_t until = tickCount() + uint32_t(remaining);
     while (int32_t(until - tickCount()) > 0) {
-        SDL_PumpEvents();
+        handleEvents();
+        if (showCloseRequested()) return;
         const int32_t left = int32_t(until - tickCount());
         sleepMilliseconds(uint32_t(left < 10 ? (left > 0 ? left : 0) : 10));
     }
@@ -69,8 +72,9 @@ void initGL() {
 bool startShowSystem(DisplayKind kind, std::string& error) {
     bool pixelFormatFailed = false;
     if (!openDisplay(kind, error, &pixelFormatFailed)) {
-        showErrorBox("Error", pixelFormatFailed ? "SetPixelFormat failed" : error.c_str());
+        // The reason goes to stderr before the box, which never holds the exit.
         if (pixelFormatFailed) std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        showErrorBox("Error", pixelFormatFailed ? "SetPixelFormat failed" : error.c_str());
         return false;
     }
     windowWidth = kFrameWidth;
@@ -96,7 +100,7 @@ int runLiveShow(const ShowOptions& options) {
     // The loading screen stays up while every scene is drawn once unseen.
     warmUpShow();
     waitForLoadingMinimum(loadStart);
-    startMusic(double(options.startMs) / 1000.0);
+    if (!showCloseRequested()) startMusic(double(options.startMs) / 1000.0);
     showStartTick = tickCount() - options.startMs;
     if (options.stats) {
         options.stats->count = 0;
@@ -104,13 +108,15 @@ int runLiveShow(const ShowOptions& options) {
     }
 
     auto lastShown = std::chrono::steady_clock::now();
-    while (true) {
+    while (!showCloseRequested()) {
         handleEvents();
         if (showCloseRequested()) break;
         const uint64_t before = presentedFrameCount();
         runShowFrame();
         if (presentedFrameCount() != before && options.stats) recordFrame(*options.stats, lastShown);
         if (showCloseRequested()) break;
+        // The clock leads; after a stall the music is moved to it.
+        keepMusicWith(double(tickCount() - showStartTick) / 1000.0);
         // Between the scenes' windows nothing is drawn; don't spin.
         if (presentedFrameCount() == before) sleepMilliseconds(1);
     }

@@ -15,8 +15,8 @@
 #include "platform/gl.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
+#include "platform/outputFile.h"
 #include "shell/warmUp.h"
-#include "tools/atomicFile.h"
 #include "tools/wholeNumber.h"
 
 namespace {
@@ -436,7 +436,7 @@ int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs) {
     const std::pair<std::string, std::string> files[] = {{outputs.jsonPath, benchJson(report)},
                                                          {outputs.plotPath, benchPlotSvg(report)}};
     for (const auto& [path, text] : files) {
-        if (!path.empty() && !writeFileAtomically(path, text, error)) {
+        if (!path.empty() && !writeWholeFile(path, text, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
             return 1;
         }

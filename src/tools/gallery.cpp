@@ -70,10 +70,12 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
     std::vector<uint8_t> sheet(size_t(sheetWidth) * size_t(sheetHeight) * 4, 24);
     std::vector<uint8_t> frame(size_t(kFrameWidth) * kFrameHeight * 4);
     int code = 0;
+    ReplayCursor cursor;  // ascending times of one scene share its replay
+    cursor.step = step;
     for (size_t i = 0; i < times.size() && code == 0; ++i) {
         const uint32_t t = times[i];
-        replayShowTo(t, step, false);
-        readFrameRgba(frame.data());
+        bool drewRandom = false;
+        captureShowFrame(cursor, t, i + 1 < times.size() ? times[i + 1] : kNoNextCapture, frame.data(), drewRandom);
         const std::string path = (std::filesystem::path(dir) / galleryFileName(t)).string();
         if (!writePng(path, frame.data(), kFrameWidth, kFrameHeight, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
@@ -81,6 +83,7 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
             break;
         }
         std::printf("wrote %s\n", path.c_str());
+        std::fflush(stdout);  // each line whole, even when stdout is a file and a signal ends the run
         const int32_t left = 4 + int32_t(i % size_t(columns)) * (kThumbWidth + 4);
         const int32_t top = 4 + int32_t(i / size_t(columns)) * (kThumbHeight + kCaptionHeight + 4);
         placeThumbnail(frame, sheet, sheetWidth, left, top);

@@ -634,6 +634,7 @@ int runModelSheet(const std::string& dir) {
         if (worst.pixels > 0)
             std::printf("  %s: culled, up to %d see-through pixels of 800 x 600 (model %d, %s view)\n", family.name,
                         worst.pixels, family.frames[worst.frame].model, kViewNames[int32_t(worst.view)]);
+        std::fflush(stdout);  // the lines of each family whole, even when a signal ends the run
     }
     if (code == 0) {
         if (writeImagesSheet(dir, error)) {
