@@ -4,7 +4,7 @@ set -euo pipefail
 if [ "$(id -u)" != 0 ]; then exec sudo bash "$0" "$@"; fi
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libegl-dev
           libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev libgtest-dev
-          libmp3lame-dev ffmpeg)
+          libmp3lame-dev ffmpeg xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,38 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "runProgram.h"
 #include "testFolder.h"
 
 namespace {
-
-// The program under test: as CTest names it, else beside the test binary's
-// folder (build/tests/dravtests -> build/dravonteks).
-std::string binary() {
-    if (const char* path = std::getenv("DRAV_BINARY")) return path;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "./dravonteks";
-    std::string dir(self, size_t(n));
-    dir = dir.substr(0, dir.rfind('/'));
-    return dir.substr(0, dir.rfind('/')) + "/dravonteks";
-}
-
-// Runs the program with args (from directory cwd when given) and returns
-// its exit code; output collects stdout and stderr.
-// `prefix` is shell text run first (a limit, the environment).
-int run(const std::string& args, std::string* output = nullptr, const std::string& cwd = "",
-        const std::string& prefix = "") {
-    const std::string command =
-        prefix + (cwd.empty() ? "" : "cd '" + cwd + "' && ") + binary() + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::string text;
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 uint32_t bigEndian(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -71,17 +43,6 @@ TEST(EndToEnd, FrameCaptureWritesAn800By600Png) {
     EXPECT_TRUE(std::equal(signature, signature + 8, head.begin()));
     EXPECT_EQ(bigEndian(&head[16]), 800u);
     EXPECT_EQ(bigEndian(&head[20]), 600u);
-}
-
-// Runs a command without a shell-visible failure; returns its output.
-std::string capture(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    pclose(pipe);
-    return text;
 }
 
 TEST(EndToEnd, ExportOfTwoSecondsAtTenFramesPerSecond) {
@@ -145,11 +106,6 @@ TEST(EndToEnd, BenchWritesItsJsonAndPlot) {
     EXPECT_NE(svg.find("60 Hz"), std::string::npos);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A capture replays only its own scene, primed with the last frame of every
 // earlier one; where no random number is drawn it writes the very file a
 // replay from show time 0 writes: at the first frame of every scene and
@@ -207,8 +163,8 @@ TEST(EndToEnd, WritesThatFailSayWhyAndLeaveNothingBehind) {
     EXPECT_EQ(capture("ls -A " + dir), "folder.png\n") << "no partial or temporary file left";
 }
 
-// Ctrl-C or SIGTERM during an export stops the encoder, removes the
-// partial video and says so.
+// Ctrl-C or SIGTERM during an export stops the encoder, removes its
+// unfinished video and says so.
 TEST(EndToEnd, AnInterruptedExportLeavesNoVideo) {
     const std::string dir = testFolder() + "interrupted";
     const std::string video = dir + "/show.mp4";
@@ -222,7 +178,7 @@ TEST(EndToEnd, AnInterruptedExportLeavesNoVideo) {
     EXPECT_NE(out.find("exit 143"), std::string::npos) << out;
     const std::string err = readFile(dir + "/err.txt");
     EXPECT_NE(err.find("interrupted"), std::string::npos) << err;
-    EXPECT_NE(err.find("removed the partial output"), std::string::npos) << err;
+    EXPECT_NE(err.find("removed its unfinished output"), std::string::npos) << err;
     EXPECT_EQ(capture("ls -A " + dir), "err.txt\n");
 }
 

@@ -202,6 +202,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!chooseMode(RunMode::Bench)) return false;
         } else if (arg == "--json") {
             if (!value(out.jsonPath)) return false;
+            if (out.jsonPath.empty()) {
+                error = "--json needs a file name";
+                return false;
+            }
         } else if (arg == "--size") {
             if (!value(v) || !parseRenderSize(v, out.width, out.height, error)) return false;
         } else if (arg == "--supersample") {
@@ -216,6 +220,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.pillarbox = true;
         } else if (arg == "--plot") {
             if (!value(out.plotPath)) return false;
+            if (out.plotPath.empty()) {
+                error = "--plot needs a file name";
+                return false;
+            }
         } else if (arg == "--stats") {
             out.stats = true;
         } else if (arg == "--dump-resources") {

@@ -5,18 +5,8 @@
 #include <string>
 
 #include "assets/textureCatalogue.h"
+#include "platform/outputFile.h"
 #include "platform/resources.h"
-
-namespace {
-
-bool writeBytes(const std::filesystem::path& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
 
 int dumpResources(const char* dir) {
     std::error_code ec;
@@ -32,16 +22,17 @@ int dumpResources(const char* dir) {
         const int32_t id = resourceIdAt(i);
         const EmbeddedBytes r = findResource(id);
         const std::filesystem::path binPath = base / (std::to_string(id) + ".bin");
-        if (!writeBytes(binPath, r.data, r.size)) {
-            std::fprintf(stderr, "dravonteks: cannot write %s\n", binPath.c_str());
+        std::string error;
+        if (!writeWholeFile(binPath.string(), r.data, r.size, error)) {
+            std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
             return 1;
         }
         bytes += r.size;
         // Catalogue images also under their own name, ready for a viewer.
         if (const CatalogueEntry* entry = catalogueEntryForResource(id)) {
             const std::filesystem::path imagePath = base / entry->name;
-            if (!writeBytes(imagePath, r.data, r.size)) {
-                std::fprintf(stderr, "dravonteks: cannot write %s\n", imagePath.c_str());
+            if (!writeWholeFile(imagePath.string(), r.data, r.size, error)) {
+                std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
                 return 1;
             }
             ++images;

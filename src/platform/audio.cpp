@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +15,18 @@
 
 namespace {
 constexpr double kShowSeconds = 200.0;
+// After a seek the mixer reports the new position at once; the next check
+// waits this long all the same, so a slow device cannot make it seek again
+// and again.
+constexpr double kSeekSettleSeconds = 0.5;
 bool deviceOpen = false;
 Mix_Music* music = nullptr;
-// Seconds of audio in the complete MPEG layer III frames of `path` (a cut
-// file's header may still claim the whole length); 0 when none are found.
-double mp3Seconds(const char* path) {
+double musicLength = 0.0;  // seconds; 0 when unknown
+double lastSeekAt = -1.0;  // show seconds of the last seek
+
+}  // namespace
+
+double musicFileSeconds(const char* path) {
     FILE* file = std::fopen(path, "rb");
     if (!file) return 0.0;
     std::vector<uint8_t> bytes;
@@ -53,7 +61,42 @@ double mp3Seconds(const char* path) {
     return seconds;
 }
 
-}  // namespace
+std::string musicFileProblem(const char* fileName) {
+    // The system's reason first: a missing file or a folder of that name is
+    // not a corrupt MP3.
+    struct stat info {};
+    int reason = 0;
+    if (stat(fileName, &info) != 0) reason = errno;
+    else if (S_ISDIR(info.st_mode)) reason = EISDIR;
+    else if (access(fileName, R_OK) != 0) reason = errno;
+    if (reason) return std::string("cannot open \"") + fileName + "\" (" + std::strerror(reason) + ")";
+    if (info.st_size == 0) return std::string("cannot play \"") + fileName + "\" (the file is empty)";
+    return "";
+}
+
+std::string shortMusicNote(const char* fileName, double seconds) {
+    if (seconds <= 0.0 || seconds >= kShowSeconds) return "";
+    char note[512];
+    std::snprintf(note, sizeof note, "\"%s\" lasts %.1f s, shorter than the %.0f-second show; it repeats from the start",
+                  fileName, seconds, kShowSeconds);
+    return note;
+}
+
+double musicPositionFor(double showSeconds, double trackSeconds) {
+    if (trackSeconds <= 0.0 || showSeconds < trackSeconds) return showSeconds;
+    return std::fmod(showSeconds, trackSeconds);
+}
+
+double musicLag(double showSeconds, double musicSeconds, double trackSeconds) {
+    double lag = musicPositionFor(showSeconds, trackSeconds) - musicSeconds;
+    // A looping track: the nearer way round (just past the loop point is
+    // not a whole track behind).
+    if (trackSeconds > 0.0) {
+        if (lag > trackSeconds / 2) lag -= trackSeconds;
+        if (lag < -trackSeconds / 2) lag += trackSeconds;
+    }
+    return lag;
+}
 
 bool openAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -71,15 +114,9 @@ bool openAudio() {
 
 bool openMusic(const char* fileName) {
     if (!deviceOpen) return false;
-    // The system's reason first: a missing file or a folder of that name is
-    // not a corrupt MP3.
-    struct stat info {};
-    int reason = 0;
-    if (stat(fileName, &info) != 0) reason = errno;
-    else if (S_ISDIR(info.st_mode)) reason = EISDIR;
-    else if (access(fileName, R_OK) != 0) reason = errno;
-    if (reason) {
-        std::fprintf(stderr, "audio: cannot open \"%s\" (%s); playing silently\n", fileName, std::strerror(reason));
+    const std::string problem = musicFileProblem(fileName);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "audio: %s; playing silently\n", problem.c_str());
         return false;
     }
     music = Mix_LoadMUS(fileName);
@@ -87,10 +124,9 @@ bool openMusic(const char* fileName) {
         std::fprintf(stderr, "audio: cannot play \"%s\" (%s); playing silently\n", fileName, Mix_GetError());
         return false;
     }
-    const double seconds = mp3Seconds(fileName);
-    if (seconds > 0.0 && seconds < kShowSeconds)
-        std::fprintf(stderr, "audio: \"%s\" lasts %.1f s, shorter than the %.0f-second show; it repeats from the start\n",
-                     fileName, seconds, kShowSeconds);
+    musicLength = musicFileSeconds(fileName);
+    const std::string note = shortMusicNote(fileName, musicLength);
+    if (!note.empty()) std::fprintf(stderr, "audio: %s\n", note.c_str());
     return true;
 }
 
@@ -100,7 +136,22 @@ void startMusic(double startSeconds) {
         std::fprintf(stderr, "audio: cannot start the music (%s)\n", Mix_GetError());
         return;
     }
-    if (startSeconds > 0.0) Mix_SetMusicPosition(startSeconds);
+    if (startSeconds > 0.0) Mix_SetMusicPosition(musicPositionFor(startSeconds, musicLength));
+    lastSeekAt = startSeconds;
+}
+
+bool keepMusicWith(double showSeconds) {
+    if (!music || !Mix_PlayingMusic() || showSeconds - lastSeekAt < kSeekSettleSeconds) return false;
+    const double position = Mix_GetMusicPosition(music);
+    if (position < 0.0) return false;  // this decoder cannot tell
+    const double lag = musicLag(showSeconds, position, musicLength);
+    if (std::fabs(lag) <= kMusicDriftSeconds) return false;
+    const double target = musicPositionFor(showSeconds, musicLength);
+    Mix_SetMusicPosition(target);
+    lastSeekAt = showSeconds;
+    std::fprintf(stderr, "audio: the music was %.2f s %s the show; moved it to %.2f s\n", std::fabs(lag),
+                 lag > 0 ? "behind" : "ahead of", target);
+    return true;
 }
 
 void closeAudio() {
@@ -109,6 +160,7 @@ void closeAudio() {
         Mix_FreeMusic(music);
         music = nullptr;
     }
+    musicLength = 0.0;
     if (deviceOpen) Mix_CloseAudio();
     deviceOpen = false;
     Mix_Quit();

@@ -5,6 +5,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +31,10 @@ struct DisplayState {
     GLuint depthStencilBuffer = 0;
     int32_t width = kFrameWidth;
     int32_t height = kFrameHeight;
+    GLuint copyFrameBuffer = 0;  // saveFrameCopy's, with its two render buffers
+    GLuint copyBuffers[2] = {};
+    int32_t copyWidth = 0;  // the size of their storage
+    int32_t copyHeight = 0;
     uint64_t presented = 0;
     bool held = false;
 };
@@ -35,6 +43,20 @@ DisplayState display;
 
 constexpr const char* kHeadlessHint =
     "; without a display use --frame, --export, --gallery or --bench, which render headless";
+
+// Names the display that could not be opened: which of DISPLAY and
+// WAYLAND_DISPLAY is set and to what, or that neither is.
+std::string missingDisplayText() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool haveX = x && *x, haveWayland = wayland && *wayland;
+    if (!haveX && !haveWayland) return "no display to play on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    std::string text = "cannot open the display";
+    if (haveX) text += std::string(" DISPLAY='") + x + "'";
+    if (haveX && haveWayland) text += " or";
+    if (haveWayland) text += std::string(" WAYLAND_DISPLAY='") + wayland + "'";
+    return text;
+}
 
 using ProcLookup = void* (*)(const char*);
 
@@ -128,7 +150,7 @@ bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight,
     // The show plays on when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError() + kHeadlessHint;
+        error = missingDisplayText() + " (" + SDL_GetError() + ")" + kHeadlessHint;
         return false;
     }
     // Without a desktop SDL falls back to an invisible window; a show nobody
@@ -138,7 +160,7 @@ bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight,
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strstr(asked, driver))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = std::string("no display to play on (DISPLAY and WAYLAND_DISPLAY are unset)") + kHeadlessHint;
+        error = missingDisplayText() + kHeadlessHint;
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -209,7 +231,46 @@ void blitToWindow() {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+// Copies the whole frame between two framebuffers of the same formats; the
+// scissor test would clip a blit, so it is off meanwhile.
+void blitWholeFrame(GLuint from, GLuint to) {
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, display.width, display.height, 0, 0, display.width, display.height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
 }  // namespace
+
+void saveFrameCopy() {
+    if (!display.copyFrameBuffer) {
+        glGenFramebuffers(1, &display.copyFrameBuffer);
+        glGenRenderbuffers(2, display.copyBuffers);
+    }
+    // Storage at the frame's size, made again when the frame was resized.
+    if (display.copyWidth != display.width || display.copyHeight != display.height) {
+        glBindRenderbuffer(GL_RENDERBUFFER, display.copyBuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, display.width, display.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, display.copyBuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, display.width, display.height);
+        display.copyWidth = display.width;
+        display.copyHeight = display.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, display.copyFrameBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, display.copyBuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  display.copyBuffers[1]);
+    }
+    blitWholeFrame(display.frameBuffer, display.copyFrameBuffer);
+}
+
+void restoreFrameCopy() {
+    if (display.copyFrameBuffer && display.copyWidth == display.width && display.copyHeight == display.height)
+        blitWholeFrame(display.copyFrameBuffer, display.frameBuffer);
+}
 
 bool openDisplay(DisplayKind kind, std::string& error, bool* pixelFormatFailed, int32_t windowedWidth,
                  int32_t windowedHeight) {
@@ -331,8 +392,32 @@ void readFrameRgba(uint8_t* out) {
 
 void showErrorBox(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
-    if (display.kind != DisplayKind::Headless && SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, display.window);
+    std::fflush(stderr);
+    if (display.kind == DisplayKind::Headless || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // A modal box would hold the process until someone clicks it, deaf to
+    // SIGINT and SIGTERM (SDL turns those into quit events nobody reads):
+    // it runs in a grandchild of its own instead, which nobody waits for,
+    // and the show goes on to exit with its code at once.
+    const pid_t child = fork();
+    if (child < 0) return;
+    if (child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);  // the middle child ends at once
+        return;
+    }
+    if (fork() != 0) _exit(0);
+    // The box: signals end it as they would any program; its output goes
+    // nowhere, so a caller reading the show's output is not held either.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    _exit(0);
 }
 
 bool displayIsHeadless() { return display.kind == DisplayKind::Headless; }
@@ -344,6 +429,12 @@ void closeDisplay() {
         glDeleteRenderbuffers(1, &display.colourBuffer);
         glDeleteRenderbuffers(1, &display.depthStencilBuffer);
     }
+    if (display.copyFrameBuffer && (display.sdlContext || display.eglContext != EGL_NO_CONTEXT)) {
+        glDeleteFramebuffers(1, &display.copyFrameBuffer);
+        glDeleteRenderbuffers(2, display.copyBuffers);
+    }
+    display.copyFrameBuffer = display.copyBuffers[0] = display.copyBuffers[1] = 0;
+    display.copyWidth = display.copyHeight = 0;
     display.frameBuffer = display.colourBuffer = display.depthStencilBuffer = 0;
     display.width = kFrameWidth;
     display.height = kFrameHeight;

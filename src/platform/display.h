@@ -81,8 +81,15 @@ void readFrameRgba(uint8_t* out);
 // bound, `out` is the offset into it.
 void readFrameRgbaBottomUp(uint8_t* out);
 
-// Shows a modal error box when there is a desktop to show it on; always
-// prints the text on stderr.
+// Keeps a copy of the offscreen frame (colour, depth and stencil) and puts
+// it back: a capture draws a frame aside and returns to the one before.
+// The first save creates the copy's buffers.
+void saveFrameCopy();
+void restoreFrameCopy();
+
+// Prints the text on stderr and, when there is a desktop to show it on,
+// also shows an error box in a process of its own: the caller never waits
+// for anyone to click it and may exit at once.
 void showErrorBox(const char* caption, const char* text);
 
 bool displayIsHeadless();

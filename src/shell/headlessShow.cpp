@@ -1,11 +1,13 @@
 #include "shell/headlessShow.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
 
+#include "assets/ids.h"
 #include "render/loadAssets.h"
 #include "math/camera.h"
 #include "math/random.h"
@@ -183,6 +185,117 @@ uint32_t steppedFramesIn(int32_t index, uint32_t step) {
     return upToLast - upToStart;
 }
 
+// The program's static storage: .data and .bss, bounded by symbols the C
+// runtime and the linker define.
+extern "C" char __data_start[];
+extern "C" char _end[];
+
+// The screen-copy targets frames write into (insets, silhouettes, echoes).
+constexpr GLuint kScreenCopyTextures[] = {GLuint(tex::kScreenCopy), GLuint(tex::kBlankFrame)};
+constexpr int32_t kScreenCopyTextureCount = int32_t(sizeof kScreenCopyTextures / sizeof kScreenCopyTextures[0]);
+
+// What a frame drawn aside may change and must find as it was afterwards.
+// Nothing the show keeps is allocated (every pool, clock, camera and scene
+// variable lives in static storage), so a copy of the program's static
+// storage holds all of its own state; OpenGL keeps the rest.
+struct AsideState {
+    std::vector<char> statics;
+    GLfloat projection[16] = {}, modelview[16] = {}, texture[kSavedUnits][16] = {};
+    GLint projectionDepth = 1, modelviewDepth = 1;
+    struct Image {
+        GLint width = 0, height = 0, format = GL_RGBA8;
+        std::vector<uint8_t> pixels;
+    } images[kScreenCopyTextureCount];
+};
+
+// Copies static storage word by word. The range spans the gaps that
+// AddressSanitizer poisons between globals, which memcpy (intercepted)
+// would report; volatile keeps the compiler from making this a memcpy.
+__attribute__((no_sanitize("address"))) void copyStatics(char* to, const char* from, size_t size) {
+    size_t i = 0;
+    for (; i < size && (reinterpret_cast<uintptr_t>(to + i) % alignof(uint64_t)) != 0; ++i)
+        static_cast<volatile char*>(to)[i] = from[i];
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t))
+        *reinterpret_cast<volatile uint64_t*>(to + i) = *reinterpret_cast<const volatile uint64_t*>(from + i);
+    for (; i < size; ++i) static_cast<volatile char*>(to)[i] = from[i];
+}
+
+// Puts a matrix stack back to `depth` entries with `top` on top.
+void restoreMatrixStack(GLenum mode, GLenum depthQuery, GLint depth, const GLfloat* top) {
+    glMatrixMode(mode);
+    GLint now = depth;
+    glGetIntegerv(depthQuery, &now);
+    for (; now > depth; --now) glPopMatrix();
+    for (; now < depth; ++now) glPushMatrix();
+    glLoadMatrixf(top);
+}
+
+void saveAside(AsideState& s) {
+    // Once for restoreAside, once more to undo what reading the state
+    // below changes (active unit, bindings, pack alignment) before the
+    // frame is drawn.
+    for (int32_t i = 0; i < 2; ++i) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    }
+    glGetFloatv(GL_PROJECTION_MATRIX, s.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
+    for (int32_t u = 0; u < kSavedUnits; ++u) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + u));
+        glGetFloatv(GL_TEXTURE_MATRIX, s.texture[u]);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int32_t i = 0; i < kScreenCopyTextureCount; ++i) {
+        AsideState::Image& image = s.images[i];
+        glBindTexture(GL_TEXTURE_2D, kScreenCopyTextures[i]);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &image.width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &image.height);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &image.format);
+        image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    saveFrameCopy();
+    s.statics.resize(size_t(_end - __data_start));
+    copyStatics(s.statics.data(), __data_start, s.statics.size());
+}
+
+void restoreAside(const AsideState& s) {
+    copyStatics(__data_start, s.statics.data(), s.statics.size());
+    restoreFrameCopy();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (int32_t i = 0; i < kScreenCopyTextureCount; ++i) {
+        const AsideState::Image& image = s.images[i];
+        glBindTexture(GL_TEXTURE_2D, kScreenCopyTextures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, image.format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+    }
+    for (int32_t u = 0; u < kSavedUnits; ++u) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + u));
+        glMatrixMode(GL_TEXTURE);
+        glLoadMatrixf(s.texture[u]);
+    }
+    restoreMatrixStack(GL_PROJECTION, GL_PROJECTION_STACK_DEPTH, s.projectionDepth, s.projection);
+    restoreMatrixStack(GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH, s.modelviewDepth, s.modelview);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+// Draws the frame at t and reads it, then puts back everything the frame
+// changed: the replay goes on as if t had not been drawn.
+void drawFrameAside(uint32_t t, uint8_t* rgba, bool& drewRandom) {
+    static AsideState saved;  // kept between calls: its buffers are made once
+    saveAside(saved);
+    renderShowFrameAt(t);
+    readFrameRgba(rgba);
+    drewRandom = replayDrewRandomNumbers();
+    restoreAside(saved);
+}
+
 }  // namespace
 
 void noteLoadedState() {
@@ -310,3 +423,38 @@ void replayShowTo(uint32_t t, uint32_t step, bool exact) {
 bool replayDrewRandomNumbers() { return primingDrewRandom || showRandState() != randStateAfterLoad; }
 
 void stopHeadlessShow() { closeDisplay(); }
+
+void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint32_t then, uint8_t* rgba, bool& drewRandom) {
+    const uint32_t step = cursor.step ? cursor.step : 1;
+    const int32_t window = sceneWindowAt(t);
+    const bool thenGoesOn = then != kNoNextCapture && then > t && (cursor.exact || sceneWindowAt(then) == window);
+    const bool goesOn = cursor.next != 0 && t + step > cursor.next && (cursor.exact || window == cursor.window);
+    if (!goesOn) {
+        cursor.next = 0;
+        if (window < 0 && !cursor.exact) {  // outside every window: nothing to go on from
+            replayShowTo(t, step, false);
+            readFrameRgba(rgba);
+            drewRandom = replayDrewRandomNumbers();
+            return;
+        }
+        // Where replayShowTo starts, without drawing yet.
+        if (cursor.exact || window == 0) {
+            rewindShow();
+            previousShowTime = 0;
+            cursor.next = 1;
+        } else {
+            primeShowBefore(window, step);
+            cursor.next = sceneWindow(window).start + 1;
+        }
+        cursor.window = window;
+    }
+    for (; cursor.next < t; cursor.next += step) renderShowFrameAt(cursor.next);
+    if (cursor.next == t || !thenGoesOn) {
+        renderShowFrameAt(t);
+        cursor.next = cursor.next == t && thenGoesOn ? t + step : 0;
+        readFrameRgba(rgba);
+        drewRandom = replayDrewRandomNumbers();
+        return;
+    }
+    drawFrameAside(t, rgba, drewRandom);
+}

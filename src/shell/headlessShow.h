@@ -72,4 +72,25 @@ void replayShowTo(uint32_t t, uint32_t step, bool exact);
 // draws the same pixels as one with it.
 bool replayDrewRandomNumbers();
 
+// A replay that goes on from one captured time to the next. Start with
+// `next` 0; captureShowFrame keeps it.
+struct ReplayCursor {
+    uint32_t step = 20;
+    bool exact = false;
+    int32_t window = -1;  // the window the replay plays in (any, with exact)
+    uint32_t next = 0;    // the next frame on the replay's grid; 0: no replay going
+};
+
+// Leaves in the frame exactly what replayShowTo(t, step, exact) leaves,
+// and reports through `drewRandom` what replayDrewRandomNumbers() would.
+// When t lies ahead of the cursor's replay (in its window, or anywhere with
+// exact) the replay goes on instead of starting again, so ascending times
+// cost one replay: a time on the replay's grid is drawn as one of its
+// frames; a time between two is drawn aside (everything the frame changes
+// is put back afterwards) and the replay goes on from the frame before it.
+// `then` is the time captured next, if any (kNoNextCapture): when it cannot
+// go on from this replay, nothing needs putting back.
+constexpr uint32_t kNoNextCapture = 0xFFFFFFFFu;
+void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint32_t then, uint8_t* rgba, bool& drewRandom);
+
 void stopHeadlessShow();

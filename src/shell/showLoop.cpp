@@ -22,10 +22,11 @@ namespace {
 
 constexpr int32_t kMinimumLoadMs = 5000;
 
-// Handles every waiting event; Escape and the window manager's close ask
-// the show to end. Other keys and clicks are ignored. A window whose size
-// changed gets the render size that fits it when `followWindow` (the size
-// was not asked for and the renderer is a hardware one).
+// Handles every waiting event; Escape, the window manager's close and
+// SIGINT or SIGTERM (SDL turns both into a quit event) ask the show to end.
+// Other keys and clicks are ignored. A window whose size changed gets the
+// render size that fits it when `followWindow` (the size was not asked for
+// and the renderer is a hardware one).
 void handleEvents(bool followWindow, int32_t largestSide) {
     SDL_Event event;
     bool resized = false;
@@ -73,14 +74,17 @@ bool chooseLiveRenderSize(const ShowOptions& options, int32_t& width, int32_t& h
     return !software;
 }
 
-// Waits out the rest of the loading minimum, keeping the window alive.
-// Events stay queued: a key typed now is handled on the first loop pass.
-void waitForLoadingMinimum(uint32_t loadStart) {
+// Waits out the rest of the loading minimum, keeping the window alive. The
+// minimum is for the viewer's eye: a request to end (Escape, a signal, the
+// window's close) ends the wait at once; a resized window is followed as
+// handleEvents says.
+void waitForLoadingMinimum(uint32_t loadStart, bool followWindow, int32_t largestSide) {
     const int32_t remaining = int32_t(uint32_t(kMinimumLoadMs) + loadStart - tickCount());
     if (remaining <= 0) return;
     const uint32_t until = tickCount() + uint32_t(remaining);
     while (int32_t(until - tickCount()) > 0) {
-        SDL_PumpEvents();
+        handleEvents(followWindow, largestSide);
+        if (showCloseRequested()) return;
         const int32_t left = int32_t(until - tickCount());
         sleepMilliseconds(uint32_t(left < 10 ? (left > 0 ? left : 0) : 10));
     }
@@ -166,8 +170,9 @@ bool setRenderSize(int32_t width, int32_t height, std::string& error) {
 bool startShowSystem(DisplayKind kind, std::string& error, int32_t windowedWidth, int32_t windowedHeight) {
     bool pixelFormatFailed = false;
     if (!openDisplay(kind, error, &pixelFormatFailed, windowedWidth, windowedHeight)) {
-        showErrorBox("Error", pixelFormatFailed ? "SetPixelFormat failed" : error.c_str());
+        // The reason goes to stderr before the box, which never holds the exit.
         if (pixelFormatFailed) std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        showErrorBox("Error", pixelFormatFailed ? "SetPixelFormat failed" : error.c_str());
         return false;
     }
     windowWidth = kFrameWidth;
@@ -210,8 +215,8 @@ int runLiveShow(const ShowOptions& options) {
     }
     // The loading screen stays up while every scene is drawn once unseen.
     warmUpShow();
-    waitForLoadingMinimum(loadStart);
-    startMusic(double(options.startMs) / 1000.0);
+    waitForLoadingMinimum(loadStart, followWindow, largestSide);
+    if (!showCloseRequested()) startMusic(double(options.startMs) / 1000.0);
     showStartTick = tickCount() - options.startMs;
     if (options.stats) {
         options.stats->count = 0;
@@ -219,13 +224,15 @@ int runLiveShow(const ShowOptions& options) {
     }
 
     auto lastShown = std::chrono::steady_clock::now();
-    while (true) {
+    while (!showCloseRequested()) {
         handleEvents(followWindow, largestSide);
         if (showCloseRequested()) break;
         const uint64_t before = presentedFrameCount();
         runShowFrame();
         if (presentedFrameCount() != before && options.stats) recordFrame(*options.stats, lastShown);
         if (showCloseRequested()) break;
+        // The clock leads; after a stall the music is moved to it.
+        keepMusicWith(double(tickCount() - showStartTick) / 1000.0);
         // Between the scenes' windows nothing is drawn; don't spin.
         if (presentedFrameCount() == before) sleepMilliseconds(1);
     }

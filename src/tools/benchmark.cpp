@@ -17,8 +17,8 @@
 #include "shell/headlessShow.h"
 #include "shell/showLoop.h"
 #include "shell/timeline.h"
+#include "platform/outputFile.h"
 #include "shell/warmUp.h"
-#include "tools/atomicFile.h"
 #include "tools/wholeNumber.h"
 
 namespace {
@@ -483,7 +483,7 @@ int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, int3
     const std::pair<std::string, std::string> files[] = {{outputs.jsonPath, benchJson(report)},
                                                          {outputs.plotPath, benchPlotSvg(report)}};
     for (const auto& [path, text] : files) {
-        if (!path.empty() && !writeFileAtomically(path, text, error)) {
+        if (!path.empty() && !writeWholeFile(path, text, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
             return 1;
         }

@@ -2,12 +2,13 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/display.h"
 #include "shell/headlessShow.h"
-#include "tools/atomicFile.h"
+#include "platform/outputFile.h"
 
 namespace {
 
@@ -31,15 +32,18 @@ void flushSink(png_structp png) {
     if (std::fflush(sink->file) != 0 && !sink->writeErrno) sink->writeErrno = errno;
 }
 
+// libpng's error report: our own message names the file and the reason.
+void quietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 }  // namespace
 
 bool writePng(const std::string& path, const uint8_t* rgba, int32_t width, int32_t height,
               std::string& error) {
-    AtomicFile file;
+    OutputFile file;
     if (!file.open(path, error)) return false;
     PngSink sink;
     sink.file = file.stream();
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -74,24 +78,28 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
     }
     const bool reduced = out.supersample > 1;
     bool refused = false;
-    if (!startHeadlessShow(error, nullptr, out.request(out.bytes() + (reduced ? out.renderBytes() : 0)), &refused)) {
+    // Beside the pictures, the copy of the frame a time between two replay
+    // steps is drawn aside from (colour and depth, 8 bytes a pixel).
+    const uint64_t toolBytes = out.bytes() + (reduced ? out.renderBytes() : 0) + 2 * out.renderBytes();
+    if (!startHeadlessShow(error, nullptr, out.request(toolBytes), &refused)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return refused ? 2 : 1;
     }
     std::vector<uint8_t> rgba(out.bytes()), rendered(reduced ? out.renderBytes() : 0);
     int code = 0;
-    uint32_t played = 0;  // an exact replay's last frame, when it lies on its step's grid
-    for (uint32_t t : times) {
-        const bool onGrid = t % step == 1 % step;
-        if (exact && played != 0 && onGrid && t >= played) {
-            // The frames of a replay to `played` are the first frames of the
-            // one to t: play on instead of starting again.
-            for (uint32_t s = played + step; s <= t; s += step) renderShowFrameAt(s);
-        } else {
-            replayShowTo(t, step, exact);
-        }
-        played = exact && onGrid && t != 0 ? t : 0;
-        readOutputPicture(out, rendered, rgba.data());
+    // In ascending order one replay serves every time of a scene (all of
+    // them with --exact), each scene primed once.
+    std::vector<uint32_t> ascending = times;
+    std::sort(ascending.begin(), ascending.end());
+    ReplayCursor cursor;
+    cursor.step = step;
+    cursor.exact = exact;
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        const uint32_t t = ascending[i];
+        bool drewRandom = false;
+        captureShowFrame(cursor, t, i + 1 < ascending.size() ? ascending[i + 1] : kNoNextCapture,
+                         reduced ? rendered.data() : rgba.data(), drewRandom);
+        if (reduced) boxReduce(rendered.data(), out.width, out.height, out.supersample, rgba.data());
         const std::string path = framePath(pattern, t);
         if (!writePng(path, rgba.data(), out.width, out.height, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
@@ -99,7 +107,8 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
             break;
         }
         std::printf("wrote %s (show time %u ms)%s\n", path.c_str(), t,
-                    !exact && replayDrewRandomNumbers() ? "; random numbers drawn, --exact may differ" : "");
+                    !exact && drewRandom ? "; random numbers drawn, --exact may differ" : "");
+        std::fflush(stdout);  // each line whole, even when stdout is a file and a signal ends the run
     }
     stopHeadlessShow();
     return code;

@@ -21,8 +21,9 @@ bool writePng(const std::string& path, const uint8_t* rgba, int32_t width, int32
 // "f%d.png" with 20000 -> "f20000.png"; a name without %d stands as it is.
 std::string framePath(const std::string& pattern, uint32_t showTimeMs);
 
-// Renders each requested show time at `out`'s size and writes it; prints
-// one line per file. Returns the process exit code (2 for a size this
-// machine cannot render).
+// Renders each requested show time at `out`'s size and writes it, in
+// ascending order (the times of one scene share one replay); prints one
+// line per file. Returns the process exit code (2 for a size this machine
+// cannot render).
 int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern, uint32_t step,
                   bool exact, const OutputSize& out = {});

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/display.h"
 
 void boxReduce(const uint8_t* source, int32_t width, int32_t height, int32_t n, uint8_t* target) {
     if (n <= 1) {
@@ -42,13 +41,4 @@ void pillarbox(const uint8_t* picture, int32_t width, int32_t height, int32_t fr
         }
         std::memcpy(row + size_t(left) * 4, picture + size_t(y) * pictureRow, pictureRow);
     }
-}
-
-void readOutputPicture(const OutputSize& out, std::vector<uint8_t>& scratch, uint8_t* picture) {
-    if (out.supersample <= 1) {
-        readFrameRgba(picture);
-        return;
-    }
-    readFrameRgba(scratch.data());
-    boxReduce(scratch.data(), out.width, out.height, out.supersample, picture);
 }

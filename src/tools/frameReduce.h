@@ -6,7 +6,7 @@
 //
 //   OutputSize out{1440, 1080, 2};                  // rendered 2880 x 2160
 //   std::vector<uint8_t> frame(out.renderBytes()), picture(out.bytes());
-//   readFrameRgba(frame.data());
+//   readFrameRgba(frame.data());                    // platform/display.h
 //   boxReduce(frame.data(), out.width, out.height, out.supersample, picture.data());
 #pragma once
 
@@ -40,7 +40,3 @@ int32_t pillarboxWidth(int32_t height);
 // Places the width x height RGBA picture in the middle of a frameWidth x
 // height frame with black (opaque) bars left and right.
 void pillarbox(const uint8_t* picture, int32_t width, int32_t height, int32_t frameWidth, uint8_t* frame);
-
-// Reads the frame just drawn as top-down RGBA at out's size into `picture`,
-// through `scratch` (render-size bytes) when supersampling.
-void readOutputPicture(const OutputSize& out, std::vector<uint8_t>& scratch, uint8_t* picture);

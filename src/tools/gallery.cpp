@@ -69,7 +69,9 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
                const OutputSize& out) {
     const std::vector<uint32_t> times = requested.empty() ? defaultGalleryTimes() : requested;
     const bool reduced = out.supersample > 1;
-    if (const int code = startHeadlessShowInto(dir, out.request(out.bytes() + (reduced ? out.renderBytes() : 0))))
+    // Beside the pictures, the frame copy of frames drawn aside (8 bytes a pixel).
+    const uint64_t toolBytes = out.bytes() + (reduced ? out.renderBytes() : 0) + 2 * out.renderBytes();
+    if (const int code = startHeadlessShowInto(dir, out.request(toolBytes)))
         return code;
     std::string error;
     const int32_t columns = int32_t(times.size()) < kSheetColumns ? int32_t(times.size()) : kSheetColumns;
@@ -79,10 +81,14 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
     std::vector<uint8_t> sheet(size_t(sheetWidth) * size_t(sheetHeight) * 4, 24);
     std::vector<uint8_t> frame(out.bytes()), rendered(reduced ? out.renderBytes() : 0);
     int code = 0;
+    ReplayCursor cursor;  // ascending times of one scene share its replay
+    cursor.step = step;
     for (size_t i = 0; i < times.size() && code == 0; ++i) {
         const uint32_t t = times[i];
-        replayShowTo(t, step, false);
-        readOutputPicture(out, rendered, frame.data());
+        bool drewRandom = false;
+        captureShowFrame(cursor, t, i + 1 < times.size() ? times[i + 1] : kNoNextCapture,
+                         reduced ? rendered.data() : frame.data(), drewRandom);
+        if (reduced) boxReduce(rendered.data(), out.width, out.height, out.supersample, frame.data());
         const std::string path = (std::filesystem::path(dir) / galleryFileName(t)).string();
         if (!writePng(path, frame.data(), out.width, out.height, error)) {
             std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
@@ -90,6 +96,7 @@ int runGallery(const std::string& dir, const std::vector<uint32_t>& requested, u
             break;
         }
         std::printf("wrote %s\n", path.c_str());
+        std::fflush(stdout);  // each line whole, even when stdout is a file and a signal ends the run
         const int32_t left = 4 + int32_t(i % size_t(columns)) * (kThumbWidth + 4);
         const int32_t top = 4 + int32_t(i / size_t(columns)) * (kThumbHeight + kCaptionHeight + 4);
         placeThumbnail(frame, out.width, out.height, sheet, sheetWidth, left, top);

@@ -643,6 +643,7 @@ int runModelSheet(const std::string& dir, int32_t width, int32_t height) {
             std::printf("  %s: culled, up to %d see-through pixels of %d x %d (model %d, %s view)\n", family.name,
                         worst.pixels, width, height, family.frames[worst.frame].model,
                         kViewNames[int32_t(worst.view)]);
+        std::fflush(stdout);  // the lines of each family whole, even when a signal ends the run
     }
     if (code == 0) {
         if (writeImagesSheet(dir, error)) {

@@ -16,8 +16,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/gl.h"
+#include "platform/outputFile.h"
 #include "tools/frameCapture.h"
 #include "shell/headlessShow.h"
 
@@ -119,23 +121,147 @@ int finishEncoder(Encoder& encoder) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-void removePartialOutput(const ExportRequest& request) {
-    if (containerFor(request.path) != ExportContainer::PngSequence) {
-        std::remove(request.path.c_str());
-        return;
-    }
-    // A PNG sequence: remove the frames this run wrote.
-    const uint64_t frames = firstFrameAtOrAfter(request.rate, request.endMs) -
-                            firstFrameAtOrAfter(request.rate, request.startMs);
-    for (uint64_t k = 1; k <= frames; ++k) std::remove(framePath(request.path, uint32_t(k)).c_str());
+// Where the encoder writes until the export is complete.
+struct ExportOutput {
+    std::string encoderPath;  // the name ffmpeg is given
+    std::string staging;      // a temporary file or folder of this run ("" when written directly)
+    std::string target;       // the video the temporary file becomes (links followed)
+    bool sequence = false;
+};
+
+std::string folderPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
-bool outputWritable(const std::string& path, std::string& error) {
-    std::filesystem::path dir = std::filesystem::path(path).parent_path();
-    if (dir.empty()) dir = ".";
-    if (access(dir.c_str(), W_OK) != 0) {
-        error = "cannot write into " + dir.string() + ": " + std::strerror(errno);
+std::string namePart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Refuses, before anything is loaded, what the export cannot write: a
+// folder, a folder that takes no new file.
+bool checkExportOutput(const ExportRequest& request, std::string& error) {
+    if (containerFor(request.path) == ExportContainer::PngSequence) {
+        const std::string folder = folderPart(request.path);
+        if (access(folder.c_str(), W_OK) == 0) return true;
+        error = "cannot write into " + folder + ": " + std::strerror(errno);
         return false;
+    }
+    return checkWritable(request.path, error);
+}
+
+// Creates the temporary file or staging folder the encoder writes.
+bool prepareExportOutput(const ExportRequest& request, ExportOutput& out, std::string& error) {
+    out = ExportOutput{};
+    if (containerFor(request.path) == ExportContainer::PngSequence) {
+        std::string folder = folderPart(request.path) + "/.export.XXXXXX";
+        if (!mkdtemp(folder.data())) {
+            error = "cannot write into " + folderPart(request.path) + ": " + std::strerror(errno);
+            return false;
+        }
+        out.sequence = true;
+        out.staging = folder;
+        out.encoderPath = folder + "/" + namePart(request.path);
+        return true;
+    }
+    OutputTarget target;
+    if (!resolveOutput(request.path, target, error)) return false;
+    out.target = target.path;
+    if (target.kind == OutputKind::Direct) {
+        out.encoderPath = target.path;  // a device or FIFO takes the stream as it comes
+        return true;
+    }
+    // The extension stays last so ffmpeg picks the container from it.
+    const int fd = makeTemporaryBeside(target.path, request.path.substr(request.path.rfind('.')), out.staging);
+    if (fd < 0) {
+        error = writeError(request.path, errno);
+        return false;
+    }
+    close(fd);
+    out.encoderPath = out.staging;
+    return true;
+}
+
+// Removes what this run wrote and nothing else: its temporary file, or its
+// staging folder with the frames in it.
+void discardExportOutput(const ExportOutput& out) {
+    if (out.staging.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(out.staging, ignored);
+}
+
+// Puts the finished export in place: renames the video over the target, or
+// moves each frame of the sequence over its name.
+bool finishExportOutput(const ExportRequest& request, const ExportOutput& out, uint64_t frames, std::string& error) {
+    if (!out.sequence) {
+        if (out.staging.empty() || std::rename(out.staging.c_str(), out.target.c_str()) == 0) return true;
+        error = writeError(request.path, errno);
+        discardExportOutput(out);
+        return false;
+    }
+    bool ok = true;
+    for (uint64_t k = 1; k <= frames && ok; ++k)
+        ok = installFile(framePath(out.encoderPath, uint32_t(k)), framePath(request.path, uint32_t(k)), error);
+    discardExportOutput(out);
+    return ok;
+}
+
+// Decodes the first second of the music with ffmpeg: whether the encoder
+// can take it, and if not, ffmpeg's first line of complaint.
+bool musicDecodes(const std::string& path, std::string& reason) {
+    int fds[2];
+    if (pipe(fds) != 0) return true;  // let the encoder judge
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return true;
+    }
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        execlp("ffmpeg", "ffmpeg", "-hide_banner", "-loglevel", "error", "-i", path.c_str(), "-t", "1", "-f",
+               "null", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    text = text.substr(0, text.find('\n'));
+    if (text.rfind("[", 0) == 0 && text.find("] ") != std::string::npos) text = text.substr(text.find("] ") + 2);
+    const std::string prefix = path + ": ";
+    if (text.rfind(prefix, 0) == 0) text = text.substr(prefix.size());
+    reason = "cannot play \"" + path + "\" (" + (text.empty() ? "ffmpeg cannot decode it" : text) + ")";
+    return false;
+}
+
+// Whether the export lays in music; prints the live show's one-line
+// warnings (no usable music: the video is silent; a short one repeats).
+bool chooseMusic(ExportRequest& request) {
+    if (containerFor(request.path) == ExportContainer::PngSequence) return false;
+    std::string problem = musicFileProblem(request.musicPath.c_str());
+    if (problem.empty()) musicDecodes(request.musicPath, problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "audio: %s; the video will be silent\n", problem.c_str());
+        return false;
+    }
+    const double seconds = musicFileSeconds(request.musicPath.c_str());
+    const std::string note = shortMusicNote(request.musicPath.c_str(), seconds);
+    if (!note.empty()) {
+        std::fprintf(stderr, "audio: %s\n", note.c_str());
+        request.musicLoopSeconds = seconds;
     }
     return true;
 }
@@ -311,8 +437,10 @@ std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool with
     }
     if (withMusic) {
         char start[32], span[32];
-        std::snprintf(start, sizeof start, "%.6f", firstFrameSeconds);
+        std::snprintf(start, sizeof start, "%.6f", musicPositionFor(firstFrameSeconds, request.musicLoopSeconds));
         std::snprintf(span, sizeof span, "%.6f", spanSeconds);
+        // Music shorter than the show repeats from its start, as it does live.
+        if (request.musicLoopSeconds > 0.0) args.insert(args.end(), {"-stream_loop", "-1"});
         args.insert(args.end(), {"-ss", start, "-t", span, "-i", request.musicPath});
     }
     // Frames arrive as OpenGL reads them, bottom row first.
@@ -326,10 +454,17 @@ std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool with
     return args;
 }
 
-int exportVideo(const ExportRequest& request) {
+int exportVideo(const ExportRequest& asked) {
+    ExportRequest request = asked;
     std::string error;
-    if (containerFor(request.path) == ExportContainer::Unknown) {
+    const ExportContainer container = containerFor(request.path);
+    if (container == ExportContainer::Unknown) {
         std::fprintf(stderr, "dravonteks: --export writes .mp4, .mkv or a %%d.png sequence, not '%s'\n",
+                     request.path.c_str());
+        return 2;
+    }
+    if (container == ExportContainer::PngSequence && folderPart(request.path).find("%d") != std::string::npos) {
+        std::fprintf(stderr, "dravonteks: --export: the %%d of a PNG sequence belongs in the file name, not '%s'\n",
                      request.path.c_str());
         return 2;
     }
@@ -343,37 +478,50 @@ int exportVideo(const ExportRequest& request) {
                      request.size.width, request.size.height);
         return 2;
     }
+    const uint64_t first = firstFrameAtOrAfter(request.rate, request.startMs);
+    const uint64_t end = firstFrameAtOrAfter(request.rate, request.endMs);
+    const uint64_t total = end - first;
+    if (total == 0) {
+        std::fprintf(stderr, "dravonteks: no frame of a %u/%u fps export falls between %.3f s and %.3f s; "
+                             "choose a longer span\n",
+                     request.rate.num, request.rate.den, request.startMs / 1000.0, request.endMs / 1000.0);
+        return 2;
+    }
     if (!programOnPath("ffmpeg")) {
         std::fprintf(stderr, "dravonteks: ffmpeg is not installed (apt-get install ffmpeg)\n");
         return 1;
     }
-    if (!outputWritable(request.path, error)) {
+    if (!checkExportOutput(request, error)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return 1;
     }
-    const uint64_t first = firstFrameAtOrAfter(request.rate, request.startMs);
-    const uint64_t end = firstFrameAtOrAfter(request.rate, request.endMs);
-    const uint64_t total = end - first;
     const double spanSeconds = frameSeconds(request.rate, end) - frameSeconds(request.rate, first);
-    const bool withMusic = containerFor(request.path) != ExportContainer::PngSequence &&
-                           access(request.musicPath.c_str(), R_OK) == 0;
-    if (!withMusic && containerFor(request.path) != ExportContainer::PngSequence)
-        std::fprintf(stderr, "dravonteks: no \"%s\" here; the video will be silent\n", request.musicPath.c_str());
+    const bool withMusic = chooseMusic(request);
 
     const size_t videoFrameBytes = size_t(exportFrameWidth(request)) * size_t(request.size.height) * 4;
     const uint64_t toolBytes = 2 * request.size.renderBytes() + 3 * videoFrameBytes + request.size.bytes();
+    signal(SIGPIPE, SIG_IGN);  // a dying encoder must not kill us before we clean up
+    interruptSignal = 0;
+    catchInterrupts();  // from here on a signal ends the export through the cleanup below
     bool refused = false;
     if (!startHeadlessShow(error, nullptr, request.size.request(toolBytes), &refused)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return refused ? 2 : 1;
     }
-    signal(SIGPIPE, SIG_IGN);  // a dying encoder must not kill us before we clean up
-    interruptSignal = 0;
-    catchInterrupts();
-    Encoder encoder;
-    if (!startEncoder(ffmpegArguments(request, withMusic, frameSeconds(request.rate, first), spanSeconds),
-                      encoder, error)) {
+    ExportOutput output;
+    if (!interruptSignal && !prepareExportOutput(request, output, error)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        stopHeadlessShow();
+        return 1;
+    }
+    ExportRequest encoded = request;
+    encoded.path = output.encoderPath;
+    Encoder encoder;
+    if (!interruptSignal &&
+        !startEncoder(ffmpegArguments(encoded, withMusic, frameSeconds(request.rate, first), spanSeconds), encoder,
+                      error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+        discardExportOutput(output);
         stopHeadlessShow();
         return 1;
     }
@@ -383,7 +531,7 @@ int exportVideo(const ExportRequest& request) {
     auto writing = started;
     bool ok = true;
     uint64_t written = 0;
-    {
+    if (!interruptSignal) {
         FramePipe pipe(encoder.input, videoFrameBytes);
         ReadbackRing readback(request);
         // Hands the oldest frame read back to the encoder's pipe.
@@ -413,13 +561,17 @@ int exportVideo(const ExportRequest& request) {
         if (!ok && !interruptSignal)
             std::fprintf(stderr, "\ndravonteks: cannot pass frames to ffmpeg: %s", std::strerror(pipe.writeErrno()));
     }
+    const char* untouched = output.encoderPath.empty() ? "; nothing was written"
+                            : output.staging.empty()    ? ""
+                                                        : "; what was there is untouched";
     if (interruptSignal) {
+        stopEncoder(encoder);
         stopHeadlessShow();
-        std::fprintf(stderr, "\ndravonteks: export interrupted (%s) after %llu of %llu frames; stopped ffmpeg "
-                             "and removed the partial output %s\n",
+        discardExportOutput(output);
+        std::fprintf(stderr, "\ndravonteks: export interrupted (%s) after %llu of %llu frames; stopped ffmpeg and "
+                             "removed its unfinished output%s\n",
                      strsignal(interruptSignal), static_cast<unsigned long long>(written),
-                     static_cast<unsigned long long>(total), request.path.c_str());
-        removePartialOutput(request);
+                     static_cast<unsigned long long>(total), untouched);
         return 128 + interruptSignal;
     }
     const int status = finishEncoder(encoder);
@@ -427,9 +579,13 @@ int exportVideo(const ExportRequest& request) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
     std::fprintf(stderr, "\n");
     if (!ok || status != 0) {
-        std::fprintf(stderr, "dravonteks: ffmpeg failed (exit %d)%s; removed the partial output\n", status,
-                     status == 127 ? ", it could not be started" : "");
-        removePartialOutput(request);
+        std::fprintf(stderr, "dravonteks: ffmpeg failed (exit %d)%s; removed its unfinished output%s\n", status,
+                     status == 127 ? ", it could not be started" : "", untouched);
+        discardExportOutput(output);
+        return 1;
+    }
+    if (!finishExportOutput(request, output, total, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return 1;
     }
     std::fprintf(stderr, "export: %llu frames in %.1f s, %.2fx real time -> %s\n",

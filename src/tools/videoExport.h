@@ -27,6 +27,9 @@ struct ExportRequest {
     uint32_t startMs = 0;
     uint32_t endMs = 200000;
     std::string musicPath = "track.mp3";
+    // The music's length when it is shorter than the show: like the live
+    // show's, it then repeats from the start (0: it lasts the show).
+    double musicLoopSeconds = 0.0;
     OutputSize size;         // the picture's size and supersampling
     bool pillarbox = false;  // the picture centred in a 16:9 frame of its height
 };
@@ -44,6 +47,9 @@ ExportContainer containerFor(const std::string& path);
 std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool withMusic,
                                          double firstFrameSeconds, double spanSeconds);
 
-// Renders and encodes; returns the process exit code. On failure the
-// partial output is removed.
+// Renders and encodes; returns the process exit code. The encoder writes
+// beside the target (a temporary file, or a staging folder for a PNG
+// sequence) and the result replaces the target only when the export is
+// complete; a stopped or failed export removes only what it wrote. A device
+// or FIFO is written directly. A span that holds no frame is refused (2).
 int exportVideo(const ExportRequest& request);

@@ -1,0 +1,260 @@
+// Careless and hostile use of the program: odd output paths, exports that
+// are stopped or cannot be made, unusable music, a stalled process, a
+// display without OpenGL. Nothing is lost and nothing hangs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runProgram.h"
+#include "testFolder.h"
+
+namespace {
+
+std::string freshFolder(const std::string& name) {
+    const std::string dir = testFolder() + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+mode_t typeOf(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+bool isPng(const std::string& bytes) { return bytes.compare(0, 4, "\x89PNG") == 0; }
+
+// Seconds a shell script takes.
+double timed(const std::string& script, std::string* output = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = capture(script);
+    if (output) *output = text;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// --frame --out at every kind of name: the picture goes where the name
+// leads, the name keeps its kind, a folder is refused.
+TEST(BadInput, FrameOutputAtEveryKindOfName) {
+    const std::string dir = freshFolder("frame-paths");
+    const std::string longName(250, 'n');  // + ".png": 254 characters, legal
+    ASSERT_EQ(system(("cd " + dir + " && mkfifo pipe.png && ln -s target.png link.png && mkdir folder.png && "
+                      "echo old > existing.png").c_str()), 0);
+    const bool devices = system(("mknod " + dir + "/null c 1 3 2>/dev/null").c_str()) == 0;
+    struct Case {
+        std::string name, arrives;  // where the PNG must be ("" for nowhere to look)
+        mode_t type;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"existing.png", "existing.png", S_IFREG, 0, "wrote"},
+        {"link.png", "target.png", S_IFLNK, 0, "wrote"},
+        {"pipe.png", "from-pipe.png", S_IFIFO, 0, "wrote"},
+        {longName + ".png", longName + ".png", S_IFREG, 0, "wrote"},
+        {"folder.png", "", S_IFDIR, 1, "Is a directory"},
+        {"null", "", S_IFCHR, 0, "wrote"},
+    };
+    for (const Case& c : cases) {
+        if (c.name == "null" && !devices) {
+            std::printf("skipped the device case: mknod is not permitted here\n");
+            continue;
+        }
+        const std::string reader = c.type == S_IFIFO ? "timeout 20 cat pipe.png > from-pipe.png & " : "";
+        const std::string out = capture("cd " + dir + " && { " + reader + binary() + " --frame 1 --step 1000 --out '" +
+                                        c.name + "' 2>&1; echo \"exit $?\"; wait; }");
+        EXPECT_NE(out.find("exit " + std::to_string(c.exitCode)), std::string::npos) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+        if (!c.arrives.empty()) {
+            EXPECT_TRUE(isPng(readFile(dir + "/" + c.arrives))) << c.name;
+        }
+        EXPECT_EQ(typeOf(dir + "/" + c.name), c.type) << c.name;
+    }
+    EXPECT_EQ(capture("ls -A " + dir + " | grep '^\\.'"), "") << "no temporary file left";
+}
+
+// What an export writes beside its target until it is complete: a folder is
+// refused, a span without a frame is refused, a stopped export (at the
+// replay, at the encoding, before any frame of a sequence) leaves every
+// file that was there as it was.
+TEST(BadInput, ExportsKeepWhatTheyDidNotWrite) {
+    const std::string dir = freshFolder("export-keeps");
+    ASSERT_EQ(system(("cd " + dir + " && mkdir dir.mp4 seq && echo keep > keep.mp4 && "
+                      "for i in 1 2 3 299 300; do echo old$i > seq/f$i.png; done").c_str()), 0);
+    std::string out;
+    EXPECT_EQ(run("--export dir.mp4 --end 1", &out, dir), 1) << out;
+    EXPECT_NE(out.find("Is a directory"), std::string::npos) << out;
+    EXPECT_EQ(typeOf(dir + "/dir.mp4"), mode_t(S_IFDIR));
+    for (const char* span : {"--start 199.99 --end 200", "--fps 1/3 --start 10 --end 11"}) {
+        EXPECT_EQ(run(std::string("--export empty.mp4 ") + span, &out, dir), 2) << span << ": " << out;
+        EXPECT_NE(out.find("no frame"), std::string::npos) << out;
+    }
+    // Each run is stopped once its stderr shows the stage.
+    const struct {
+        const char* args;
+        const char* stage;
+        const char* signal;
+    } stops[] = {
+        {"--export keep.mp4 --start 100 --end 110", "replaying", "TERM"},
+        {"--export keep.mp4 --start 13 --end 33", "frame [1-9]", "TERM"},
+        {"--export 'seq/f%d.png' --start 100 --end 110", "", "INT"},
+    };
+    for (const auto& s : stops) {
+        const std::string script = "cd " + dir + " && { " + binary() + " " + s.args + " 2>err.txt & pid=$!; " +
+                                   "for i in $(seq 900); do grep -q '" + s.stage + "' err.txt 2>/dev/null && break; " +
+                                   "sleep 0.1; done; kill -" + s.signal + " $pid; wait $pid; echo \"exit $?\"; }";
+        out = capture(script);
+        EXPECT_NE(out.find(std::string("exit ") + (s.signal[0] == 'T' ? "143" : "130")), std::string::npos)
+            << s.args << ": " << out << readFile(dir + "/err.txt");
+        EXPECT_NE(readFile(dir + "/err.txt").find("interrupted"), std::string::npos) << readFile(dir + "/err.txt");
+        EXPECT_EQ(readFile(dir + "/keep.mp4"), "keep\n") << s.args;
+        EXPECT_EQ(capture("cd " + dir + " && cat seq/f1.png seq/f2.png seq/f3.png seq/f299.png seq/f300.png"),
+                  "old1\nold2\nold3\nold299\nold300\n") << s.args;
+        EXPECT_EQ(capture("ls -A " + dir + " " + dir + "/seq | grep '^\\.'"), "") << "no temporary output left";
+    }
+}
+
+// Music the encoder cannot use gives a silent video with one line saying
+// why; music shorter than the span repeats, as in the live show.
+TEST(BadInput, UnusableMusicGivesASilentExport) {
+    const std::string dir = freshFolder("export-music");
+    const struct {
+        const char* name;
+        const char* make;  // shell text making track.mp3
+        const char* says;
+        bool audio;
+    } cases[] = {
+        {"folder", "mkdir track.mp3", "cannot open \"track.mp3\" (Is a directory); the video will be silent", false},
+        {"empty", ": > track.mp3", "cannot play \"track.mp3\" (the file is empty); the video will be silent", false},
+        {"corrupt", "head -c 40000 /dev/urandom > track.mp3", "the video will be silent", false},
+        {"short", "ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=440:duration=3 track.mp3",
+         "it repeats from the start", true},
+    };
+    for (const auto& c : cases) {
+        const std::string here = dir + "/" + c.name;
+        ASSERT_EQ(system(("mkdir -p " + here + " && cd " + here + " && " + c.make).c_str()), 0) << c.name;
+        std::string out;
+        ASSERT_EQ(run("--export v.mp4 --fps 10 --start 4 --end 5", &out, here), 0) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+        const std::string streams =
+            capture("ffprobe -v error -show_entries stream=codec_type,duration -of csv=p=0 " + here + "/v.mp4");
+        EXPECT_NE(streams.find("video,1.0"), std::string::npos) << c.name << ": " << streams;
+        EXPECT_EQ(streams.find(c.audio ? "audio,1.0" : "audio") != std::string::npos, c.audio)
+            << c.name << ": " << streams;
+    }
+}
+
+// The live show, offscreen, with SDL's disk audio driver (which, like a
+// real device, stops while the process is stopped): after a 3-second stall
+// the music is moved to the show time. The stall comes 7 s in, after the
+// loading screen's 5-second minimum.
+TEST(BadInput, MusicCatchesUpAfterAStall) {
+    const std::string dir = freshFolder("stall");
+    const std::string script = "cd " + binary().substr(0, binary().rfind('/')) +
+                               " && { SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir +
+                               "/audio.raw " + binary() + " --window --start 100 2>" + dir +
+                               "/err.txt & pid=$!; sleep 7; kill -STOP $pid; sleep 3; kill -CONT $pid; sleep 2; "
+                               "kill -TERM $pid; wait $pid; echo \"exit $?\"; }";
+    const std::string out = capture(script);
+    const std::string err = readFile(dir + "/err.txt");
+    EXPECT_NE(out.find("exit 0"), std::string::npos) << out << err;
+    double largest = 0;
+    for (size_t at = err.find("the music was "); at != std::string::npos; at = err.find("the music was ", at + 1))
+        largest = std::max(largest, std::stod(err.substr(at + 14)));
+    EXPECT_GT(largest, 2.5) << err;
+    EXPECT_LT(largest, 3.5) << err;
+    EXPECT_NE(err.find("s behind the show; moved it to 10"), std::string::npos) << err;
+}
+
+// Quitting on the loading screen does not wait for its 5-second minimum:
+// SIGTERM 1 s in (SDL turns it into a quit request) ends the show as soon
+// as loading is done.
+TEST(BadInput, QuittingWhileLoadingLeavesAtOnce) {
+    std::string out;
+    const double seconds = timed("{ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + binary() +
+                                     " --window 2>&1 & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
+                                     "echo \"exit $?\"; }",
+                                 &out);
+    EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+    EXPECT_LT(seconds, 4.5) << out;
+}
+
+// An X server without GLX: the reason on stderr and a failing exit at once,
+// whatever box is shown (nobody clicks it here).
+TEST(BadInput, NoOpenGlOnTheDisplayFailsAtOnce) {
+    if (system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    const std::string dir = freshFolder("no-glx");
+    const std::string script = "cd " + dir + " && { Xvfb -displayfd 3 -extension GLX -nolisten tcp 3>display "
+                               "2>/dev/null & x=$!; for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done; "
+                               "DISPLAY=:$(cat display) timeout -k 5 30 " + binary() + " --window 2>&1; echo \"exit $?\"; "
+                               "kill $x; wait $x; }";
+    std::string out;
+    const double seconds = timed(script, &out);
+    EXPECT_NE(out.find("exit 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("SetPixelFormat failed: "), std::string::npos) << out;
+    EXPECT_LT(seconds, 20) << out;
+}
+
+// Messages: which display could not be opened; an empty --json name; the
+// lines of an interrupted capture; a bench interrupted with no file open;
+// a resource dump on a full disk.
+TEST(BadInput, MessagesSayWhatHappened) {
+    std::string out;
+    EXPECT_EQ(run("--window", &out, "", "unset WAYLAND_DISPLAY SDL_VIDEODRIVER; DISPLAY=:99999 "), 1) << out;
+    EXPECT_NE(out.find("cannot open the display DISPLAY=':99999'"), std::string::npos) << out;
+    EXPECT_EQ(run("--window", &out, "", "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; "), 1) << out;
+    EXPECT_NE(out.find("DISPLAY and WAYLAND_DISPLAY are unset"), std::string::npos) << out;
+    EXPECT_EQ(run("--bench --json ''", &out), 2) << out;
+    EXPECT_NE(out.find("--json needs a file name"), std::string::npos) << out;
+
+    const std::string dir = freshFolder("messages");
+    capture("cd " + dir + " && { " + binary() + " --frame 1,199000 --out 'f%d.png' >out.txt 2>&1 & pid=$!; " +
+            "for i in $(seq 300); do [ -e f1.png ] && break; sleep 0.1; done; sleep 0.5; kill -TERM $pid; wait; }");
+    EXPECT_NE(readFile(dir + "/out.txt").find("wrote f1.png"), std::string::npos) << readFile(dir + "/out.txt");
+    capture("cd " + dir + " && { " + binary() + " --bench --json b.json >bench.txt 2>&1 & pid=$!; " +
+            "for i in $(seq 300); do grep -q 'bench: show' bench.txt && break; sleep 0.1; done; kill -TERM $pid; "
+            "wait; }");
+    EXPECT_EQ(readFile(dir + "/bench.txt").find("removed"), std::string::npos) << readFile(dir + "/bench.txt");
+
+    EXPECT_EQ(run("--dump-resources " + dir + "/dump", &out, "", "ulimit -f 64; "), 1) << out;
+    const size_t at = out.find("cannot write ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_NE(out.find(": File too large"), std::string::npos) << out;
+    const std::string failed = out.substr(at + 13, out.find(": File too large") - at - 13);
+    EXPECT_FALSE(std::filesystem::exists(failed)) << failed << " left partial";
+    EXPECT_EQ(capture("ls -A " + dir + "/dump | grep '^\\.'"), "") << "no temporary file left";
+}
+
+}  // namespace
+
+namespace {
+
+// Many capture times cost one replay per scene, and every file is the one a
+// capture of that time alone writes: times on the replay's grid and between
+// two of its steps, several in one scene, in scenes with insets, echoes,
+// particles and the end title's attribute pop.
+TEST(BadInput, ManyCaptureTimesEqualSingleCaptures) {
+    const std::string dir = freshFolder("many-times");
+    const std::vector<uint32_t> times = {6500,   6751,   40001,  40137,  41000,  95000,  95001,
+                                         146001, 146100, 150000, 172001, 172500, 193001, 195000};
+    std::string list, singles;
+    for (uint32_t t : times) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(t);
+        singles += binary() + " --frame " + std::to_string(t) + " --step 250 --out s%d.png >/dev/null && ";
+    }
+    std::string out;
+    ASSERT_EQ(run("--frame " + list + " --step 250 --out 'm%d.png'", &out, dir), 0) << out;
+    ASSERT_EQ(capture("cd " + dir + " && " + singles + "echo done"), "done\n");
+    for (uint32_t t : times) {
+        const std::string many = readFile(dir + "/m" + std::to_string(t) + ".png");
+        EXPECT_TRUE(isPng(many)) << t;
+        EXPECT_TRUE(many == readFile(dir + "/s" + std::to_string(t) + ".png")) << "show time " << t;
+    }
+}
+
+}  // namespace
