@@ -114,13 +114,13 @@ bool uploadFixedRange(int32_t first, int32_t last) {
     return true;
 }
 
-// Steps 2 to 4: the fixed texture numbers 1999..2061.
+// Steps 2 to 4: the fixed textures, tex::kFirstFixed onwards (assets/ids.h).
 bool loadLoadingPicture() { return uploadFixedRange(tex::kLoadingPicture, tex::kLoadingPicture) &&
                                  uploadFixedRange(tex::kCartridge, tex::kCartridge); }
 
 bool loadSkyAndSpaceTextures() {
     if (!uploadFixedRange(tex::kClouds, tex::kEnsign)) return false;
-    // The terrain is read from the same pixels that become texture 2011.
+    // The terrain is read from the same pixels that become tex::kLandscape.
     if (!decodeCatalogueImage(fixedTextureName(tex::kLandscape))) return false;
     if (bitmapWidth != terrainPictureSize || bitmapHeight != terrainPictureSize) {
         reportResourceError("is %d x %d pixels; the terrain needs %d x %d", bitmapWidth,

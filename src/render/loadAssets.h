@@ -4,7 +4,7 @@
 //   if (!loadAssets(error)) { fprintf(stderr, "%s\n", error.c_str()); exit(1); }
 //
 // In one fixed order it uploads every named texture under its fixed number
-// (1999..2061), parses every mesh and material list into its slot and
+// (tex::kFirstFixed onwards, named in assets/ids.h), parses every mesh and material list into its slot and
 // texture block, generates the procedural tables and compiles the display
 // lists, redrawing the loading screen 22 times with 2..33 blocks. The first
 // broken or missing resource stops loading; `error` then names it.
