@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "runProgram.h"
+
 #include "app/commandLine.h"
 #include "platform/frameScale.h"
 #include "platform/showClock.h"
@@ -215,27 +217,6 @@ TEST(RenderMemory, CheckedBeforeTheRun) {
 }
 
 // ---- The program at other sizes ------------------------------------------
-
-std::string binary() {
-    if (const char* path = std::getenv("DRAV_BINARY")) return path;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "./dravonteks";
-    std::string dir(self, size_t(n));
-    dir = dir.substr(0, dir.rfind('/'));
-    return dir.substr(0, dir.rfind('/')) + "/dravonteks";
-}
-
-int run(const std::string& args, std::string* output = nullptr) {
-    FILE* pipe = popen((binary() + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    std::string text;
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Picture {
     int32_t width = 0, height = 0;
