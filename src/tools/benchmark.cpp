@@ -93,6 +93,20 @@ std::string number(double v) {
     return text;
 }
 
+// Frame times in the JSON's per-frame list: a hundredth of a millisecond.
+std::string shortNumber(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", std::isfinite(v) ? v : 0.0);
+    return text;
+}
+
+// The show time of a scene's slowest frame (0 without frames).
+uint32_t worstFrameAt(const SceneTiming& s) {
+    if (s.frameMs.empty() || s.frameAt.size() != s.frameMs.size()) return 0;
+    const auto worst = std::max_element(s.frameMs.begin(), s.frameMs.end());
+    return s.frameAt[size_t(worst - s.frameMs.begin())];
+}
+
 }  // namespace
 
 bool parseStepSchedule(const std::string& text, StepSchedule& schedule) {
@@ -191,7 +205,10 @@ std::string benchJson(const BenchReport& report) {
              ", \"ratio_to_reference\": " + number(report.referenceMs > 0 ? st.median / report.referenceMs : 0.0);
         if (i < report.composedScenes.size())
             j += ", \"median_ms_800x600\": " + number(frameStats(report.composedScenes[i].frameMs).median);
-        j += "}";
+        j += ", \"worst_at_ms\": " + std::to_string(worstFrameAt(s)) + ",\n     \"frame_times\": [";
+        for (size_t k = 0; k < s.frameMs.size() && k < s.frameAt.size(); ++k)
+            j += (k ? ", [" : "[") + std::to_string(s.frameAt[k]) + ", " + shortNumber(s.frameMs[k]) + "]";
+        j += "]}";
     }
     j += "\n  ]\n}\n";
     return j;
