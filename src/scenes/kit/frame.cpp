@@ -232,7 +232,18 @@ void endSilhouettePass(int32_t copyX, int32_t copyY) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, GLuint(tex::kBlankFrame));
     const int32_t size = scaledPixels(kCopySize);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaledPixels(copyX), scaledPixels(copyY), size, size, 0);
+    // Once the texture is RGBA8 at the copy's size the copy goes into it:
+    // specifying it anew every frame would have the driver allocate a
+    // fresh image (and wait for the old one) for the same texels.
+    GLint format = 0, width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (format == GL_RGBA8 && width == size && height == size) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, scaledPixels(copyX), scaledPixels(copyY), size, size);
+    } else {
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaledPixels(copyX), scaledPixels(copyY), size, size, 0);
+    }
 }
 
 void beginViewToTexture() { resizeView(scaledPixels(kCopySize), scaledPixels(kCopySize)); }
