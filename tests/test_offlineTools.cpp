@@ -143,7 +143,7 @@ TEST(Bench, StatisticsAndJsonKeys) {
     BenchReport report;
     report.renderer = "test \"gpu\"";
     report.referenceMs = 2.0;
-    report.scenes.push_back({"satellite orbit", 0, {4, 9.5, 4}, {1, 17, 33}});
+    report.scenes.push_back({"satellite orbit", 0, {4, 9, 4}, {1, 17, 33}});
     const std::string json = benchJson(report);
     for (const char* key : {"\"renderer\"", "\"threads\"", "\"step_ms\"", "\"load_ms\"", "\"peak_rss_mb\"",
                             "\"reference_ms\"", "\"scenes\"", "\"name\"", "\"start_ms\"", "\"frames\"",
@@ -155,7 +155,11 @@ TEST(Bench, StatisticsAndJsonKeys) {
     EXPECT_NE(json.find("\"frames_over_refresh\": 0,"), std::string::npos) << "4 ms frames are within a refresh";
     EXPECT_NE(json.find("\\\"gpu\\\""), std::string::npos);
     EXPECT_NE(json.find("\"worst_at_ms\": 17,"), std::string::npos) << "the slowest frame's show time";
-    EXPECT_NE(json.find("\"frame_times\": [[1, 4.00], [17, 9.50], [33, 4.00]]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"frame_times\": [[1, 4.00], [17, 9.00], [33, 4.00]]"), std::string::npos) << json;
+    // The table gives median, p95 and worst frame as multiples of the reference.
+    const std::string table = benchTable(report);
+    EXPECT_NE(table.find("x ref    p95 x    max x"), std::string::npos) << table;
+    EXPECT_NE(table.find("2.0      4.5      4.5\n"), std::string::npos) << table;
 }
 
 // Every schedule runs its frames forward in time; a stall schedule gives

@@ -31,7 +31,8 @@ double millisecondsSince(Clock::time_point start) {
 
 // A clear and one full-screen quad with a 512 x 512 texture: the cheapest
 // frame that still touches every pixel, as a yardstick for this machine.
-double referenceFrameMs() {
+// Appends the time of each of its runs to `ms`.
+void timeReferenceFrames(std::vector<double>& ms) {
     constexpr int32_t kRuns = 200;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -44,7 +45,6 @@ double referenceFrameMs() {
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex::kLoadingPicture);
-    std::vector<double> ms;
     for (int32_t i = 0; i < kRuns; ++i) {
         const auto start = Clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -57,7 +57,6 @@ double referenceFrameMs() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
-    return frameStats(ms).median;
 }
 
 double peakResidentMb() {
@@ -223,16 +222,20 @@ std::string sceneRows(const std::vector<SceneTiming>& scenes, double limitMs, do
     char line[256];
     char over[32];
     std::snprintf(over, sizeof over, "> %.1f ms", limitMs);
-    std::snprintf(line, sizeof line, "%-22s %8s %6s %10s %9s %9s %9s %10s %8s\n", "scene", "start", "frames",
-                  "median ms", "p95 ms", "max ms", "fps", over, "x ref");
+    std::snprintf(line, sizeof line, "%-22s %8s %6s %10s %9s %9s %9s %10s %8s %8s %8s\n", "scene", "start", "frames",
+                  "median ms", "p95 ms", "max ms", "fps", over, "x ref", "p95 x", "max x");
     std::string t = line;
     for (const SceneTiming& s : scenes) {
         const FrameStats st = frameStats(s.frameMs);
-        char ratio[32] = "-";
-        if (referenceMs > 0) std::snprintf(ratio, sizeof ratio, "%.1f", st.median / referenceMs);
-        std::snprintf(line, sizeof line, "%-22s %8.1f %6zu %10.2f %9.2f %9.2f %9.1f %10zu %8s\n", s.name.c_str(),
-                      s.startMs / 1000.0, s.frameMs.size(), st.median, st.p95, st.max,
-                      st.median > 0 ? 1000.0 / st.median : 0.0, framesOver(s.frameMs, limitMs), ratio);
+        // Median, p95 and worst frame as multiples of the reference frame.
+        char ratio[3][32] = {"-", "-", "-"};
+        const double figures[3] = {st.median, st.p95, st.max};
+        for (int32_t i = 0; i < 3 && referenceMs > 0; ++i)
+            std::snprintf(ratio[i], sizeof ratio[i], "%.1f", figures[i] / referenceMs);
+        std::snprintf(line, sizeof line, "%-22s %8.1f %6zu %10.2f %9.2f %9.2f %9.1f %10zu %8s %8s %8s\n",
+                      s.name.c_str(), s.startMs / 1000.0, s.frameMs.size(), st.median, st.p95, st.max,
+                      st.median > 0 ? 1000.0 / st.median : 0.0, framesOver(s.frameMs, limitMs), ratio[0], ratio[1],
+                      ratio[2]);
         t += line;
     }
     return t;
@@ -491,8 +494,14 @@ int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, int3
             return 1;
         }
     }
-    report.referenceMs = referenceFrameMs();
+    // The yardstick is timed before and after the scenes and its median
+    // taken over both: a machine that speeds up or slows down during the
+    // run moves it less than a single batch would.
+    std::vector<double> referenceMs;
+    timeReferenceFrames(referenceMs);
     timeSchedule(schedule, report.scenes);
+    timeReferenceFrames(referenceMs);
+    report.referenceMs = frameStats(referenceMs).median;
     report.peakRssMb = peakResidentMb();
     stopHeadlessShow();
 
