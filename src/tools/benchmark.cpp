@@ -86,16 +86,11 @@ uint32_t nextInterval(uint32_t& state) {
 constexpr uint32_t kStallMs = 10000;
 constexpr uint32_t kStallStepMs = 16;
 
-std::string number(double v) {
+// A JSON number with `places` decimals (0 for what is not finite); the
+// per-frame list keeps two, a hundredth of a millisecond.
+std::string number(double v, int32_t places = 4) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.4f", std::isfinite(v) ? v : 0.0);
-    return text;
-}
-
-// Frame times in the JSON's per-frame list: a hundredth of a millisecond.
-std::string shortNumber(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", std::isfinite(v) ? v : 0.0);
+    std::snprintf(text, sizeof text, "%.*f", places, std::isfinite(v) ? v : 0.0);
     return text;
 }
 
@@ -206,7 +201,7 @@ std::string benchJson(const BenchReport& report) {
             j += ", \"median_ms_800x600\": " + number(frameStats(report.composedScenes[i].frameMs).median);
         j += ", \"worst_at_ms\": " + std::to_string(worstFrameAt(s)) + ",\n     \"frame_times\": [";
         for (size_t k = 0; k < s.frameMs.size() && k < s.frameAt.size(); ++k)
-            j += (k ? ", [" : "[") + std::to_string(s.frameAt[k]) + ", " + shortNumber(s.frameMs[k]) + "]";
+            j += (k ? ", [" : "[") + std::to_string(s.frameAt[k]) + ", " + number(s.frameMs[k], 2) + "]";
         j += "]}";
     }
     j += "\n  ]\n}\n";
