@@ -1,6 +1,6 @@
 // assetFixture: the show's assets, loaded once per test process.
 //
-//   TEST_F(AssetTest, Something) { ... meshTriangleCount[3] ... glCallList(499) ... }
+//   TEST_F(AssetTest, Something) { ... assets.meshes.triangleCount[3] ... glCallList(499) ... }
 //
 // Opens the headless display (glTestEnv.h) and runs loadAssets the first
 // time a test asks for it; later tests reuse the loaded store, textures and

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/gl.h"
@@ -42,4 +44,13 @@ inline Rgba framePixel(int x, int y) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2], p[3]};
+}
+
+// An FNV-1a hash of the whole frame, alpha included, at the frame's size.
+inline uint64_t frameHash() {
+    std::vector<uint8_t> rgba(size_t(renderFrameWidth()) * size_t(renderFrameHeight()) * 4);
+    readFrameRgbaBottomUp(rgba.data());
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : rgba) h = (h ^ b) * 1099511628211ull;
+    return h;
 }

@@ -13,6 +13,7 @@
 #include "math/random.h"
 #include "platform/showClock.h"
 #include "render/particles.h"
+#include "math/showState.h"
 
 class SceneTest : public GlTest {
 protected:
@@ -25,8 +26,8 @@ protected:
     void TearDown() override { setShowRandState(generator); }
     // One frame of a scene at scene time t, the previous frame at `last`.
     static void frame(void (*scene)(), int32_t t, int32_t last) {
-        sceneTime = t;
-        lastSceneTime = last;
+        show.clock.sceneTime = t;
+        show.clock.lastSceneTime = last;
         scene();
     }
 

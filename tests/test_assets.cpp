@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/materials.h"
 #include "assets/meshLoaders.h"
 #include "assets/meshStore.h"
@@ -129,10 +130,10 @@ constexpr int32_t kList = 40;
 // slots hold loaded models when the assets are in).
 class FlatSlotGuard {
 public:
-    explicit FlatSlotGuard(int32_t slot) : slot_(slot), mesh_(flatMeshes[slot]), list_(materialTable[slot]) {}
+    explicit FlatSlotGuard(int32_t slot) : slot_(slot), mesh_(assets.meshes.flat[slot]), list_(assets.materials[slot]) {}
     ~FlatSlotGuard() {
-        flatMeshes[slot_] = mesh_;
-        materialTable[slot_] = list_;
+        loadingAssets().meshes.flat[slot_] = mesh_;
+        loadingAssets().materials[slot_] = list_;
     }
 
 private:
@@ -143,12 +144,12 @@ private:
 
 // A triangle fan over `count` triangles with vertices 0..count+1, in slot kSlot.
 void fillSlot(int32_t slot, int32_t triangles) {
-    meshTriangleCount[slot] = triangles;
-    meshVertexCount[slot] = triangles + 2;
+    loadingAssets().meshes.triangleCount[slot] = triangles;
+    loadingAssets().meshes.vertexCount[slot] = triangles + 2;
     for (int32_t i = 0; i < triangles; ++i) {
-        meshTriangles[slot][i][0] = uint16_t(i);
-        meshTriangles[slot][i][1] = uint16_t(i + 1);
-        meshTriangles[slot][i][2] = uint16_t(i + 2);
+        loadingAssets().meshes.triangles[slot][i][0] = uint16_t(i);
+        loadingAssets().meshes.triangles[slot][i][1] = uint16_t(i + 1);
+        loadingAssets().meshes.triangles[slot][i][2] = uint16_t(i + 2);
     }
 }
 
@@ -355,13 +356,13 @@ TEST(LoadIndexedMesh, ReadsTheVertexRecordAsXZY) {
     const Bytes mesh = makeMesh16({{0x0100, 0x0200, 0x0300, 0x40, 0x80}}, {});
     openBytes(mesh);
     ASSERT_TRUE(loadIndexedMesh(kSlot, 256.0f, 0, 0, 0));
-    EXPECT_EQ(meshVertexCount[kSlot], 1);
-    EXPECT_EQ(meshTriangleCount[kSlot], 0);
-    EXPECT_FLOAT_EQ(meshPositions[kSlot][0][0], 1.0f);
-    EXPECT_FLOAT_EQ(meshPositions[kSlot][0][1], 3.0f);
-    EXPECT_FLOAT_EQ(meshPositions[kSlot][0][2], 2.0f);
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][0][0], 0.25f);
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][0][1], 0.5f);
+    EXPECT_EQ(assets.meshes.vertexCount[kSlot], 1);
+    EXPECT_EQ(assets.meshes.triangleCount[kSlot], 0);
+    EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][0][0], 1.0f);
+    EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][0][1], 3.0f);
+    EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][0][2], 2.0f);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][0][0], 0.25f);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][0][1], 0.5f);
 }
 
 TEST(LoadMeshes, CoordinatesAreUnsignedIndexedAndSignedFlat) {
@@ -370,11 +371,11 @@ TEST(LoadMeshes, CoordinatesAreUnsignedIndexedAndSignedFlat) {
     const Bytes mesh = makeMesh16({{0xFFFF, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}, {{0, 1, 2}});
     openBytes(mesh);
     ASSERT_TRUE(loadIndexedMesh(kSlot, 4.0f, 0, 0, 0));
-    EXPECT_FLOAT_EQ(meshPositions[kSlot][0][0], 65535.0f / 4.0f);
+    EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][0][0], 65535.0f / 4.0f);
     openBytes(mesh);
     ASSERT_TRUE(loadFlatMesh(5, 4.0f, 0, 0, 0));
     EXPECT_EQ(flatTriangleCount(5), 1);
-    EXPECT_FLOAT_EQ(flatMeshes[5].triangles[0].corner[0].x, -0.25f);
+    EXPECT_FLOAT_EQ(assets.meshes.flat[5].triangles[0].corner[0].x, -0.25f);
 }
 
 TEST(LoadIndexedMesh, CentresOnlyAxesWhoseFlagIsOne) {
@@ -392,11 +393,11 @@ TEST(LoadIndexedMesh, CentresOnlyAxesWhoseFlagIsOne) {
     for (const auto& c : cases) {
         openBytes(mesh);
         ASSERT_TRUE(loadIndexedMesh(kSlot, 1.0f, c.fx, c.fy, c.fz));
-        EXPECT_FLOAT_EQ(meshPositions[kSlot][0][0], c.x0);
-        EXPECT_FLOAT_EQ(meshPositions[kSlot][0][1], c.y0);
-        EXPECT_FLOAT_EQ(meshPositions[kSlot][0][2], c.z0);
+        EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][0][0], c.x0);
+        EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][0][1], c.y0);
+        EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][0][2], c.z0);
     }
-    EXPECT_FLOAT_EQ(meshPositions[kSlot][1][2], 2.0f);  // 6 - 4 on the centred z axis
+    EXPECT_FLOAT_EQ(assets.meshes.positions[kSlot][1][2], 2.0f);  // 6 - 4 on the centred z axis
 }
 
 TEST(LoadFlatMesh, AllNegativeAxisKeepsTheMaximumAtZero) {
@@ -409,7 +410,7 @@ TEST(LoadFlatMesh, AllNegativeAxisKeepsTheMaximumAtZero) {
                                   {{0, 1, 2}});
     openBytes(mesh);
     ASSERT_TRUE(loadFlatMesh(5, 1.0f, 1, 1, 0));
-    const FlatTriangle& r = flatMeshes[5].triangles[0];
+    const FlatTriangle& r = assets.meshes.flat[5].triangles[0];
     EXPECT_FLOAT_EQ(r.corner[0].x, -3.0f);
     EXPECT_FLOAT_EQ(r.corner[1].x, 1.0f);
     EXPECT_FLOAT_EQ(r.corner[0].y, -1.0f);
@@ -425,7 +426,7 @@ TEST(LoadFlatMesh, CornerNormalsAreSmoothAcrossSharedVertices) {
         {{0, 0, 0, 0, 0}, {0, 10, 0, 0, 0}, {10, 0, 0, 0, 0}, {0, 0, 10, 0, 0}}, {{0, 1, 2}, {1, 0, 3}});
     openBytes(mesh);
     ASSERT_TRUE(loadFlatMesh(5, 1.0f, 0, 0, 0));
-    const FlatTriangle& first = flatMeshes[5].triangles[0];
+    const FlatTriangle& first = assets.meshes.flat[5].triangles[0];
     const float* shared = first.normal[0];
     const float* own = first.normal[2];
     EXPECT_NEAR(std::fabs(own[1]), 1.0f, 1e-6f);  // corner 2 only in the flat triangle
@@ -440,14 +441,14 @@ TEST(LoadSmoothMesh, ScalesBy1Over65535AndGivesUnusedVerticesZNormals) {
                                   {{0, 1, 2}});
     openBytes(mesh);
     ASSERT_TRUE(loadSmoothMesh(kSlot, 1.0f, 0, 0, 0, 10));
-    EXPECT_NEAR(meshPositions[kSlot][1][0], 1.0f, 1e-6f);
-    EXPECT_NEAR(meshPositions[kSlot][2][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(assets.meshes.positions[kSlot][1][0], 1.0f, 1e-6f);
+    EXPECT_NEAR(assets.meshes.positions[kSlot][2][2], 1.0f, 1e-6f);
     // The triangle lies in the y = 0 plane.
-    for (int32_t v = 0; v < 3; ++v) EXPECT_NEAR(std::fabs(meshNormals[10][v][1]), 1.0f, 1e-6f);
+    for (int32_t v = 0; v < 3; ++v) EXPECT_NEAR(std::fabs(assets.meshes.normals[10][v][1]), 1.0f, 1e-6f);
     // Vertex 3 belongs to no triangle.
-    EXPECT_EQ(meshNormals[10][3][0], 0.0f);
-    EXPECT_EQ(meshNormals[10][3][1], 0.0f);
-    EXPECT_EQ(meshNormals[10][3][2], 1.0f);
+    EXPECT_EQ(assets.meshes.normals[10][3][0], 0.0f);
+    EXPECT_EQ(assets.meshes.normals[10][3][1], 0.0f);
+    EXPECT_EQ(assets.meshes.normals[10][3][2], 1.0f);
 }
 
 TEST(LoadMeshes, RejectBrokenResourcesAndLeaveTheSlot) {
@@ -482,16 +483,16 @@ TEST(LoadMeshes, RejectBrokenResourcesAndLeaveTheSlot) {
     FlatSlotGuard guard(5);
     for (const auto& c : cases) {
         clearAssetError();
-        meshTriangleCount[kSlot] = 123;
-        flatMeshes[5].header[0] = 45.0f;
+        loadingAssets().meshes.triangleCount[kSlot] = 123;
+        loadingAssets().meshes.flat[5].header[0] = 45.0f;
         openByteStream(c.bytes.data(), int32_t(c.bytes.size()), 351);
         bool ok = true;
         if (c.parser == Indexed) ok = loadIndexedMesh(kSlot, 1.0f, 0, 0, 0);
         if (c.parser == Flat) ok = loadFlatMesh(5, 1.0f, 0, 0, 0);
         if (c.parser == Smooth) ok = loadSmoothMesh(kSlot, 1.0f, 0, 0, 0, 10);
         EXPECT_FALSE(ok) << c.what;
-        EXPECT_EQ(meshTriangleCount[kSlot], 123) << c.what;
-        EXPECT_EQ(flatMeshes[5].header[0], 45.0f) << c.what;
+        EXPECT_EQ(assets.meshes.triangleCount[kSlot], 123) << c.what;
+        EXPECT_EQ(assets.meshes.flat[5].header[0], 45.0f) << c.what;
         const std::string error = assetErrorText();
         EXPECT_NE(error.find("resource 351 (mesh of model 59)"), std::string::npos) << error;
         EXPECT_NE(error.find(c.phrase), std::string::npos) << c.what << ": " << error;
@@ -517,8 +518,8 @@ TEST(ApplyTriangleOrder, ExchangesInPositionOrder) {
         openBytes(b);
         ASSERT_TRUE(applyTriangleOrder(kSlot));
         for (int32_t i = 0; i < t; ++i) {
-            EXPECT_EQ(meshTriangles[kSlot][i][0], c.result[size_t(i)]);
-            EXPECT_EQ(meshTriangles[kSlot][i][2], c.result[size_t(i)] + 2);  // whole records move
+            EXPECT_EQ(assets.meshes.triangles[kSlot][i][0], c.result[size_t(i)]);
+            EXPECT_EQ(assets.meshes.triangles[kSlot][i][2], c.result[size_t(i)] + 2);  // whole records move
         }
     }
 }
@@ -526,18 +527,18 @@ TEST(ApplyTriangleOrder, ExchangesInPositionOrder) {
 TEST(ApplyTriangleOrder, TPlusOneExchangesWithAZeroedRecord) {
     clearAssetError();
     fillSlot(kSlot, 2);
-    meshTriangles[kSlot][2][0] = 77;  // stale data past the end
-    meshTriangles[kSlot][2][1] = 78;
-    meshTriangles[kSlot][2][2] = 79;
+    loadingAssets().meshes.triangles[kSlot][2][0] = 77;  // stale data past the end
+    loadingAssets().meshes.triangles[kSlot][2][1] = 78;
+    loadingAssets().meshes.triangles[kSlot][2][2] = 79;
     Bytes b;
     put16(b, 3);
     put16(b, 2);
     openBytes(b);
     ASSERT_TRUE(applyTriangleOrder(kSlot));
-    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(meshTriangles[kSlot][0][k], 0);
-    EXPECT_EQ(meshTriangles[kSlot][1][0], 1);
-    EXPECT_EQ(meshTriangles[kSlot][2][0], 0);  // the old triangle 0 now lies past the end
-    EXPECT_EQ(meshTriangles[kSlot][2][1], 1);
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(assets.meshes.triangles[kSlot][0][k], 0);
+    EXPECT_EQ(assets.meshes.triangles[kSlot][1][0], 1);
+    EXPECT_EQ(assets.meshes.triangles[kSlot][2][0], 0);  // the old triangle 0 now lies past the end
+    EXPECT_EQ(assets.meshes.triangles[kSlot][2][1], 1);
 }
 
 TEST(ApplyTriangleOrder, RejectsValuesOutsideOneToTPlusOne) {
@@ -550,8 +551,8 @@ TEST(ApplyTriangleOrder, RejectsValuesOutsideOneToTPlusOne) {
         openBytes(b);
         EXPECT_FALSE(applyTriangleOrder(kSlot));
         EXPECT_TRUE(assetErrorPending());
-        EXPECT_EQ(meshTriangles[kSlot][0][0], 0);  // untouched
-        EXPECT_EQ(meshTriangles[kSlot][1][0], 1);
+        EXPECT_EQ(assets.meshes.triangles[kSlot][0][0], 0);  // untouched
+        EXPECT_EQ(assets.meshes.triangles[kSlot][1][0], 1);
     }
     clearAssetError();
 }
@@ -564,16 +565,16 @@ TEST(BuildSphereMesh, StoresAllButTheFirstTriangle) {
         buildSphereMesh(4, firstRing);
         EXPECT_EQ(flatTriangleCount(4), stored);
         EXPECT_EQ(flatFirstTexture(4), 2000);
-        EXPECT_EQ(materialTable[4].runCount, 1);
-        EXPECT_EQ(materialTable[4].runs[0].firstTriangle, 0);
+        EXPECT_EQ(assets.materials[4].runCount, 1);
+        EXPECT_EQ(assets.materials[4].runs[0].firstTriangle, 0);
         // Record 0 is the second triangle (R, S, P) of the first segment:
         // R at angle 20 degrees on the upper edge of the first ring.
-        const FlatCorner& r = flatMeshes[4].triangles[0].corner[0];
+        const FlatCorner& r = assets.meshes.flat[4].triangles[0].corner[0];
         EXPECT_NEAR(r.y, 0.4f * float(firstRing + 1), 1e-6f);
         EXPECT_NEAR(r.u, -0.055555556f * 6.0f, 1e-6f);
         // No corner, normal or uv is NaN, not even at the poles.
         for (int32_t i = 0; i < stored; ++i) {
-            const FlatTriangle& t = flatMeshes[4].triangles[i];
+            const FlatTriangle& t = assets.meshes.flat[4].triangles[i];
             for (int32_t k = 0; k < 3; ++k) {
                 ASSERT_TRUE(std::isfinite(t.corner[k].x) && std::isfinite(t.corner[k].z)) << i;
                 for (float n : t.normal[k]) ASSERT_TRUE(std::isfinite(n)) << i;
@@ -598,17 +599,17 @@ TEST(SphereVertexNormal, StaysFiniteWhereTheStencilReachesPastThePoles) {
 
 TEST_F(GlTest, MeshMaterialsUploadEachRunUnderBasePlusK) {
     clearAssetError();
-    materialTable[kList].runs[2].firstTriangle = 99;  // stale: becomes the end marker
+    loadingAssets().materials[kList].runs[2].firstTriangle = 99;  // stale: becomes the end marker
     const Bytes list = makeList({{0, "0.BMP"}, {1536, "2.BMP"}});
     openBytes(list);
     ASSERT_TRUE(loadMeshMaterials(kList, kSlot, 9100, 1)) << assetErrorText();
-    const MaterialList& m = materialTable[kList];
+    const MaterialList& m = assets.materials[kList];
     EXPECT_EQ(m.runCount, 2);
     EXPECT_EQ(m.runs[0].firstTriangle, 0);
     EXPECT_EQ(m.runs[1].firstTriangle, 1536);
     EXPECT_EQ(m.runs[2].firstTriangle, 0);
     EXPECT_STREQ(m.names[1], "2.BMP");
-    EXPECT_EQ(meshFirstTexture[kSlot], 9100);
+    EXPECT_EQ(assets.meshes.firstTexture[kSlot], 9100);
     for (const GLuint texture : {9101u, 9102u}) {
         GLint w = 0;
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -624,9 +625,9 @@ TEST(MeshMaterials, WithoutUploadTheListAndBaseAreStillRecorded) {
     const Bytes list = makeList({{0, "4.BMP"}, {5, "5.BMP"}, {9, "7.BMP"}});
     openBytes(list);
     ASSERT_TRUE(loadMeshMaterials(kList, kSlot, 9300, 0));
-    EXPECT_EQ(materialTable[kList].runCount, 3);
-    EXPECT_EQ(materialTable[kList].runs[2].firstTriangle, 9);
-    EXPECT_EQ(meshFirstTexture[kSlot], 9300);
+    EXPECT_EQ(assets.materials[kList].runCount, 3);
+    EXPECT_EQ(assets.materials[kList].runs[2].firstTriangle, 9);
+    EXPECT_EQ(assets.meshes.firstTexture[kSlot], 9300);
     EXPECT_FALSE(glIsTexture(9301));
 }
 
@@ -635,42 +636,42 @@ TEST(MeshMaterialsAtlas, MovesUvIntoTheCellOfTheFirstRunThatReachesIt) {
     // Six runs of one triangle each plus a last one; triangle k uses vertices
     // 3k..3k+2, all at uv (0.5, 0.5). Vertex 0 is shared with triangle 5.
     fillSlot(kSlot, 7);
-    meshVertexCount[kSlot] = 21;
+    loadingAssets().meshes.vertexCount[kSlot] = 21;
     for (int32_t t = 0; t < 7; ++t)
-        for (int32_t c = 0; c < 3; ++c) meshTriangles[kSlot][t][c] = uint16_t(3 * t + c);
-    meshTriangles[kSlot][5][2] = 0;
-    for (int32_t v = 0; v < 21; ++v) meshTexCoords[kSlot][v][0] = meshTexCoords[kSlot][v][1] = 0.5f;
-    materialTable[kList].runs[6].firstTriangle = 0;  // atlas loads write no end marker
+        for (int32_t c = 0; c < 3; ++c) loadingAssets().meshes.triangles[kSlot][t][c] = uint16_t(3 * t + c);
+    loadingAssets().meshes.triangles[kSlot][5][2] = 0;
+    for (int32_t v = 0; v < 21; ++v) loadingAssets().meshes.texCoords[kSlot][v][0] = loadingAssets().meshes.texCoords[kSlot][v][1] = 0.5f;
+    loadingAssets().materials[kList].runs[6].firstTriangle = 0;  // atlas loads write no end marker
     const Bytes list = makeList({{0, "4.BMP"}, {1, "4.BMP"}, {2, "4.BMP"}, {3, "4.BMP"}, {4, "4.BMP"}, {5, "4.BMP"}});
     openBytes(list);
     // Upload 0 still rewrites the texture coordinates.
     ASSERT_TRUE(loadMeshMaterialsAtlas(kList, kSlot, 9200, 0));
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][15][0], 0.375f);  // run 5: column 1, row 1
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][15][1], 0.375f);
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][3][0], 0.375f);  // run 1: column 1, row 0
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][3][1], 0.125f);
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][0][0], 0.125f);  // shared: stays in run 0's cell
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][18][0], 0.375f);  // triangle 6 is still run 5
-    EXPECT_EQ(meshFirstTexture[kSlot], 9200);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][15][0], 0.375f);  // run 5: column 1, row 1
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][15][1], 0.375f);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][3][0], 0.375f);  // run 1: column 1, row 0
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][3][1], 0.125f);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][0][0], 0.125f);  // shared: stays in run 0's cell
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][18][0], 0.375f);  // triangle 6 is still run 5
+    EXPECT_EQ(assets.meshes.firstTexture[kSlot], 9200);
 }
 
 TEST_F(GlTest, UnscaledAtlasScalesUvByImageWidthAndSkipsTheLastTriangle) {
     clearAssetError();
     fillSlot(kSlot, 7);
-    meshVertexCount[kSlot] = 21;
+    loadingAssets().meshes.vertexCount[kSlot] = 21;
     for (int32_t t = 0; t < 7; ++t)
-        for (int32_t c = 0; c < 3; ++c) meshTriangles[kSlot][t][c] = uint16_t(3 * t + c);
-    for (int32_t v = 0; v < 21; ++v) meshTexCoords[kSlot][v][0] = meshTexCoords[kSlot][v][1] = 0.5f;
-    materialTable[kList].runs[6].firstTriangle = 0;  // atlas loads write no end marker
+        for (int32_t c = 0; c < 3; ++c) loadingAssets().meshes.triangles[kSlot][t][c] = uint16_t(3 * t + c);
+    for (int32_t v = 0; v < 21; ++v) loadingAssets().meshes.texCoords[kSlot][v][0] = loadingAssets().meshes.texCoords[kSlot][v][1] = 0.5f;
+    loadingAssets().materials[kList].runs[6].firstTriangle = 0;  // atlas loads write no end marker
     // "4.BMP" is 64 pixels wide, "1.BMP" 32.
     const Bytes list = makeList({{0, "1.BMP"}, {1, "4.BMP"}, {2, "4.BMP"}, {3, "4.BMP"}, {4, "4.BMP"}, {5, "4.BMP"}});
     openBytes(list);
     ASSERT_TRUE(loadMeshMaterialsAtlasUnscaled(kList, kSlot, 9200, 1)) << assetErrorText();
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][15][0], 0.3125f);
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][15][1], 0.3125f);
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][0][0], 32.0f / 512.0f * 0.5f);
-    EXPECT_FLOAT_EQ(meshTexCoords[kSlot][18][0], 0.5f);  // the last triangle is not walked
-    EXPECT_EQ(materialTable[kList].runs[1].textureWidth, 64);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][15][0], 0.3125f);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][15][1], 0.3125f);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][0][0], 32.0f / 512.0f * 0.5f);
+    EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][18][0], 0.5f);  // the last triangle is not walked
+    EXPECT_EQ(assets.materials[kList].runs[1].textureWidth, 64);
     GLint w = 0;
     glBindTexture(GL_TEXTURE_2D, 9201);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
@@ -703,8 +704,8 @@ TEST(MeshMaterialsAtlas, EnlargesSmallImagesByRepetitionAndTransposes) {
             const uint8_t* atlas = atlasBuffer + 3 * (row * 512 + 128 + col);
             ASSERT_EQ(0, std::memcmp(atlas, pixelBuffer + 3 * (col * 128 + row), 3)) << row << "," << col;
         }
-    EXPECT_EQ(materialTable[kList].runs[0].textureWidth, 32);
-    EXPECT_EQ(materialTable[kList].runs[1].textureWidth, 128);
+    EXPECT_EQ(assets.materials[kList].runs[0].textureWidth, 32);
+    EXPECT_EQ(assets.materials[kList].runs[1].textureWidth, 128);
 }
 
 TEST(MaterialLists, RejectBrokenLists) {
@@ -730,14 +731,14 @@ TEST(MaterialLists, RejectBrokenLists) {
     };
     for (const auto& c : cases) {
         clearAssetError();
-        materialTable[kList].runCount = 55;
+        loadingAssets().materials[kList].runCount = 55;
         openByteStream(c.bytes.data(), int32_t(c.bytes.size()), 352);
         bool ok = true;
         if (c.loader == Plain) ok = loadMeshMaterials(kList, kSlot, 9300, 0);
         if (c.loader == Atlas) ok = loadMeshMaterialsAtlas(kList, kSlot, 9300, 0);
         if (c.loader == Unscaled) ok = loadMeshMaterialsAtlasUnscaled(kList, kSlot, 9300, 0);
         EXPECT_FALSE(ok) << c.what;
-        EXPECT_EQ(materialTable[kList].runCount, 55) << c.what;
+        EXPECT_EQ(assets.materials[kList].runCount, 55) << c.what;
         const std::string error = assetErrorText();
         EXPECT_NE(error.find("resource 352 (materials of model 59)"), std::string::npos) << error;
         EXPECT_NE(error.find(c.phrase), std::string::npos) << c.what << ": " << error;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assetFixture.h"
 #include "assets/loadingScreen.h"
 #include "assets/materials.h"
@@ -71,16 +72,16 @@ TEST_F(AssetTest, EverySlotHoldsItsModelsCounts) {
     for (const ModelSlot& ms : kIndexedSlots) {
         const ModelEntry* entry = findModelEntry(ms.model);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(meshTriangleCount[ms.slot], entry->triangles) << "model " << ms.model;
-        EXPECT_EQ(meshVertexCount[ms.slot], entry->vertices) << "model " << ms.model;
+        EXPECT_EQ(assets.meshes.triangleCount[ms.slot], entry->triangles) << "model " << ms.model;
+        EXPECT_EQ(assets.meshes.vertexCount[ms.slot], entry->vertices) << "model " << ms.model;
     }
     // Flat slots: ceiling fan, star sphere, tree, ascent missile, small missile, radar post.
     const int32_t flatCounts[6] = {184, 719, 92, 224, 272, 1176};
     for (int32_t f = 0; f < 6; ++f) EXPECT_EQ(flatTriangleCount(f), flatCounts[f]) << f;
     EXPECT_EQ(flatFirstTexture(0), 2340);
-    EXPECT_EQ(meshFirstTexture[69], 3000);
-    EXPECT_EQ(meshFirstTexture[60], 2800);
-    EXPECT_EQ(meshFirstTexture[1], 2200);
+    EXPECT_EQ(assets.meshes.firstTexture[69], 3000);
+    EXPECT_EQ(assets.meshes.firstTexture[60], 2800);
+    EXPECT_EQ(assets.meshes.firstTexture[1], 2200);
 }
 
 TEST_F(AssetTest, LoadingRaisesNoOpenGLError) { EXPECT_EQ(glErrorAfterAssets, GLenum(GL_NO_ERROR)); }
@@ -103,7 +104,7 @@ TEST_F(AssetTest, Texture2421HoldsTheAtlasOfModel59) {
     std::vector<uint8_t> texels(512 * 512 * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    const MaterialList& blocks = materialTable[59];
+    const MaterialList& blocks = assets.materials[59];
     ASSERT_TRUE(decodeCatalogueImage(blocks.names[0]));
     const int32_t w = bitmapWidth;
     EXPECT_EQ(blocks.runs[0].textureWidth, w);
@@ -115,10 +116,10 @@ TEST_F(AssetTest, Texture2421HoldsTheAtlasOfModel59) {
 
 TEST_F(AssetTest, List49HoldsTheRunsOfModel70) {
     // List 49 first held the runs of tank frame 49; model 70 replaced them.
-    const MaterialList& loaded = materialTable[49];
+    const MaterialList& loaded = assets.materials[49];
     ASSERT_TRUE(openMaterialResource(70));
     ASSERT_TRUE(loadMeshMaterials(76, 79, 0, 0));  // the same resource into a spare list
-    const MaterialList& reference = materialTable[76];
+    const MaterialList& reference = assets.materials[76];
     ASSERT_EQ(loaded.runCount, findModelEntry(70)->runs);
     ASSERT_EQ(loaded.runCount, reference.runCount);
     for (int32_t k = 0; k <= loaded.runCount; ++k)
@@ -127,9 +128,9 @@ TEST_F(AssetTest, List49HoldsTheRunsOfModel70) {
 }
 
 TEST_F(AssetTest, SoldierFramesAreAnchoredAtTheirReferenceVertex) {
-    const int32_t t = materialTable[77].runs[1].firstTriangle;
+    const int32_t t = assets.materials[77].runs[1].firstTriangle;
     for (int32_t slot = 9; slot <= 20; ++slot) {
-        const float* p = meshPositions[slot][meshTriangles[slot][t - 1][0]];
+        const float* p = assets.meshes.positions[slot][assets.meshes.triangles[slot][t - 1][0]];
         EXPECT_EQ(p[0], 0.0f) << slot;
         EXPECT_EQ(p[1], 0.0f) << slot;
         EXPECT_EQ(p[2], 0.0f) << slot;
@@ -227,14 +228,14 @@ TEST(EmbeddedResources, MeshesAndListsHaveTheirTableCounts) {
         ASSERT_TRUE(openMeshResource(entry.model));
         const bool parsed = entry.bits == 32 ? loadSmoothMesh(79, 1.0f, 0, 0, 0, 10) : loadIndexedMesh(79, 1.0f, 0, 0, 0);
         EXPECT_TRUE(parsed) << assetErrorText();
-        EXPECT_EQ(meshTriangleCount[79], entry.triangles);
-        EXPECT_EQ(meshVertexCount[79], entry.vertices);
+        EXPECT_EQ(assets.meshes.triangleCount[79], entry.triangles);
+        EXPECT_EQ(assets.meshes.vertexCount[79], entry.vertices);
 
         ASSERT_TRUE(openMaterialResource(entry.model));
         const bool listRead = isAtlasModel(entry.model) ? loadMeshMaterialsAtlas(76, 79, 0, 0)
                                                         : loadMeshMaterials(76, 79, 0, 0);
         EXPECT_TRUE(listRead) << assetErrorText();
-        EXPECT_EQ(materialTable[76].runCount, entry.runs) << "model " << entry.model;
+        EXPECT_EQ(assets.materials[76].runCount, entry.runs) << "model " << entry.model;
         EXPECT_TRUE(checkRunsFitMesh(76, entry.triangles, entry.resourceId + 1)) << assetErrorText();
     }
     clearAssetError();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/proceduralInputs.h"
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
@@ -26,13 +27,13 @@ float lumaAt(int x, int y) {
 class ShippedTerrain : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(saved, terrainHeight, sizeof saved);
+        std::memcpy(saved, assets.inputs.terrainHeight, sizeof saved);
         ASSERT_TRUE(decodeCatalogueImage("LANDSHAFT.BMP"));
         ASSERT_EQ(bitmapWidth, 256);
         ASSERT_EQ(bitmapHeight, 256);
         buildTerrainHeight(pixelBuffer);
     }
-    void TearDown() override { std::memcpy(terrainHeight, saved, sizeof saved); }
+    void TearDown() override { std::memcpy(loadingAssets().inputs.terrainHeight, saved, sizeof saved); }
     float saved[terrainSize][terrainSize];
 };
 
@@ -44,11 +45,11 @@ TEST_F(ShippedTerrain, HeightsSlopesAndTheLowCentre) {
     float lowest = 1e9f, highest = -1e9f, steepest = 0;
     for (int a = 0; a < 64; ++a)
         for (int b = 0; b < 64; ++b) {
-            const float h = terrainHeight[a][b];
+            const float h = assets.inputs.terrainHeight[a][b];
             lowest = std::min(lowest, h);
             highest = std::max(highest, h);
-            if (a < 63) steepest = std::max(steepest, std::fabs(terrainHeight[a + 1][b] - h) / 0.25f);
-            if (b < 63) steepest = std::max(steepest, std::fabs(terrainHeight[a][b + 1] - h) / 0.25f);
+            if (a < 63) steepest = std::max(steepest, std::fabs(assets.inputs.terrainHeight[a + 1][b] - h) / 0.25f);
+            if (b < 63) steepest = std::max(steepest, std::fabs(assets.inputs.terrainHeight[a][b + 1] - h) / 0.25f);
             const float x = 0.25f * float(a) - 8, z = 0.25f * float(b) - 8;
             if (std::hypot(x, z) <= 1.0f) {
                 EXPECT_LT(h, 0.3f) << "hill near the centre at " << a << "," << b;

@@ -11,6 +11,7 @@
 #include "scenes/cityFlight.h"
 #include "scenes/scenes.h"
 #include "platform/showClock.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -23,20 +24,20 @@ protected:
     }
     // One frame at scene time t after a frame that stored `last`.
     static void frame(int32_t t, int32_t last) {
-        sceneTime = t;
-        lastSceneTime = last;
+        show.clock.sceneTime = t;
+        show.clock.lastSceneTime = last;
         sceneCityFlight();
     }
     // The distinct start times of the records in pool 0 that hold a particle.
     static std::set<float> startTimes() {
         std::set<float> times;
-        for (const Particle& p : particlePools[0].records)
+        for (const Particle& p : show.particles.pools[0].records)
             if (p.lifetime > 0) times.insert(p.startTime);
         return times;
     }
     static int32_t recordsStartedAt(float t) {
         int32_t n = 0;
-        for (const Particle& p : particlePools[0].records)
+        for (const Particle& p : show.particles.pools[0].records)
             if (p.lifetime > 0 && p.startTime == t) ++n;
         return n;
     }
@@ -69,7 +70,7 @@ TEST_F(CityFlight, TheClockTricksHoldExactlyAtTheirEdges) {
         SCOPED_TRACE(c.t);
         resetParticlePools();
         frame(c.t, c.last);
-        EXPECT_EQ(lastSceneTime, c.stored);
+        EXPECT_EQ(show.clock.lastSceneTime, c.stored);
         const std::set<float> times = startTimes();
         if (c.emitted < 0) {
             EXPECT_TRUE(times.empty());
@@ -92,10 +93,10 @@ TEST_F(CityFlight, TheCleanUpFollowsTheClockJumpsOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         resetParticlePools();
-        sceneTime = 0;
+        show.clock.sceneTime = 0;
         emitParticle(1, 2, 3, 5, 6, 7, 0, 1e6f, 0.0f);  // record 0, alive throughout
         frame(c.t, c.last);
-        const Particle& p = particlePools[0].records[0];
+        const Particle& p = show.particles.pools[0].records[0];
         EXPECT_EQ(p.lifetime, 1e6f);
         EXPECT_EQ(p.startTime, 0.0f);
         if (c.cleared) {
@@ -122,13 +123,13 @@ TEST_F(CityFlight, ThePoolFillsButNeverOverwritesOnTheMotionEdges) {
     frame(9500, 8000);
     std::vector<int32_t> fastForward;
     for (int32_t i = 0; i < kParticlePoolSize; ++i)
-        if (particlePools[0].records[i].startTime == 10000.0f && particlePools[0].records[i].lifetime > 0)
+        if (show.particles.pools[0].records[i].startTime == 10000.0f && show.particles.pools[0].records[i].lifetime > 0)
             fastForward.push_back(i);
     ASSERT_EQ(fastForward.size(), 12000u);  // two twin trails and the missile, 2000 ms each
     frame(9501, 8000);
     for (int32_t i : fastForward) {
-        ASSERT_EQ(particlePools[0].records[i].startTime, 10000.0f) << "record " << i;
-        ASSERT_EQ(particlePools[0].records[i].lifetime, 5.0f) << "record " << i;
+        ASSERT_EQ(show.particles.pools[0].records[i].startTime, 10000.0f) << "record " << i;
+        ASSERT_EQ(show.particles.pools[0].records[i].lifetime, 5.0f) << "record " << i;
     }
     EXPECT_EQ(recordsStartedAt(9501.0f), kParticlePoolSize - 12000);
 }
@@ -137,17 +138,17 @@ TEST_F(CityFlight, ThePoolFillsButNeverOverwritesOnTheMotionEdges) {
 // stays, camera and view mode.
 TEST_F(CityFlight, TheUncoveredMillisecondKeepsThePreviousView) {
     frame(1499, 1480);
-    const Vector3 eye = camera.position, back = camera.back;
+    const Vector3 eye = show.view.camera.position, back = show.view.camera.back;
     frame(1500, 1499);
-    EXPECT_EQ(camera.position.x, eye.x);
-    EXPECT_EQ(camera.position.y, eye.y);
-    EXPECT_EQ(camera.back.x, back.x);
-    EXPECT_EQ(camera.back.z, back.z);
-    EXPECT_EQ(city.viewMode, 2);
+    EXPECT_EQ(show.view.camera.position.x, eye.x);
+    EXPECT_EQ(show.view.camera.position.y, eye.y);
+    EXPECT_EQ(show.view.camera.back.x, back.x);
+    EXPECT_EQ(show.view.camera.back.z, back.z);
+    EXPECT_EQ(show.scenes.cityFlight.viewMode, 2);
     EXPECT_TRUE(upperFrameLit());
     frame(1501, 1500);
-    EXPECT_NE(camera.position.x, eye.x);
-    EXPECT_EQ(city.viewMode, 1);
+    EXPECT_NE(show.view.camera.position.x, eye.x);
+    EXPECT_EQ(show.scenes.cityFlight.viewMode, 1);
 }
 
 // A camera outside the block map draws no blocks (and reads nothing past
@@ -163,8 +164,8 @@ TEST_F(CityFlight, BlocksOutsideTheMapAreSkipped) {
         SCOPED_TRACE(c.x);
         SCOPED_TRACE(c.z);
         frame(1499, 1480);  // leaves the perspective the uncovered millisecond reuses
-        city.viewMode = 2;
-        camera.lookAt({c.x, 2, c.z}, {c.x + 2, 1, c.z}, {0, 1, 0});
+        show.scenes.cityFlight.viewMode = 2;
+        show.view.camera.lookAt({c.x, 2, c.z}, {c.x + 2, 1, c.z}, {0, 1, 0});
         resetParticlePools();
         frame(1500, 1500);
         EXPECT_EQ(upperFrameLit(), c.blocks);
@@ -175,23 +176,23 @@ TEST_F(CityFlight, BlocksOutsideTheMapAreSkipped) {
 // blasts where a run through the slow motion has them: same start times,
 // and within one 20 ms frame of flight of the same place.
 TEST_F(CityFlight, ALateEntryFindsTheStreetBlastsOfTheNormalRun) {
-    lastSceneTime = 7990;
+    show.clock.lastSceneTime = 7990;
     for (int32_t t = 8002; t <= 10022; t += 20) {
-        sceneTime = t;
+        show.clock.sceneTime = t;
         sceneCityFlight();
     }
     GroundBlast normal[kGroundBlastCount];
-    for (int32_t k = 0; k < kGroundBlastCount; ++k) normal[k] = city.groundBlasts[k];
-    for (GroundBlast& blast : city.groundBlasts) blast = {0.0f, 0.0f};
+    for (int32_t k = 0; k < kGroundBlastCount; ++k) normal[k] = show.scenes.cityFlight.groundBlasts[k];
+    for (GroundBlast& blast : show.scenes.cityFlight.groundBlasts) blast = {0.0f, 0.0f};
 
     resetParticlePools();  // the timeline's entry into the scene
     frame(10022, 40000);   // a stale clock left by another scene
     for (int32_t k = 0; k < kGroundBlastCount; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(city.groundBlasts[k].startTime, normal[k].startTime);
-        EXPECT_NEAR(city.groundBlasts[k].x, normal[k].x, 0.012f * 20 + 1e-3f);
+        EXPECT_EQ(show.scenes.cityFlight.groundBlasts[k].startTime, normal[k].startTime);
+        EXPECT_NEAR(show.scenes.cityFlight.groundBlasts[k].x, normal[k].x, 0.012f * 20 + 1e-3f);
         // Near the missile, not at the origin where unset entries would burst.
-        EXPECT_NEAR(city.groundBlasts[k].x, -15.5f - 0.012f * 10022, 0.012f * 400);
+        EXPECT_NEAR(show.scenes.cityFlight.groundBlasts[k].x, -15.5f - 0.012f * 10022, 0.012f * 400);
     }
 }
 
@@ -204,9 +205,9 @@ TEST_F(CityFlight, EveryWindowDrawsWithoutOpenGlErrors) {
                              25251, 25501, 25751, 26001, 27500, 29000};
     while (glGetError() != GL_NO_ERROR) {
     }
-    lastSceneTime = 0;
+    show.clock.lastSceneTime = 0;
     for (int32_t t : edges) {
-        sceneTime = t;
+        show.clock.sceneTime = t;
         sceneCityFlight();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "t = " << t;
     }

@@ -15,6 +15,7 @@
 #include "scenes/scenes.h"
 #include "shell/timeline.h"
 #include "platform/showClock.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
 // The exhaust's target points (start + 2 x drift) of pool 1, emitted at t.
 std::vector<Vector3> exhaustTargets(int32_t t) {
     std::vector<Vector3> out;
-    for (const Particle& p : particlePools[1].records) {
+    for (const Particle& p : show.particles.pools[1].records) {
         if (p.lifetime > 0 && p.startTime == float(t))
             out.push_back({p.start.x + 2 * p.drift.x, p.start.y + 2 * p.drift.y, p.start.z + 2 * p.drift.z});
     }
@@ -72,8 +73,8 @@ TEST_F(ClosingScenes, TheAscentExhaustFillsTheRiseSinceThePreviousFrameAndNeverS
     // A first frame (the show's previous frame was another scene's): the
     // stretch collapses onto the point 0.66 below the missile, nothing
     // reaches back to the origin.
-    previousShowTime = 12345;
-    showTime = 89000;
+    show.clock.previousShowTime = 12345;
+    show.clock.showTime = 89000;
     frame(sceneMissileAscent, 1000, 980);
     std::vector<Vector3> first = exhaustTargets(1000);
     ASSERT_EQ(first.size(), 20u);
@@ -83,8 +84,8 @@ TEST_F(ClosingScenes, TheAscentExhaustFillsTheRiseSinceThePreviousFrameAndNeverS
         EXPECT_NEAR(p.z, -1.0f, 1e-5f);
     }
     // The next frame continues it: 16 particles spanning the 16 ms rise.
-    previousShowTime = 89000;
-    showTime = 89016;
+    show.clock.previousShowTime = 89000;
+    show.clock.showTime = 89016;
     frame(sceneMissileAscent, 1016, 1000);
     std::vector<Vector3> next = exhaustTargets(1016);
     ASSERT_EQ(next.size(), 16u);
@@ -96,8 +97,8 @@ TEST_F(ClosingScenes, TheAscentExhaustFillsTheRiseSinceThePreviousFrameAndNeverS
     EXPECT_NEAR(low, -1.0f - 0.66f, 1e-4f);            // below the previous position
     EXPECT_NEAR(high, -0.984f - 0.66f - 0.001f, 1e-4f);  // one step below the current one
     // A clock left ahead emits nothing and divides by nothing.
-    previousShowTime = 89016;
-    showTime = 89032;
+    show.clock.previousShowTime = 89016;
+    show.clock.showTime = 89032;
     resetParticlePools();
     frame(sceneMissileAscent, 1032, 1040);
     EXPECT_TRUE(exhaustTargets(1032).empty());
@@ -220,7 +221,7 @@ TEST_F(ClosingScenes, TheFigureEmitsOrbitTrailsOnlyInSpace) {
         resetParticlePools();
         frame(sceneFigureAndFlower, t, t - 120);  // ten steps of 12 ms
         int32_t n = 0;
-        for (const Particle& p : particlePools[0].records) n += p.lifetime > 0 && p.startTime == float(t);
+        for (const Particle& p : show.particles.pools[0].records) n += p.lifetime > 0 && p.startTime == float(t);
         EXPECT_EQ(n, t <= 5000 ? 40 : 0) << "t = " << t;
     }
     glDisable(GL_LIGHTING);
@@ -277,7 +278,7 @@ protected:
     }
     static void enter(uint32_t t) {
         resetTimeline();
-        previousShowTime = 192000;
+        show.clock.previousShowTime = 192000;
         at(t);
     }
     static void at(uint32_t t) {

@@ -9,12 +9,13 @@
 #include "math/random.h"
 #include "render/compositeModels.h"
 #include "render/particles.h"
+#include "math/showState.h"
 
 namespace {
 
 int liveTrailParticles() {
     int n = 0;
-    for (const Particle& p : particlePools[0].records) n += particleIsLive(p, float(sceneTime));
+    for (const Particle& p : show.particles.pools[0].records) n += particleIsLive(p, float(show.clock.sceneTime));
     return n;
 }
 
@@ -35,8 +36,8 @@ protected:
         glActiveTextureARB(GL_TEXTURE0_ARB);
     }
     void frame(int32_t last, int32_t now) {
-        lastSceneTime = last;
-        sceneTime = now;
+        show.clock.lastSceneTime = last;
+        show.clock.sceneTime = now;
         resetParticlePools();
         setupBillboard(0.01f);
     }
@@ -95,7 +96,7 @@ TEST_F(CompositeTest, ExhaustPointFollowsTheModelsTurn) {
         drawJetTrail({{x, y, z}, {x, y, z}, s, 5.0f, {0.0f, c.rotY, 0.0f}});
         ASSERT_EQ(liveTrailParticles(), 10);
         for (int i = 0; i < 10; ++i) {
-            const Particle& p = particlePools[0].records[i];
+            const Particle& p = show.particles.pools[0].records[i];
             const Vector3 t = targetOf(p);
             EXPECT_NEAR(t.x, c.exhaust.x, 1e-5);
             EXPECT_NEAR(t.y, c.exhaust.y, 1e-5);
@@ -115,11 +116,11 @@ TEST_F(CompositeTest, TrailSpansTheFramesPath) {
     frame(996, 1000);
     drawMissileTrail({{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f, 5.0f, {0, 0, 0}});
     ASSERT_EQ(liveTrailParticles(), 20);
-    const float firstX = targetOf(particlePools[0].records[0]).x;
-    const float lastX = targetOf(particlePools[0].records[19]).x;
+    const float firstX = targetOf(show.particles.pools[0].records[0]).x;
+    const float lastX = targetOf(show.particles.pools[0].records[19]).x;
     EXPECT_NEAR(firstX, 0.95f, 1e-5);
     EXPECT_NEAR(lastX, 0.0f, 1e-5);
-    const float liftedY = targetOf(particlePools[0].records[0]).y;
+    const float liftedY = targetOf(show.particles.pools[0].records[0]).y;
     EXPECT_NEAR(liftedY, -0.15f, 1e-5);
 }
 
@@ -128,19 +129,19 @@ TEST_F(CompositeTest, OffsetTwinTrailRaisesBothEnds) {
     drawJetTwinTrailOffset({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 0, 0.4f, 0.2f);
     ASSERT_EQ(liveTrailParticles(), 4);
     // With n = 2 the first particle sits halfway between the raised ends.
-    EXPECT_NEAR(targetOf(particlePools[0].records[0]).y, -0.03f + 0.3f, 1e-5);
-    EXPECT_NEAR(targetOf(particlePools[0].records[1]).y, -0.03f + 0.2f, 1e-5);
+    EXPECT_NEAR(targetOf(show.particles.pools[0].records[0]).y, -0.03f + 0.3f, 1e-5);
+    EXPECT_NEAR(targetOf(show.particles.pools[0].records[1]).y, -0.03f + 0.2f, 1e-5);
 }
 
 TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
     frame(1000, 1000);
-    flames.time = 0.0f;
+    show.flames.time = 0.0f;
     drawJetTwinTrail({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 1);
-    EXPECT_EQ(flames.time, 1000.0f);
-    EXPECT_EQ(flames.offsetX, 0.05f);
-    EXPECT_GE(flames.z0, 0.05f - 1e-6f);
-    EXPECT_LE(flames.z0, 0.1f);
-    EXPECT_FLOAT_EQ(flames.z1, -flames.z0);
+    EXPECT_EQ(show.flames.time, 1000.0f);
+    EXPECT_EQ(show.flames.offsetX, 0.05f);
+    EXPECT_GE(show.flames.z0, 0.05f - 1e-6f);
+    EXPECT_LE(show.flames.z0, 0.1f);
+    EXPECT_FLOAT_EQ(show.flames.z1, -show.flames.z0);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     glDisable(GL_FOG);
@@ -161,20 +162,20 @@ TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        const float before = flames.time;
-        const float z0 = flames.z0;
-        sceneTime = c.time;
-        lastSceneTime = c.time;
+        const float before = show.flames.time;
+        const float z0 = show.flames.z0;
+        show.clock.sceneTime = c.time;
+        show.clock.lastSceneTime = c.time;
         // Force different jitter for a same-ms refresh to be visible.
         showRand();
         if (c.offsetVariant) drawJetTwinTrailOffset({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 1, 0, 0);
         else drawJetTwinTrail({{0, 0, 0}, {0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}}, 1);
         if (c.refreshes) {
-            EXPECT_EQ(flames.time, float(c.time));
-            EXPECT_NE(flames.z0, z0);
+            EXPECT_EQ(show.flames.time, float(c.time));
+            EXPECT_NE(show.flames.z0, z0);
         } else {
-            EXPECT_EQ(flames.time, before);
-            EXPECT_EQ(flames.z0, z0);
+            EXPECT_EQ(show.flames.time, before);
+            EXPECT_EQ(show.flames.z0, z0);
         }
     }
     glDisable(GL_FOG);
@@ -184,11 +185,11 @@ TEST_F(CompositeTest, AfterburnerFlamesRefreshEvery50Ms) {
 // forwards, never back, and hold the last until the next refresh; a clock
 // behind the last refresh (an echo pass, a new scene) shows the first.
 TEST_F(CompositeTest, AfterburnerFlamesPlayTheImpactFramesForwardsOnly) {
-    flames.time = 5000.0f;
+    show.flames.time = 5000.0f;
     int32_t previous = tex::kImpactFrames;
     bool reachedLast = false;
     for (int32_t since = -500; since <= 200; ++since) {
-        sceneTime = 5000 + since;
+        show.clock.sceneTime = 5000 + since;
         const int32_t texture = afterburnerTexture();
         if (since <= 0) {
             EXPECT_EQ(texture, tex::kImpactFrames) << since;
@@ -215,7 +216,7 @@ TEST_F(CompositeTest, CityBlockOfUnknownTypeDrawsNothing) {
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    sceneTime = 2000;
+    show.clock.sceneTime = 2000;
     glFrontFace(GL_CCW);
     EXPECT_TRUE(captureFeedback([] { drawCityBlock(4, 0, 0, 0); }).empty());
     glDeleteLists(kBeyondTheBlocks, 1);

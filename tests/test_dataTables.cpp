@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/dataTables.h"
 #include "assets/proceduralInputs.h"
 #include "scenes/kit/space.h"
@@ -19,25 +20,17 @@ namespace {
 // scenery lists) read them as loading left them.
 class TableSnapshot {
 public:
-    TableSnapshot() {
-        for (const Region& r : regions()) saved.emplace_back(r.data, r.data + r.size);
-    }
+    TableSnapshot()
+        : tables(std::make_unique<DataTables>(assets.tables)),
+          inputs(std::make_unique<ProceduralInputs>(assets.inputs)) {}
     ~TableSnapshot() {
-        size_t i = 0;
-        for (const Region& r : regions()) std::memcpy(r.data, saved[i++].data(), r.size);
+        loadingAssets().tables = *tables;
+        loadingAssets().inputs = *inputs;
     }
 
 private:
-    struct Region { unsigned char* data; size_t size; };
-    template <typename T>
-    static Region region(T& table) { return {reinterpret_cast<unsigned char*>(&table), sizeof table}; }
-    static std::vector<Region> regions() {
-        return {region(terrainHeight), region(grassBump), region(seaBump), region(ringTreePoints),
-                region(forestTreePoints), region(airfieldTreePoints), region(meadowTreePoints),
-                region(starPoints), region(orbitEmitters), region(waterHeightFrames),
-                region(marcherTable), region(cityMap), region(shellTriangles)};
-    }
-    std::vector<std::vector<unsigned char>> saved;
+    std::unique_ptr<DataTables> tables;  // megabytes: on the heap
+    std::unique_ptr<ProceduralInputs> inputs;
 };
 
 // Leaves every table and the generator as it found them.
@@ -84,7 +77,7 @@ TEST_F(Tables, TerrainHeightUniformPicturesGiveFlatTerrain) {
         buildTerrainHeight(picture.data());
         for (int r = 0; r < terrainSize; ++r)
             for (int col = 0; col < terrainSize; ++col)
-                ASSERT_FLOAT_EQ(terrainHeight[r][col], c.height) << int(c.grey) << " at " << r << "," << col;
+                ASSERT_FLOAT_EQ(assets.inputs.terrainHeight[r][col], c.height) << int(c.grey) << " at " << r << "," << col;
     }
 }
 
@@ -96,22 +89,22 @@ TEST_F(Tables, TerrainHeightColumnsRunAlongXAndRowsAlongZ) {
     uint8_t* grey = &picture[3 * (256 * 5 + 0)];
     grey[0] = 50; grey[1] = 30; grey[2] = 20;
     buildTerrainHeight(picture.data());
-    EXPECT_FLOAT_EQ(terrainHeight[1][0], (3 * 1.5f + (1.5f - 255.0f / 64.0f)) * 0.25f);
-    EXPECT_FLOAT_EQ(terrainHeight[0][1], 1.5f);
-    EXPECT_FLOAT_EQ(terrainHeight[0][2], (3 * 1.5f + (1.5f - 33.0f / 64.0f)) * 0.25f);
-    EXPECT_FLOAT_EQ(terrainHeight[2][0], 1.5f);
+    EXPECT_FLOAT_EQ(assets.inputs.terrainHeight[1][0], (3 * 1.5f + (1.5f - 255.0f / 64.0f)) * 0.25f);
+    EXPECT_FLOAT_EQ(assets.inputs.terrainHeight[0][1], 1.5f);
+    EXPECT_FLOAT_EQ(assets.inputs.terrainHeight[0][2], (3 * 1.5f + (1.5f - 33.0f / 64.0f)) * 0.25f);
+    EXPECT_FLOAT_EQ(assets.inputs.terrainHeight[2][0], 1.5f);
 }
 
 TEST_F(Tables, BumpsKnownValues) {
     buildGrassBump();
     buildSeaBump();
-    EXPECT_FLOAT_EQ(grassBump[0][0], 0.0f);
-    EXPECT_NEAR(grassBump[1][0], (std::sin(2.0f) + 1.0f) * 0.03f - 0.03f, 1e-7);
-    EXPECT_NEAR(grassBump[0][1], std::cos(2.0f) * 0.03f - 0.03f, 1e-7);
-    EXPECT_FLOAT_EQ(seaBump[4][4], -0.3f);
-    EXPECT_NEAR(seaBump[4][5], -0.0475587, 1e-6);
-    EXPECT_FLOAT_EQ(seaBump[5][4], seaBump[4][5]);
-    EXPECT_NEAR(seaBump[0][0], std::sin(std::sqrt(32.0f)) * 0.3f - 0.3f, 1e-6);
+    EXPECT_FLOAT_EQ(assets.inputs.grassBump[0][0], 0.0f);
+    EXPECT_NEAR(assets.inputs.grassBump[1][0], (std::sin(2.0f) + 1.0f) * 0.03f - 0.03f, 1e-7);
+    EXPECT_NEAR(assets.inputs.grassBump[0][1], std::cos(2.0f) * 0.03f - 0.03f, 1e-7);
+    EXPECT_FLOAT_EQ(assets.inputs.seaBump[4][4], -0.3f);
+    EXPECT_NEAR(assets.inputs.seaBump[4][5], -0.0475587, 1e-6);
+    EXPECT_FLOAT_EQ(assets.inputs.seaBump[5][4], assets.inputs.seaBump[4][5]);
+    EXPECT_NEAR(assets.inputs.seaBump[0][0], std::sin(std::sqrt(32.0f)) * 0.3f - 0.3f, 1e-6);
 }
 
 // ---- trees ----
@@ -141,7 +134,7 @@ TEST_F(FreshGenerator, RingTreesStandOnTheirAnglesBetweenRadiiThreeAndFour) {
     buildRingTreePoints();
     for (int k = 0; k < ringTreeRecords; ++k) {
         for (int p = 0; p < 3; ++p) {
-            const Vector3& t = ringTreePoints[k][p];
+            const Vector3& t = assets.inputs.ringTreePoints[k][p];
             const float rho = std::sqrt(t.x * t.x + t.z * t.z);
             const float theta = 4.5f * float(k) + float(p);
             EXPECT_GE(rho, 3.0f - 1e-5f);
@@ -154,11 +147,11 @@ TEST_F(FreshGenerator, RingTreesStandOnTheirAnglesBetweenRadiiThreeAndFour) {
     // Record 0 takes the first draw (41: radius -3.99, on the ray at angle
     // 0); record 1 redraws past 18467 ... 11478, all inside (-3, 3), and
     // takes 29358 (radius 3.17) at angle 4.5.
-    EXPECT_FLOAT_EQ(ringTreePoints[0][0].x, 41.0f / 32768.0f * 8.0f - 4.0f);
-    EXPECT_FLOAT_EQ(ringTreePoints[0][0].z, 0.0f);
+    EXPECT_FLOAT_EQ(assets.inputs.ringTreePoints[0][0].x, 41.0f / 32768.0f * 8.0f - 4.0f);
+    EXPECT_FLOAT_EQ(assets.inputs.ringTreePoints[0][0].z, 0.0f);
     const float rho1 = 29358.0f / 32768.0f * 8.0f - 4.0f;
-    EXPECT_FLOAT_EQ(ringTreePoints[1][0].x, rho1 * std::cos(4.5f));
-    EXPECT_FLOAT_EQ(ringTreePoints[1][0].z, rho1 * std::sin(4.5f));
+    EXPECT_FLOAT_EQ(assets.inputs.ringTreePoints[1][0].x, rho1 * std::cos(4.5f));
+    EXPECT_FLOAT_EQ(assets.inputs.ringTreePoints[1][0].z, rho1 * std::sin(4.5f));
 }
 
 TEST_F(FreshGenerator, ScatteredTreesKeepOutOfTheirClearings) {
@@ -166,9 +159,9 @@ TEST_F(FreshGenerator, ScatteredTreesKeepOutOfTheirClearings) {
     buildAirfieldTreePoints();
     buildMeadowTreePoints();
     struct Set { const Vector3* points; int count; bool (*rule)(float, float); };
-    for (const Set s : {Set{forestTreePoints, forestTreeCount, keepForestTree},
-                        Set{airfieldTreePoints, airfieldTreeCount, keepAirfieldTree},
-                        Set{meadowTreePoints, meadowTreeCount, keepMeadowTree}}) {
+    for (const Set s : {Set{assets.inputs.forestTreePoints, forestTreeCount, keepForestTree},
+                        Set{assets.inputs.airfieldTreePoints, airfieldTreeCount, keepAirfieldTree},
+                        Set{assets.inputs.meadowTreePoints, meadowTreeCount, keepMeadowTree}}) {
         for (int i = 0; i < s.count; ++i) {
             const Vector3& t = s.points[i];
             EXPECT_TRUE(s.rule(t.x, t.z)) << i;
@@ -182,7 +175,7 @@ TEST_F(FreshGenerator, ScatteredTreesKeepOutOfTheirClearings) {
 
 TEST_F(FreshGenerator, StarsFillTheCubeOutsideTheGlobe) {
     buildStarPoints();
-    for (const Vector3& p : starPoints) {
+    for (const Vector3& p : assets.tables.starPoints) {
         EXPECT_GE(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), 1.5f);
         for (const float v : {p.x, p.y, p.z}) {
             EXPECT_GE(v, -4.0f);
@@ -191,9 +184,9 @@ TEST_F(FreshGenerator, StarsFillTheCubeOutsideTheGlobe) {
         }
     }
     // The first three draws (41, 18467, 6334) lie outside the sphere.
-    EXPECT_EQ(starPoints[0].x, 41.0f / 4096.0f - 4.0f);
-    EXPECT_EQ(starPoints[0].y, 18467.0f / 4096.0f - 4.0f);
-    EXPECT_EQ(starPoints[0].z, 6334.0f / 4096.0f - 4.0f);
+    EXPECT_EQ(assets.tables.starPoints[0].x, 41.0f / 4096.0f - 4.0f);
+    EXPECT_EQ(assets.tables.starPoints[0].y, 18467.0f / 4096.0f - 4.0f);
+    EXPECT_EQ(assets.tables.starPoints[0].z, 6334.0f / 4096.0f - 4.0f);
 }
 
 // The four orbit trails circle well clear of the Earth (radius 0.8) and
@@ -203,7 +196,7 @@ TEST_F(Tables, OrbitEmittersCircleClearOfTheEarthAndOfEachOther) {
     for (int32_t t = 0; t <= 13000; t += 50) {
         Vector3 p[orbitEmitterCount];
         for (int32_t k = 0; k < orbitEmitterCount; ++k) {
-            p[k] = emitterPosition(orbitEmitters[k], t);
+            p[k] = emitterPosition(assets.tables.orbitEmitters[k], t);
             EXPECT_GT(std::sqrt(p[k].dot(p[k])), 3.0f) << "emitter " << k << " at " << t;
         }
         for (int32_t a = 0; a < orbitEmitterCount; ++a)
@@ -274,7 +267,7 @@ TEST_F(FreshGenerator, CalmWaterStaysAtItsRestHeight) {
     EXPECT_EQ(showRandState(), 1u) << "calm water draws nothing";
     for (int f : {0, 1, 99, 199})
         for (int i = 0; i < 63; ++i)
-            for (int j = 0; j < 63; ++j) ASSERT_NEAR(waterHeightFrames[f][i][j], -0.2609375f, 1e-7f);
+            for (int j = 0; j < 63; ++j) ASSERT_NEAR(assets.tables.waterHeightFrames[f][i][j], -0.2609375f, 1e-7f);
 }
 
 TEST_F(FreshGenerator, RipplingWaterStaysInRangeAndMoves) {
@@ -284,12 +277,12 @@ TEST_F(FreshGenerator, RipplingWaterStaysInRangeAndMoves) {
     for (int f = 0; f < waterFrameCount; ++f) {
         for (int i = 0; i < 63; ++i) {
             for (int j = 0; j < 63; ++j) {
-                const float h = waterHeightFrames[f][i][j];
+                const float h = assets.tables.waterHeightFrames[f][i][j];
                 ASSERT_GE(h, -0.3f - 1e-6f);
                 ASSERT_LE(h, -0.3f + 63.0f / 512.0f + 1e-6f);
                 const float steps = (h + 0.3f) * 512.0f;
                 ASSERT_NEAR(steps, std::round(steps), 1e-3f) << "heights are whole grid values";
-                if (f > 0 && h != waterHeightFrames[f - 1][i][j]) ++moving;
+                if (f > 0 && h != assets.tables.waterHeightFrames[f - 1][i][j]) ++moving;
             }
         }
     }
@@ -301,15 +294,15 @@ TEST_F(FreshGenerator, RipplingWaterStaysInRangeAndMoves) {
 TEST_F(FreshGenerator, MarchersSpreadAlongX) {
     buildMarcherTable();
     // Record 0: z from draw 41, spacing from draw 18467.
-    EXPECT_FLOAT_EQ(marcherTable[0].z, 41.0f * 2.441406286379788e-05f - 0.4f);
-    EXPECT_FLOAT_EQ(marcherTable[0].x, 18467.0f * 1.2210012755531352e-05f);
-    EXPECT_GE(marcherTable[0].x, 0.0f);
-    EXPECT_LE(marcherTable[0].x, 0.40009f);
+    EXPECT_FLOAT_EQ(assets.tables.marchers[0].z, 41.0f * 2.441406286379788e-05f - 0.4f);
+    EXPECT_FLOAT_EQ(assets.tables.marchers[0].x, 18467.0f * 1.2210012755531352e-05f);
+    EXPECT_GE(assets.tables.marchers[0].x, 0.0f);
+    EXPECT_LE(assets.tables.marchers[0].x, 0.40009f);
     for (int k = 0; k < marcherCount; ++k) {
-        EXPECT_GE(marcherTable[k].z, -0.4f);
-        EXPECT_LT(marcherTable[k].z, 0.4f);
+        EXPECT_GE(assets.tables.marchers[k].z, -0.4f);
+        EXPECT_LT(assets.tables.marchers[k].z, 0.4f);
         if (k == 0) continue;
-        const float step = marcherTable[k].x - marcherTable[k - 1].x;
+        const float step = assets.tables.marchers[k].x - assets.tables.marchers[k - 1].x;
         EXPECT_GE(step, 1.0f - 1e-5f) << k;
         EXPECT_LE(step, 1.40009f + 1e-5f) << k;
     }
@@ -321,12 +314,12 @@ TEST_F(Tables, CityBlocksAlternateAlongAndAcrossTheStreets) {
     buildCityMap();
     for (int32_t j = 0; j < cityMapSize; ++j)
         for (int32_t k = 0; k < cityMapSize; ++k) {
-            ASSERT_TRUE(cityMap[j][k] == 0 || cityMap[j][k] == 1) << j << ", " << k;
+            ASSERT_TRUE(assets.tables.cityMap[j][k] == 0 || assets.tables.cityMap[j][k] == 1) << j << ", " << k;
             if (j > 0) {
-                EXPECT_NE(cityMap[j][k], cityMap[j - 1][k]) << j << ", " << k;
+                EXPECT_NE(assets.tables.cityMap[j][k], assets.tables.cityMap[j - 1][k]) << j << ", " << k;
             }
             if (k > 0) {
-                EXPECT_NE(cityMap[j][k], cityMap[j][k - 1]) << j << ", " << k;
+                EXPECT_NE(assets.tables.cityMap[j][k], assets.tables.cityMap[j][k - 1]) << j << ", " << k;
             }
         }
 }
@@ -334,7 +327,7 @@ TEST_F(Tables, CityBlocksAlternateAlongAndAcrossTheStreets) {
 TEST_F(FreshGenerator, ShellTrianglesAreTinyWithBoundedDirections) {
     buildShellTriangles();
     EXPECT_EQ(showRandState(), stateAfterDraws(1, 999 * 9));
-    for (const ShellTriangle& t : shellTriangles) {
+    for (const ShellTriangle& t : assets.tables.shellTriangles) {
         EXPECT_EQ(t.corners[0].x, 0.0f);
         EXPECT_EQ(t.corners[0].y, 0.0f);
         EXPECT_EQ(t.corners[0].z, 0.0f);
@@ -349,9 +342,9 @@ TEST_F(FreshGenerator, ShellTrianglesAreTinyWithBoundedDirections) {
         }
     }
     // Second corner from draws 41, 18467, 6334; the direction from the 7th to 9th.
-    EXPECT_FLOAT_EQ(shellTriangles[0].corners[1].x, 41.0f * 1.5258789289873675e-06f - 0.025f);
-    EXPECT_FLOAT_EQ(shellTriangles[0].corners[1].z, 6334.0f * 1.5258789289873675e-06f - 0.025f);
-    EXPECT_FLOAT_EQ(shellTriangles[0].corners[2].x, 26500.0f * 1.5258789289873675e-06f - 0.025f);
-    EXPECT_FLOAT_EQ(shellTriangles[0].direction.x, 11478.0f * 1.220703143189894e-05f - 0.2f);
-    EXPECT_FLOAT_EQ(shellTriangles[0].direction.z, 26962.0f * 1.220703143189894e-05f - 0.2f);
+    EXPECT_FLOAT_EQ(assets.tables.shellTriangles[0].corners[1].x, 41.0f * 1.5258789289873675e-06f - 0.025f);
+    EXPECT_FLOAT_EQ(assets.tables.shellTriangles[0].corners[1].z, 6334.0f * 1.5258789289873675e-06f - 0.025f);
+    EXPECT_FLOAT_EQ(assets.tables.shellTriangles[0].corners[2].x, 26500.0f * 1.5258789289873675e-06f - 0.025f);
+    EXPECT_FLOAT_EQ(assets.tables.shellTriangles[0].direction.x, 11478.0f * 1.220703143189894e-05f - 0.2f);
+    EXPECT_FLOAT_EQ(assets.tables.shellTriangles[0].direction.z, 26962.0f * 1.220703143189894e-05f - 0.2f);
 }

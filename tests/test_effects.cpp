@@ -4,11 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/dataTables.h"
 #include "glFeedback.h"
 #include "glTestEnv.h"
 #include "math/random.h"
 #include "render/effects.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ struct FlagPoint {
     float x;
 };
 std::vector<FlagPoint> capturedFlag(int32_t time) {
-    sceneTime = -1;  // the flag moves with the time it is given, not the clock
+    show.clock.sceneTime = -1;  // the flag moves with the time it is given, not the clock
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-0.05, 0.05, -0.05, 0.05, -1, 1);
@@ -209,7 +211,7 @@ TEST_F(EffectsTest, ShellBurstFliesApartAndDarkens) {
         ASSERT_EQ(prims.size(), size_t(shellTriangleCount));
         const float shade = 1.0f - fraction;
         for (size_t t = 0; t < prims.size(); ++t) {
-            const ShellTriangle& tri = shellTriangles[t];
+            const ShellTriangle& tri = assets.tables.shellTriangles[t];
             ASSERT_EQ(prims[t].vertices.size(), 3u);
             for (int c = 0; c < 3; ++c) {
                 const FeedbackVertex& v = prims[t].vertices[c];

@@ -11,6 +11,7 @@
 #include "platform/showClock.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ void carryingProbe(int32_t window) {
     GLint depthFunc = GL_LESS;
     glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
     if (window == 6) glDepthFunc(GL_LEQUAL);  // as the launcher leaves it
-    if (window % 4 == 1) echoFrameParity = (echoFrameParity + 1) % 2;
-    glClearColor(left[0], left[1], echoFrameParity ? 1.0f : 0.0f, depthFunc == GL_LEQUAL ? 1.0f : 0.0f);
+    if (window % 4 == 1) show.clock.echoFrameParity = (show.clock.echoFrameParity + 1) % 2;
+    glClearColor(left[0], left[1], show.clock.echoFrameParity ? 1.0f : 0.0f, depthFunc == GL_LEQUAL ? 1.0f : 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(float(showTime % 256) / 255.0f, float(window) / 17.0f, 0.0f, 0.0f);
+    glClearColor(float(show.clock.showTime % 256) / 255.0f, float(window) / 17.0f, 0.0f, 0.0f);
 }
 
 class FrameReplay : public GlTest {

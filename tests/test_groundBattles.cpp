@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assetFixture.h"
 #include "assets/meshStore.h"
 #include "glFeedback.h"
@@ -17,6 +18,7 @@
 #include "scenes/groundBattles.h"
 #include "scenes/scenes.h"
 #include "shell/timeline.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -56,8 +58,8 @@ protected:
     // film scratches fall alike; returns the frame's pixels.
     static std::vector<unsigned char> frame(void (*scene)(), int32_t t) {
         setShowRandState(12345);
-        sceneTime = t;
-        lastSceneTime = t - 16;
+        show.clock.sceneTime = t;
+        show.clock.lastSceneTime = t - 16;
         scene();
         return readFrame();
     }
@@ -92,14 +94,14 @@ TEST_F(GroundBattles, TheBattlesFirstAndLastFramesAreOrdinaryShots) {
     showStartTick = 0;
     for (const Case& c : cases) {
         resetTimeline();
-        previousShowTime = int32_t(c.showTime) - 1;
+        show.clock.previousShowTime = int32_t(c.showTime) - 1;
         glFrontFace(GL_CCW);
-        camera.lookAt({5, 5, 5}, {0, 0, 0}, {0, 1, 0});  // a stale camera from elsewhere
+        show.view.camera.lookAt({5, 5, 5}, {0, 0, 0}, {0, 1, 0});  // a stale camera from elsewhere
         setVirtualTicks(c.showTime);
         runShowFrame();
-        EXPECT_NEAR(camera.position.x, c.eye.x, 1e-4) << c.showTime;
-        EXPECT_NEAR(camera.position.y, c.eye.y, 1e-4) << c.showTime;
-        EXPECT_NEAR(camera.position.z, c.eye.z, 1e-4) << c.showTime;
+        EXPECT_NEAR(show.view.camera.position.x, c.eye.x, 1e-4) << c.showTime;
+        EXPECT_NEAR(show.view.camera.position.y, c.eye.y, 1e-4) << c.showTime;
+        EXPECT_NEAR(show.view.camera.position.z, c.eye.z, 1e-4) << c.showTime;
         // The lower left of the picture is ground: green, not the black of
         // the clear colour.
         double green = 0, blue = 0;
@@ -120,22 +122,22 @@ TEST_F(GroundBattles, TheBattlesFirstAndLastFramesAreOrdinaryShots) {
 // not change when key frames 0 and 1 are made to look like key frame 2. At
 // 3999 the last tank is still between key frames 1 and 2, so it does.
 TEST_F(GroundBattles, AllAnimatedNearTanksShowKeyFrame2At4000) {
-    const size_t bytes0 = size_t(meshVertexCount[0]) * sizeof(meshPositions[0][0]);
-    ASSERT_EQ(meshVertexCount[0], meshVertexCount[2]);
+    const size_t bytes0 = size_t(assets.meshes.vertexCount[0]) * sizeof(assets.meshes.positions[0][0]);
+    ASSERT_EQ(assets.meshes.vertexCount[0], assets.meshes.vertexCount[2]);
     std::vector<unsigned char> saved0(bytes0), saved1(bytes0);
-    std::memcpy(saved0.data(), meshPositions[0], bytes0);
-    std::memcpy(saved1.data(), meshPositions[1], bytes0);
+    std::memcpy(saved0.data(), assets.meshes.positions[0], bytes0);
+    std::memcpy(saved1.data(), assets.meshes.positions[1], bytes0);
     struct Case {
         int32_t t;
         bool changes;
     };
     for (const Case c : {Case{4000, false}, Case{3999, true}}) {
         const auto normal = frame(sceneTankBattle, c.t);
-        std::memcpy(meshPositions[0], meshPositions[2], bytes0);
-        std::memcpy(meshPositions[1], meshPositions[2], bytes0);
+        std::memcpy(loadingAssets().meshes.positions[0], loadingAssets().meshes.positions[2], bytes0);
+        std::memcpy(loadingAssets().meshes.positions[1], loadingAssets().meshes.positions[2], bytes0);
         const auto allKeyFrame2 = frame(sceneTankBattle, c.t);
-        std::memcpy(meshPositions[0], saved0.data(), bytes0);
-        std::memcpy(meshPositions[1], saved1.data(), bytes0);
+        std::memcpy(loadingAssets().meshes.positions[0], saved0.data(), bytes0);
+        std::memcpy(loadingAssets().meshes.positions[1], saved1.data(), bytes0);
         EXPECT_EQ(normal != allKeyFrame2, c.changes) << "t = " << c.t;
     }
 }
@@ -173,7 +175,7 @@ TEST_F(GroundBattles, NoFarTankIsLeftAt10500) {
         // z -1.7 to -1.16) that leaves the burst at x 2.77 outside.
         ownCamera(1.2f, 0.0f, -0.2f, 1.75f, -0.3f, -1.43f, 0, 1, 0);
         setPerspective(-30.0f);
-        camera.apply();
+        show.view.camera.apply();
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         drawTankBattleVehicles(c.t);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "sceneFixture.h"
 #include "assets/meshStore.h"
@@ -14,6 +15,7 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/scenes.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -41,14 +43,14 @@ protected:
 double morphFraction(int32_t from, int32_t to) {
     int32_t best = 0, axis = 0;
     float bestDistance = 0;
-    for (int32_t v = 0; v < meshVertexCount[from]; ++v)
+    for (int32_t v = 0; v < assets.meshes.vertexCount[from]; ++v)
         for (int32_t k = 0; k < 3; ++k) {
-            const float d = std::fabs(meshPositions[to][v][k] - meshPositions[from][v][k]);
+            const float d = std::fabs(assets.meshes.positions[to][v][k] - assets.meshes.positions[from][v][k]);
             if (d > bestDistance) bestDistance = d, best = v, axis = k;
         }
     if (bestDistance == 0) return -1;
-    return (morphVertices[best][axis] - meshPositions[from][best][axis]) /
-           (meshPositions[to][best][axis] - meshPositions[from][best][axis]);
+    return (morphVertices[best][axis] - assets.meshes.positions[from][best][axis]) /
+           (assets.meshes.positions[to][best][axis] - assets.meshes.positions[from][best][axis]);
 }
 
 TEST_F(HillScenes, TheDogfightExplodesOnlyAfter6500AndUpTo7000) {
@@ -92,19 +94,19 @@ TEST_F(HillScenes, LauncherShotsRestartFromTheirOwnWindowStart) {
     } cases[] = {{1, 2001}, {1001, 3001}, {9001, 10501}, {9501, 11001}, {9501, 24001}, {12001, 15501}};
     for (const auto& c : cases) {
         frame(sceneMissileLauncher, c.first, c.first);
-        const Camera a = camera;
+        const Camera a = show.view.camera;
         frame(sceneMissileLauncher, c.again, c.again);
-        EXPECT_NEAR(a.position.x, camera.position.x, 1e-5f) << c.again;
-        EXPECT_NEAR(a.position.y, camera.position.y, 1e-5f) << c.again;
-        EXPECT_NEAR(a.position.z, camera.position.z, 1e-5f) << c.again;
-        EXPECT_NEAR(a.back.x, camera.back.x, 1e-5f) << c.again;
+        EXPECT_NEAR(a.position.x, show.view.camera.position.x, 1e-5f) << c.again;
+        EXPECT_NEAR(a.position.y, show.view.camera.position.y, 1e-5f) << c.again;
+        EXPECT_NEAR(a.position.z, show.view.camera.position.z, 1e-5f) << c.again;
+        EXPECT_NEAR(a.back.x, show.view.camera.back.x, 1e-5f) << c.again;
     }
     // The last millisecond of a window still runs its shot: 1000 is shotWideningFromFront
     // at its end (moved 2.1 back), 1001 shotWideningFromSide from its own eye.
     frame(sceneMissileLauncher, 1000, 1000);
-    const Vector3 endOfA = camera.position;
+    const Vector3 endOfA = show.view.camera.position;
     frame(sceneMissileLauncher, 1001, 1001);
-    EXPECT_GT(std::fabs(endOfA.x - camera.position.x) + std::fabs(endOfA.z - camera.position.z), 0.5f);
+    EXPECT_GT(std::fabs(endOfA.x - show.view.camera.position.x) + std::fabs(endOfA.z - show.view.camera.position.z), 0.5f);
 }
 
 TEST_F(HillScenes, TheLauncherErectsInFourMorphStages) {
@@ -197,22 +199,22 @@ TEST_F(HillScenes, TheLauncherLeavesBlackClearLequalDepthAndTheDepthTestOff) {
     EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0f);
     EXPECT_EQ(clear[3], 1.0f);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "the inset leaves the depth test off";
-    lastSceneTime = 4321;  // the launcher stores no clock
-    sceneTime = 15000;
+    show.clock.lastSceneTime = 4321;  // the launcher stores no clock
+    show.clock.sceneTime = 15000;
     sceneMissileLauncher();
-    EXPECT_EQ(lastSceneTime, 4321);
+    EXPECT_EQ(show.clock.lastSceneTime, 4321);
 }
 
 TEST_F(HillScenes, TheFormationCutsBetween2000And2001) {
     // 2000: the first shot backs away along +x with the line at x -6, out to
     // the side; 2001: the second shot looks along the diagonal.
     frame(sceneHelicopterFormation, 2000, 1984);
-    EXPECT_LT(camera.position.x, -6.5f);
-    EXPECT_NEAR(camera.back.z, 0.0f, 1e-4f) << "looking along +x";
-    const Vector3 firstBack = camera.back;
+    EXPECT_LT(show.view.camera.position.x, -6.5f);
+    EXPECT_NEAR(show.view.camera.back.z, 0.0f, 1e-4f) << "looking along +x";
+    const Vector3 firstBack = show.view.camera.back;
     frame(sceneHelicopterFormation, 2001, 1985);
-    EXPECT_NEAR(camera.back.x, camera.back.z, 0.02f) << "looking along the diagonal";
-    EXPECT_GT(std::fabs(firstBack.z - camera.back.z), 0.3f);
+    EXPECT_NEAR(show.view.camera.back.x, show.view.camera.back.z, 0.02f) << "looking along the diagonal";
+    EXPECT_GT(std::fabs(firstBack.z - show.view.camera.back.z), 0.3f);
 }
 
 }  // namespace

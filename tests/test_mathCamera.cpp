@@ -5,6 +5,7 @@
 #include "glTestEnv.h"
 #include "math/camera.h"
 #include "math/random.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -66,10 +67,10 @@ TEST_F(CameraTest, LookAtBuildsAnOrthonormalFrameAndLoadsItsView) {
     glLoadIdentity();
     glTranslatef(5, 5, 5);  // lookAt replaces the whole matrix
     cameraLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    expectVec(camera.position, 0, 0, 5);
-    expectVec(camera.right, 1, 0, 0);
-    expectVec(camera.up, 0, 1, 0);
-    expectVec(camera.back, 0, 0, 1);
+    expectVec(show.view.camera.position, 0, 0, 5);
+    expectVec(show.view.camera.right, 1, 0, 0);
+    expectVec(show.view.camera.up, 0, 1, 0);
+    expectVec(show.view.camera.back, 0, 0, 1);
     float m[16];
     modelview(m);
     const float expected[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
@@ -81,22 +82,22 @@ TEST_F(CameraTest, LookAtBuildsAnOrthonormalFrameAndLoadsItsView) {
 
 TEST_F(CameraTest, RelativeMovesAndRotations) {
     cameraLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    camera.move(0, 0, -1);
-    expectVec(camera.position, 0, 0, 4);
+    show.view.camera.move(0, 0, -1);
+    expectVec(show.view.camera.position, 0, 0, 4);
 
     cameraLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    camera.yaw(90);
-    expectVec(camera.back, -1, 0, 0);
-    expectVec(camera.right, 0, 0, 1);
+    show.view.camera.yaw(90);
+    expectVec(show.view.camera.back, -1, 0, 0);
+    expectVec(show.view.camera.right, 0, 0, 1);
 
     cameraLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    camera.pitch(90);
-    expectVec(camera.back, 0, -1, 0);
-    expectVec(camera.up, 0, 0, 1);
+    show.view.camera.pitch(90);
+    expectVec(show.view.camera.back, 0, -1, 0);
+    expectVec(show.view.camera.up, 0, 0, 1);
 
     cameraLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    camera.roll(90);
-    expectVec(camera.up, 1, 0, 0);
+    show.view.camera.roll(90);
+    expectVec(show.view.camera.up, 1, 0, 0);
 
     // The loaded matrix follows the frame: a point in front of the camera
     // lands on the view axis.
@@ -112,11 +113,11 @@ TEST_F(CameraTest, RelativeMovesAndRotations) {
 TEST_F(CameraTest, DegenerateLookAtKeepsTheAxesButMovesTheEye) {
     cameraLookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
     cameraLookAt(1, 2, 3, 1, 2, 3, 0, 1, 0);  // eye on target
-    expectVec(camera.position, 1, 2, 3);
-    expectVec(camera.back, 0, 0, 1);
+    expectVec(show.view.camera.position, 1, 2, 3);
+    expectVec(show.view.camera.back, 0, 0, 1);
     cameraLookAt(0, 5, 0, 0, 0, 0, 0, 1, 0);  // up hint along the line of sight
-    expectVec(camera.position, 0, 5, 0);
-    expectVec(camera.right, 1, 0, 0);
+    expectVec(show.view.camera.position, 0, 5, 0);
+    expectVec(show.view.camera.right, 1, 0, 0);
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     for (float f : m) EXPECT_TRUE(std::isfinite(f));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/materials.h"
 #include "assets/meshStore.h"
 #include "glTestEnv.h"
@@ -60,27 +61,27 @@ Rgba cellPixel(int32_t i) {
 
 // Slot with `count` triangles, triangle i in cell i, its own three vertices.
 void buildGridSlot(int32_t slot, int32_t count) {
-    meshTriangleCount[slot] = count;
-    meshVertexCount[slot] = 3 * count;
-    meshFirstTexture[slot] = kBase;
+    loadingAssets().meshes.triangleCount[slot] = count;
+    loadingAssets().meshes.vertexCount[slot] = 3 * count;
+    loadingAssets().meshes.firstTexture[slot] = kBase;
     for (int32_t i = 0; i < count; ++i) {
         float x, y;
         cellOrigin(i, x, y);
         const float corners[3][2] = {{x, y}, {x + 0.3f, y}, {x, y + 0.3f}};
         for (int32_t c = 0; c < 3; ++c) {
             const int32_t v = 3 * i + c;
-            meshPositions[slot][v][0] = corners[c][0];
-            meshPositions[slot][v][1] = corners[c][1];
-            meshPositions[slot][v][2] = 0.0f;
-            meshTexCoords[slot][v][0] = 0.5f;
-            meshTexCoords[slot][v][1] = 0.5f;
-            meshTriangles[slot][i][c] = uint16_t(v);
+            loadingAssets().meshes.positions[slot][v][0] = corners[c][0];
+            loadingAssets().meshes.positions[slot][v][1] = corners[c][1];
+            loadingAssets().meshes.positions[slot][v][2] = 0.0f;
+            loadingAssets().meshes.texCoords[slot][v][0] = 0.5f;
+            loadingAssets().meshes.texCoords[slot][v][1] = 0.5f;
+            loadingAssets().meshes.triangles[slot][i][c] = uint16_t(v);
         }
     }
 }
 
 void buildGridFlat(int32_t count) {
-    FlatMesh& mesh = flatMeshes[kFlat];
+    FlatMesh& mesh = loadingAssets().meshes.flat[kFlat];
     mesh.header[kFlatHeaderTriangleCount] = float(count);
     setFlatFirstTexture(kFlat, kBase);
     for (int32_t i = 0; i < count; ++i) {
@@ -95,7 +96,7 @@ void buildGridFlat(int32_t count) {
 }
 
 void setRuns(int32_t list, const std::vector<int16_t>& starts) {
-    MaterialList& m = materialTable[list];
+    MaterialList& m = loadingAssets().materials[list];
     m.runCount = uint16_t(starts.size());
     for (size_t k = 0; k < starts.size(); ++k) m.runs[k].firstTriangle = starts[k];
     m.runs[starts.size()].firstTriangle = 0;
@@ -130,8 +131,8 @@ class MeshDrawTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        savedFlat_ = flatMeshes[kFlat];
-        savedList_ = materialTable[kFlat];
+        savedFlat_ = assets.meshes.flat[kFlat];
+        savedList_ = assets.materials[kFlat];
         for (size_t k = 0; k < kColours.size(); ++k) solidTexture(GLuint(kBase + 1 + int32_t(k)), kColours[k]);
         solidTexture(kLightmap, {255, 255, 255});
         glViewport(0, 0, 800, 600);
@@ -155,8 +156,8 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     void TearDown() override {
-        flatMeshes[kFlat] = savedFlat_;
-        materialTable[kFlat] = savedList_;
+        loadingAssets().meshes.flat[kFlat] = savedFlat_;
+        loadingAssets().materials[kFlat] = savedList_;
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
@@ -328,7 +329,7 @@ TEST_F(MeshDrawTest, LightmappedFunctionsLeaveUnitZeroReplaceAndUnitOneOff) {
 TEST_F(MeshDrawTest, MorphBlendsByElapsedOverDurationWithoutClamping) {
     buildGridSlot(kSlotA, 2);
     buildGridSlot(kSlotB, 2);
-    for (int32_t v = 0; v < 6; ++v) meshPositions[kSlotB][v][0] += 0.1f * float(v + 1);
+    for (int32_t v = 0; v < 6; ++v) loadingAssets().meshes.positions[kSlotB][v][0] += 0.1f * float(v + 1);
     const struct {
         int32_t elapsed;
         float f;
@@ -336,18 +337,18 @@ TEST_F(MeshDrawTest, MorphBlendsByElapsedOverDurationWithoutClamping) {
     for (const auto& c : cases) {
         bindMorphVertices({kSlotA, kSlotB, 400, c.elapsed});
         for (int32_t v = 0; v < 6; ++v) {
-            const float a = meshPositions[kSlotA][v][0];
-            const float b = meshPositions[kSlotB][v][0];
+            const float a = assets.meshes.positions[kSlotA][v][0];
+            const float b = assets.meshes.positions[kSlotB][v][0];
             EXPECT_FLOAT_EQ(morphVertices[v][0], a + c.f * (b - a)) << c.elapsed;
-            EXPECT_FLOAT_EQ(morphVertices[v][1], meshPositions[kSlotA][v][1]);
+            EXPECT_FLOAT_EQ(morphVertices[v][1], assets.meshes.positions[kSlotA][v][1]);
         }
     }
     bindMorphVertices({kSlotA, kSlotB, 400, 0});
-    for (int32_t v = 0; v < 6; ++v) EXPECT_EQ(morphVertices[v][0], meshPositions[kSlotA][v][0]);
+    for (int32_t v = 0; v < 6; ++v) EXPECT_EQ(morphVertices[v][0], assets.meshes.positions[kSlotA][v][0]);
     bindMorphVertices({kSlotA, kSlotB, 400, 800});  // 2B - A
-    EXPECT_NEAR(morphVertices[5][0], 2.0f * meshPositions[kSlotB][5][0] - meshPositions[kSlotA][5][0], 1e-6f);
+    EXPECT_NEAR(morphVertices[5][0], 2.0f * assets.meshes.positions[kSlotB][5][0] - assets.meshes.positions[kSlotA][5][0], 1e-6f);
     bindMorphVertices({kSlotA, kSlotB, 0, 300});  // nothing to blend over: slot A
-    EXPECT_EQ(morphVertices[5][0], meshPositions[kSlotA][5][0]);
+    EXPECT_EQ(morphVertices[5][0], assets.meshes.positions[kSlotA][5][0]);
 }
 
 TEST_F(MeshDrawTest, MorphDrawsSlotBPositionsWithSlotATrianglesAndUv) {
@@ -355,8 +356,8 @@ TEST_F(MeshDrawTest, MorphDrawsSlotBPositionsWithSlotATrianglesAndUv) {
     // Slot B: every vertex moved one cell to the right; its own triangles
     // and uv are garbage that must not be used.
     buildGridSlot(kSlotB, 3);
-    for (int32_t v = 0; v < 9; ++v) meshPositions[kSlotB][v][0] += 0.4f;
-    for (int32_t t = 0; t < 3; ++t) meshTriangles[kSlotB][t][0] = meshTriangles[kSlotB][t][1] = 0;
+    for (int32_t v = 0; v < 9; ++v) loadingAssets().meshes.positions[kSlotB][v][0] += 0.4f;
+    for (int32_t t = 0; t < 3; ++t) loadingAssets().meshes.triangles[kSlotB][t][0] = loadingAssets().meshes.triangles[kSlotB][t][1] = 0;
     setRuns(kList, {0});
     drawMorphImmediate({kSlotA, kSlotB, 250, 250}, kList, {{0, 0, 0}, {0, 0, 0}, 1});
     EXPECT_EQ(cellColours(4), (std::vector<int32_t>{-1, 0, 0, 0}));
@@ -381,7 +382,7 @@ TEST_F(MeshDrawTest, BurstFadesAndFliesApart) {
 
     // Fraction 1 darkens to black (visible under MODULATE as nothing) ...
     glClear(GL_COLOR_BUFFER_BIT);
-    FlatTriangle& r = flatMeshes[kFlat].triangles[0];
+    FlatTriangle& r = loadingAssets().meshes.flat[kFlat].triangles[0];
     r.corner[0] = {0.1f, 0.0f, 0.0f, 0.5f, 0.5f};
     r.corner[1] = {0.2f, 0.02f, 0.0f, 0.5f, 0.5f};
     r.corner[2] = {0.1f, 0.1f, 0.0f, 0.5f, 0.5f};

@@ -16,6 +16,7 @@
 #include "scenes/scenes.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ protected:
     // One frame at scene time t with nothing emitted (the previous frame at t).
     static void still(void (*scene)(), int32_t t) {
         resetParticlePools();
-        sceneTime = t;
-        lastSceneTime = t;
+        show.clock.sceneTime = t;
+        show.clock.lastSceneTime = t;
         scene();
     }
     static std::vector<unsigned char> pixels() {
@@ -72,7 +73,7 @@ protected:
     }
     static int32_t startedAt(int32_t pool, float t) {
         int32_t n = 0;
-        for (const Particle& p : particlePools[pool].records)
+        for (const Particle& p : show.particles.pools[pool].records)
             if (p.lifetime > 0 && p.startTime == t) ++n;
         return n;
     }
@@ -141,11 +142,11 @@ TEST_F(MiddleScenes, TheEchoOfTheFirstFiftyMillisecondsStaysOnTheFirstPose) {
     EXPECT_EQ(radarPoseSlot(790), 50);
     EXPECT_EQ(radarNextPoseSlot(790), 43);
     for (int32_t t : {1, 2, 25, 49, 50}) {
-        echoFrameParity = 1;  // this frame renders the echo
-        sceneTime = t;
-        lastSceneTime = t - 1;
+        show.clock.echoFrameParity = 1;  // this frame renders the echo
+        show.clock.sceneTime = t;
+        show.clock.lastSceneTime = t - 1;
         sceneRadarPost();
-        sceneTime = t;
+        show.clock.sceneTime = t;
         sceneBuildingStrike();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "t = " << t;
     }
@@ -161,14 +162,14 @@ TEST_F(MiddleScenes, TheTunnelEmitsOnItsScaledClock) {
     useVirtualClock(0);
     showStartTick = 0;
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    lastSceneTime = 7000;
+    show.clock.lastSceneTime = 7000;
     renderShowFrameAt(45001);
-    EXPECT_EQ(sceneTime, 1);
+    EXPECT_EQ(show.clock.sceneTime, 1);
     EXPECT_EQ(startedAt(0, 1.0f) + startedAt(1, 1.0f), 0);
     renderShowFrameAt(45003);
-    EXPECT_EQ(sceneTime, 3);
+    EXPECT_EQ(show.clock.sceneTime, 3);
     renderShowFrameAt(45004);
-    EXPECT_EQ(sceneTime, 5);
+    EXPECT_EQ(show.clock.sceneTime, 5);
     EXPECT_EQ(startedAt(0, 5.0f), 10);  // int((5 - 3) x 2.5) pairs
     EXPECT_EQ(startedAt(1, 5.0f), 12);  // (5 - 3) / 2 per lamp, six lamps a side
     // Steps of 500 ms let each frame's particles die before the next frame
@@ -176,9 +177,9 @@ TEST_F(MiddleScenes, TheTunnelEmitsOnItsScaledClock) {
     renderShowFrameAt(52000);
     renderShowFrameAt(52500);
     renderShowFrameAt(52999);
-    EXPECT_EQ(sceneTime, 9998);
+    EXPECT_EQ(show.clock.sceneTime, 9998);
     renderShowFrameAt(53000);
-    EXPECT_EQ(sceneTime, 10000);
+    EXPECT_EQ(show.clock.sceneTime, 10000);
     EXPECT_EQ(startedAt(0, 10000.0f), 10);
     EXPECT_EQ(startedAt(1, 10000.0f), 12);
     rewindShow();
@@ -195,7 +196,7 @@ TEST_F(MiddleScenes, TheBuildingBurstsOnlyAfterTheStrike) {
     const Case cases[] = {{2400, false}, {2500, false}, {2600, true}, {2700, true}};
     double intact = 0;
     for (const Case& c : cases) {
-        echoFrameParity = 0;
+        show.clock.echoFrameParity = 0;
         still(sceneBuildingStrike, c.t);
         const double b = brightness(340, 240, 120, 120);
         if (!c.burst) {
@@ -258,11 +259,11 @@ TEST_F(MiddleScenes, TheRadarPostsGhostIsRenewedEverySecondFrame) {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
         return p;
     };
-    echoFrameParity = 0;
+    show.clock.echoFrameParity = 0;
     int32_t t = 1000;
     for (int frame = 0; frame < 4; ++frame, t += 100) {
         const std::vector<unsigned char> before = ghost();
-        const bool renews = echoFrameParity == 1;  // advanced to 0 this frame
+        const bool renews = show.clock.echoFrameParity == 1;  // advanced to 0 this frame
         still(sceneRadarPost, t);
         const bool changed = ghost() != before;
         EXPECT_EQ(changed, renews) << "t = " << t;

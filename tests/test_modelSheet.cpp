@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "assetFixture.h"
 #include "testFolder.h"
@@ -140,16 +141,16 @@ TEST_F(ModelCatalogueLoaded, MatchesTheLoadedStore) {
             EXPECT_EQ(flatTriangleCount(p.slot), e->triangles) << "model " << p.model;
             EXPECT_EQ(flatFirstTexture(p.slot), p.textureBase) << "model " << p.model;
         } else {
-            EXPECT_EQ(meshTriangleCount[p.slot], e->triangles) << "model " << p.model;
-            EXPECT_EQ(meshVertexCount[p.slot], e->vertices) << "model " << p.model;
-            EXPECT_EQ(meshFirstTexture[p.slot], p.textureBase) << "model " << p.model;
+            EXPECT_EQ(assets.meshes.triangleCount[p.slot], e->triangles) << "model " << p.model;
+            EXPECT_EQ(assets.meshes.vertexCount[p.slot], e->vertices) << "model " << p.model;
+            EXPECT_EQ(assets.meshes.firstTexture[p.slot], p.textureBase) << "model " << p.model;
         }
         // A list read again later (list 49: a tank's, then the figure's)
         // holds the last reading.
         const ModelPlacement* last = &p;
         for (const ModelPlacement& q : modelPlacements)
             if (q.materialList == p.materialList && &q > last) last = &q;
-        EXPECT_EQ(int32_t(materialTable[p.materialList].runCount), findModelEntry(last->model)->runs)
+        EXPECT_EQ(int32_t(assets.materials[p.materialList].runCount), findModelEntry(last->model)->runs)
             << "model " << p.model;
     }
 }
@@ -160,7 +161,7 @@ TEST_F(ModelCatalogueLoaded, UploadedTexturesHoldTheirImages) {
     EXPECT_EQ(uploadedTextureFor("GRASS.BMP"), 2002);
     EXPECT_EQ(uploadedTextureFor("EXPL15.BMP"), 2052);
     // Texture 2421 holds the city atlas, not run 20 of the carrier's list.
-    EXPECT_NE(uploadedTextureFor(materialTable[78].names[20]), 2421);
+    EXPECT_NE(uploadedTextureFor(assets.materials[78].names[20]), 2421);
     int32_t checked = 0;
     for (const CatalogueEntry& e : textureCatalogue) {
         const int32_t number = uploadedTextureFor(e.name);
@@ -259,16 +260,16 @@ TEST_F(ModelSheetView, LightmapChangesThePixelsNotTheOutline) {
 // without culling never report see-through pixels.
 TEST_F(ModelSheetView, SeeThroughCountsWhatOnlyAnUnculledDrawFills) {
     static FlatMesh saved;
-    saved = flatMeshes[2];
-    flatMeshes[2].header[kFlatHeaderTriangleCount] = 1.0f;
-    FlatTriangle& t = flatMeshes[2].triangles[0];
+    saved = assets.meshes.flat[2];
+    loadingAssets().meshes.flat[2].header[kFlatHeaderTriangleCount] = 1.0f;
+    FlatTriangle& t = loadingAssets().meshes.flat[2].triangles[0];
     const FlatCorner corners[3] = {{-1, -1, 0, 0.5f, 0.5f}, {1, -1, 0, 0.5f, 0.5f}, {0, 1, 0, 0.5f, 0.5f}};
     for (int32_t k = 0; k < 3; ++k) t.corner[k] = corners[k];
     const ModelFamily& tree = familyNamed("fir-tree");
     ASSERT_TRUE(tree.culledClockwise);
     const int32_t front = seeThroughPixels(tree, 0, SheetView::Front);
     const int32_t back = seeThroughPixels(tree, 0, SheetView::Back);
-    flatMeshes[2] = saved;
+    loadingAssets().meshes.flat[2] = saved;
     EXPECT_GT(front, kFrameWidth * kFrameHeight / 10);
     EXPECT_EQ(back, 0);
     EXPECT_EQ(seeThroughPixels(familyNamed("satellite"), 1, SheetView::Front), 0);

@@ -17,16 +17,13 @@
 #include "render.h"
 #include "report.h"
 #include "sequencer.h"
+#include "shell/sceneCuts.h"
 #include "song.h"
 
 namespace {
 
 using music::sampleRate;
 
-// Window starts of the show's timeline: every tempo and key change must
-// land on one of these.
-constexpr double sceneCuts[] = {0,   13,  33,  38,  45,  53,  58,  88,  91.5,
-                                105, 108, 111, 131, 135, 141, 170, 175, 192};
 
 const music::Score& songScore() {
     static const music::Score score = music::buildScore(music::dravonteksSong());
@@ -39,12 +36,13 @@ TEST(MusicSong, TablesParseWithoutErrors) {
 
 TEST(MusicSong, SectionsStartOnSceneCutsAndFillTheirWindows) {
     const music::Song& song = music::dravonteksSong();
-    ASSERT_EQ(song.sections.size(), std::size(sceneCuts));
-    ASSERT_EQ(songScore().timing.size(), std::size(sceneCuts));
+    ASSERT_EQ(song.sections.size(), size_t(kSceneCount));
+    ASSERT_EQ(songScore().timing.size(), size_t(kSceneCount));
     for (size_t i = 0; i < song.sections.size(); ++i) {
         const music::Section& s = song.sections[i];
-        EXPECT_DOUBLE_EQ(s.start, sceneCuts[i]) << s.name;
-        EXPECT_EQ(songScore().timing[i].start, std::llround(sceneCuts[i] * sampleRate)) << s.name;
+        const double cut = kSceneCuts[i].start / 1000.0;
+        EXPECT_DOUBLE_EQ(s.start, cut) << s.name;
+        EXPECT_EQ(songScore().timing[i].start, std::llround(cut * sampleRate)) << s.name;
         // Whole beats fill the window exactly at the section's tempo.
         const double beats = (s.end - s.start) * songScore().timing[i].bpm / 60.0;
         EXPECT_NEAR(beats, s.beats, 1e-9) << s.name;
@@ -391,8 +389,8 @@ TEST_F(MusicTrack, SectionsChangeAtTheSceneCuts) {
         }
         return level;
     };
-    for (size_t i = 1; i < std::size(sceneCuts); ++i) {
-        const double cut = sceneCuts[i];
+    for (int32_t i = 1; i < kSceneCount; ++i) {
+        const double cut = sceneStartSeconds(i);
         const auto before = bands(cut - 2.0, cut - 0.1);
         const auto after = bands(cut + 0.1, cut + 2.0);
         double change = 0.0;

@@ -9,6 +9,7 @@
 #include "tools/gallery.h"
 #include "shell/timeline.h"
 #include "tools/videoExport.h"
+#include "math/showState.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assetFixture.h"
 #include "assets/meshStore.h"
 #include "math/random.h"
@@ -14,6 +15,7 @@
 #include "scenes/scenes.h"
 #include "shell/headlessShow.h"
 #include "platform/showClock.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -26,14 +28,14 @@ protected:
     }
     // One frame of a scene at scene time t, the previous frame at `last`.
     static void frame(void (*scene)(), int32_t t, int32_t last) {
-        sceneTime = t;
-        lastSceneTime = last;
+        show.clock.sceneTime = t;
+        show.clock.lastSceneTime = last;
         scene();
     }
     // Particles of `pool` emitted at time t with this lifetime (any when < 0).
     static int32_t emittedAt(int32_t pool, int32_t t, float lifetime = -1.0f) {
         int32_t n = 0;
-        for (const Particle& p : particlePools[pool].records)
+        for (const Particle& p : show.particles.pools[pool].records)
             if (p.lifetime > 0 && p.startTime == float(t) && (lifetime < 0 || p.lifetime == lifetime)) ++n;
         return n;
     }
@@ -53,9 +55,9 @@ protected:
 double unfoldFraction() {
     int32_t best = 0, axis = 0;
     float bestDistance = 0;
-    for (int32_t v = 0; v < meshVertexCount[25]; ++v) {
+    for (int32_t v = 0; v < assets.meshes.vertexCount[25]; ++v) {
         for (int32_t k = 0; k < 3; ++k) {
-            const float d = std::fabs(meshPositions[26][v][k] - meshPositions[25][v][k]);
+            const float d = std::fabs(assets.meshes.positions[26][v][k] - assets.meshes.positions[25][v][k]);
             if (d > bestDistance) {
                 bestDistance = d;
                 best = v;
@@ -64,8 +66,8 @@ double unfoldFraction() {
         }
     }
     if (bestDistance == 0) return -1;
-    return (morphVertices[best][axis] - meshPositions[25][best][axis]) /
-           (meshPositions[26][best][axis] - meshPositions[25][best][axis]);
+    return (morphVertices[best][axis] - assets.meshes.positions[25][best][axis]) /
+           (assets.meshes.positions[26][best][axis] - assets.meshes.positions[25][best][axis]);
 }
 
 TEST_F(OpeningScenes, TheSatelliteSnapsBackAndUnfoldsAgainAtEachMorphWindow) {
@@ -86,15 +88,15 @@ TEST_F(OpeningScenes, TheSatelliteSnapsBackAndUnfoldsAgainAtEachMorphWindow) {
 TEST_F(OpeningScenes, TrailsEmitOneParticlePer12MsAndCarryTheRemainder) {
     frame(sceneSatelliteOrbit, 5000, 4875);  // 125 ms: ten per emitter, 5 ms carried
     EXPECT_EQ(emittedAt(0, 5000), 4 * 10);
-    EXPECT_EQ(lastSceneTime, 4995);
+    EXPECT_EQ(show.clock.lastSceneTime, 4995);
     resetParticlePools();
     frame(sceneSatelliteOrbit, 5008, 4995);  // 13 ms: one each, 1 ms carried
     EXPECT_EQ(emittedAt(0, 5008), 4);
-    EXPECT_EQ(lastSceneTime, 5007);
+    EXPECT_EQ(show.clock.lastSceneTime, 5007);
     resetParticlePools();
     frame(sceneSatelliteOrbit, 5010, 5007);  // 3 ms: nothing yet
     EXPECT_EQ(emittedAt(0, 5010), 0);
-    EXPECT_EQ(lastSceneTime, 5007);
+    EXPECT_EQ(show.clock.lastSceneTime, 5007);
     resetParticlePools();
     frame(sceneSatelliteOrbit, 12000, 11880);  // still emitted after 11.5 s
     EXPECT_EQ(emittedAt(0, 12000), 40);

@@ -6,6 +6,7 @@
 #include "glTestEnv.h"
 #include "math/camera.h"
 #include "render/particles.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -60,16 +61,14 @@ protected:
         glFrontFace(GL_CCW);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        buildParticleAtlas();
         makeAtlasTexture();
         resetParticlePools();
         viewFromAbove();
         setupBillboard(0.05f);
     }
     void redraw(int32_t time) {
-        sceneTime = time;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawParticles(int32_t(kAtlasTexture), 0);
+        drawParticles(int32_t(kAtlasTexture), 0, time);
     }
     // Whether any pixel of the frame is not black.
     static bool frameHasLight() {
@@ -92,7 +91,7 @@ TEST_F(ParticleTest, FreshPoolDrawsNothing) {
 // A particle from (0, 0, 0) towards (4, 0, 0), emitted at 5000 for 1000 ms:
 // it slides halfway to its target and plays frames 0 to 14.
 TEST_F(ParticleTest, LiveParticleSlidesAndAnimates) {
-    sceneTime = 5000;
+    show.clock.sceneTime = 5000;
     emitParticle(0, 0, 0, 4, 0, 0, 0, 1000.0f, 5000.0f);
     struct Case {
         int32_t time;
@@ -123,16 +122,16 @@ TEST_F(ParticleTest, LiveParticleSlidesAndAnimates) {
 }
 
 TEST_F(ParticleTest, FramesAreReusedAfterExpiry) {
-    sceneTime = 100;
+    show.clock.sceneTime = 100;
     emitParticle(0, 0, 0, 0, 0, 0, 0, 50.0f, 100.0f);
     emitParticle(1, 0, 0, 1, 0, 0, 0, 500.0f, 100.0f);
-    const Particle* records = particlePools[0].records;
+    const Particle* records = show.particles.pools[0].records;
     EXPECT_EQ(records[0].lifetime, 50.0f);
     EXPECT_EQ(records[1].lifetime, 500.0f);
     EXPECT_EQ(records[0].drift.x, 0.0f);
     EXPECT_EQ(records[1].start.x, 1.0f);
 
-    sceneTime = 150;  // the first has just expired
+    show.clock.sceneTime = 150;  // the first has just expired
     setupBillboard(0.05f);
     emitParticle(2, 0, 0, 2, 0, 0, 0, 70.0f, 150.0f);
     EXPECT_EQ(records[0].start.x, 2.0f);
@@ -147,37 +146,37 @@ TEST_F(ParticleTest, NonPositiveLifetimeIsFree) {
     for (float lifetime : {0.0f, -5.0f}) {
         SCOPED_TRACE(lifetime);
         resetParticlePools();
-        sceneTime = 1000;
+        show.clock.sceneTime = 1000;
         setupBillboard(0.05f);
         emitParticle(0, 0, 0, 0, 0, 0, 0, lifetime, 1100.0f);
         redraw(1000);
         EXPECT_FALSE(frameHasLight());
         emitParticle(1, 0, 0, 1, 0, 0, 0, 300.0f, 1000.0f);
-        EXPECT_EQ(particlePools[0].records[0].start.x, 1.0f);
+        EXPECT_EQ(show.particles.pools[0].records[0].start.x, 1.0f);
     }
 }
 
 TEST_F(ParticleTest, FullPoolDropsWithoutTouchingTheOtherPool) {
-    sceneTime = 10;
+    show.clock.sceneTime = 10;
     for (int i = 0; i < kParticlePoolSize; ++i) emitParticle(float(i), 0, 0, 0, 0, 0, 0, 1000.0f, 10.0f);
-    const Particle firstOfPoolOne = particlePools[1].records[0];
+    const Particle firstOfPoolOne = show.particles.pools[1].records[0];
     emitParticle(-7, 0, 0, 0, 0, 0, 0, 1000.0f, 10.0f);
-    EXPECT_EQ(particleScanIndex, kParticlePoolSize);
-    EXPECT_EQ(std::memcmp(&particlePools[1].records[0], &firstOfPoolOne, sizeof(Particle)), 0);
-    EXPECT_EQ(particlePools[0].records[kParticlePoolSize - 1].start.x, float(kParticlePoolSize - 1));
+    EXPECT_EQ(show.particles.scanIndex, kParticlePoolSize);
+    EXPECT_EQ(std::memcmp(&show.particles.pools[1].records[0], &firstOfPoolOne, sizeof(Particle)), 0);
+    EXPECT_EQ(show.particles.pools[0].records[kParticlePoolSize - 1].start.x, float(kParticlePoolSize - 1));
     // The shared index restarts with the next frame's setupBillboard; pool 1
     // still has room.
     setupBillboard(0.05f);
-    EXPECT_EQ(particleScanIndex, 0);
+    EXPECT_EQ(show.particles.scanIndex, 0);
     emitParticle(5, 0, 0, 5, 0, 0, 1, 1000.0f, 10.0f);
-    EXPECT_EQ(particlePools[1].records[0].start.x, 5.0f);
+    EXPECT_EQ(show.particles.pools[1].records[0].start.x, 5.0f);
 }
 
 TEST_F(ParticleTest, ScanIndexIsSharedBetweenPools) {
-    sceneTime = 10;
+    show.clock.sceneTime = 10;
     for (int i = 0; i < 3; ++i) emitParticle(0, 0, 0, 0, 0, 0, 0, 1000.0f, 10.0f);
     emitParticle(9, 0, 0, 9, 0, 0, 1, 1000.0f, 10.0f);
-    EXPECT_EQ(particlePools[1].records[2].start.x, 9.0f);
+    EXPECT_EQ(show.particles.pools[1].records[2].start.x, 9.0f);
 }
 
 TEST_F(ParticleTest, BillboardFacesTheCameraAndCanBeCulled) {
@@ -217,12 +216,12 @@ TEST_F(ParticleTest, BillboardFacesTheCameraAndCanBeCulled) {
 TEST_F(ParticleTest, DepthWritesOnlyInTheDepthWriteVariant) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    sceneTime = 0;
+    show.clock.sceneTime = 0;
     emitParticle(0, 0, 0, 0, 0, 0, 0, 1000.0f, 0.0f);
     for (bool writes : {false, true}) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (writes) drawParticlesDepthWrite(int32_t(kAtlasTexture), 0);
-        else drawParticles(int32_t(kAtlasTexture), 0);
+        if (writes) drawParticlesDepthWrite(int32_t(kAtlasTexture), 0, 0);
+        else drawParticles(int32_t(kAtlasTexture), 0, 0);
         float depth = 0.0f;
         glReadPixels(400, 300, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
         EXPECT_EQ(depth < 1.0f, writes);
@@ -240,12 +239,11 @@ TEST_F(ParticleTest, DepthWritesOnlyInTheDepthWriteVariant) {
 }
 
 TEST(ParticleAtlas, FramesRunRowByRowFromTheTop) {
-    buildParticleAtlas();
     const float expected[3][5] = {{0, 0.0f, 1.0f, 0.25f, 0.75f},
                                   {5, 0.25f, 0.75f, 0.5f, 0.5f},
                                   {15, 0.75f, 0.25f, 1.0f, 0.0f}};
     for (const auto& e : expected) {
-        const float* r = particleAtlas[int(e[0])];
+        const float* r = particleAtlas.frames[int(e[0])];
         EXPECT_EQ(r[0], e[1]);
         EXPECT_EQ(r[1], e[2]);
         EXPECT_EQ(r[2], e[3]);

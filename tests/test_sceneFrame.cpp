@@ -7,6 +7,7 @@
 #include "math/camera.h"
 #include "platform/display.h"
 #include "scenes/kit/frame.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -185,12 +186,12 @@ TEST_F(FrameIdiomTest, PresentStoresTheClockInThreeForms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sceneTime * 10000 + c.lastSceneTime);
-        sceneTime = c.sceneTime;
-        lastSceneTime = c.lastSceneTime;
+        show.clock.sceneTime = c.sceneTime;
+        show.clock.lastSceneTime = c.lastSceneTime;
         const uint64_t presented = presentedFrameCount();
         presentSceneFrame(c.store);
         EXPECT_EQ(presentedFrameCount(), presented + 1);
-        EXPECT_EQ(lastSceneTime, c.stored);
+        EXPECT_EQ(show.clock.lastSceneTime, c.stored);
     }
 }
 
@@ -199,20 +200,20 @@ TEST_F(FrameIdiomTest, PresentStoresTheClockInThreeForms) {
 TEST_F(FrameIdiomTest, SteppedEmissionKeepsTheLongRunRate) {
     for (int32_t frameMs : {5, 7, 12, 16, 33}) {
         SCOPED_TRACE(frameMs);
-        sceneTime = 3;
-        lastSceneTime = 90000;
+        show.clock.sceneTime = 3;
+        show.clock.lastSceneTime = 90000;
         EXPECT_EQ(emissionCount(), 0);
         advanceEmissionClock();
-        const int32_t start = lastSceneTime;
+        const int32_t start = show.clock.lastSceneTime;
         int32_t emitted = 0, emptyFrames = 0;
         for (int f = 0; f < 300; ++f) {
-            sceneTime += frameMs;
+            show.clock.sceneTime += frameMs;
             const int32_t n = emissionCount();
             emitted += n;
             if (f > 0) emptyFrames += n == 0;  // the first frame only realigns the clock
             advanceEmissionClock();
         }
-        EXPECT_EQ(emitted, (sceneTime - start) / 12);
+        EXPECT_EQ(emitted, (show.clock.sceneTime - start) / 12);
         EXPECT_EQ(emptyFrames > 0, frameMs < 12);
     }
     EXPECT_EQ(emissionFraction(3, 4), 0.75f);
@@ -246,14 +247,14 @@ TEST_F(FrameIdiomTest, ViewToTextureFillsTheCopyAndRestoresTheWindow) {
 
 TEST_F(FrameIdiomTest, DelayedEchoRendersFiftyMillisecondsEarlier) {
     makeCopyTexture(kCopyTexture, 0, 0, 0);
-    sceneTime = 2000;
+    show.clock.sceneTime = 2000;
     int32_t seen = 0;
     renderDelayedEcho([&] {
-        seen = sceneTime;
+        seen = show.clock.sceneTime;
         fillRect(0, 0, 512, 512, 0, 200, 0);
     });
     EXPECT_EQ(seen, 1950);
-    EXPECT_EQ(sceneTime, 2000);
+    EXPECT_EQ(show.clock.sceneTime, 2000);
     // The overlay adds the ghost with the blend function in force.
     fillRect(0, 0, 800, 600, 200, 0, 0);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -262,7 +263,7 @@ TEST_F(FrameIdiomTest, DelayedEchoRendersFiftyMillisecondsEarlier) {
     EXPECT_TRUE(near(framePixel(400, 300), 200, 200, 0));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    const int32_t parity = echoFrameParity;
+    const int32_t parity = show.clock.echoFrameParity;
     EXPECT_EQ(advanceEchoFrameParity(), (parity + 1) % 2);
     EXPECT_EQ(advanceEchoFrameParity(), parity);
 }
@@ -301,7 +302,7 @@ TEST_F(FrameIdiomTest, SilhouetteTextureHoldsTheShapesInAlpha) {
 }
 
 TEST_F(FrameIdiomTest, LightmapScrollsOnUnitOne) {
-    sceneTime = 4000;
+    show.clock.sceneTime = 4000;
     scrollLightmap(tex::kLightmap, 0.001f, -0.0003f);
     GLint unit = 0, mode = 0, env = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
@@ -338,7 +339,7 @@ TEST_F(FrameIdiomTest, SkyDomeFollowsTheCameraHorizontally) {
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    camera.position = {0.5f, 7.0f, -0.25f};
+    show.view.camera.position = {0.5f, 7.0f, -0.25f};
     struct Case {
         bool follow;
         float offset, scale;

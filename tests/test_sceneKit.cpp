@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "assets/assetStore.h"
 #include "assetFixture.h"
 #include "math/camera.h"
 #include "math/random.h"
@@ -11,6 +12,7 @@
 #include "scenes/kit/rotor.h"
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
+#include "math/showState.h"
 
 TEST(SceneKit, FoldMakesATriangleWave) {
     struct Case {
@@ -45,7 +47,7 @@ TEST_F(ShakeTest, EachOrderMovesAlongItsAxesWithTwoDrawsInOrder) {
         setShowRandState(c.seed);
         shakeCamera(c.axes, c.amplitude);
         EXPECT_EQ(showRandState(), after) << "two draws, no more";
-        const float moved[3] = {camera.position.x, camera.position.y, camera.position.z - 3.0f};
+        const float moved[3] = {show.view.camera.position.x, show.view.camera.position.y, show.view.camera.position.z - 3.0f};
         for (int axis = 0; axis < 3; ++axis) {
             const float want = axis == c.firstAxis ? first : axis == c.secondAxis ? second : 0.0f;
             EXPECT_NEAR(moved[axis], want, 1e-6f) << "order " << int(c.axes) << " axis " << axis;
@@ -65,14 +67,14 @@ TEST_F(RotorTest, BladesRunThroughTheThreeKeyFramesEvery300Ms) {
     } cases[] = {{0, 3, 4, 0.0f},    {100, 3, 4, 1.0f},   {101, 4, 5, 0.01f},
                  {200, 4, 5, 1.0f},  {250, 5, 3, 0.5f},   {300, 3, 4, 0.0f},
                  {1150, 5, 3, 0.5f}, {4299, 3, 4, 0.99f}};
-    const int32_t n = meshVertexCount[3];
+    const int32_t n = assets.meshes.vertexCount[3];
     ASSERT_GT(n, 0);
     for (const Case& c : cases) {
         bindRotorFrame(c.t);
         float worst = 0.0f;
         for (int32_t v = 0; v < n; ++v) {
             for (int k = 0; k < 3; ++k) {
-                const float a = meshPositions[c.slotA][v][k], b = meshPositions[c.slotB][v][k];
+                const float a = assets.meshes.positions[c.slotA][v][k], b = assets.meshes.positions[c.slotB][v][k];
                 worst = std::fmax(worst, std::fabs(morphVertices[v][k] - (a + (b - a) * c.w)));
             }
         }

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assetFixture.h"
 #include "assets/materials.h"
 #include "assets/meshStore.h"
@@ -22,17 +23,17 @@ struct Point {
 
 // Positions of the vertices some non-degenerate triangle of the slot uses.
 std::vector<Point> drawnVertices(int32_t slot, int32_t firstTriangle = 0, int32_t endTriangle = -1) {
-    if (endTriangle < 0) endTriangle = meshTriangleCount[slot];
+    if (endTriangle < 0) endTriangle = assets.meshes.triangleCount[slot];
     std::set<int> used;
     for (int32_t t = firstTriangle; t < endTriangle; ++t) {
-        const uint16_t* tri = meshTriangles[slot][t];
+        const uint16_t* tri = assets.meshes.triangles[slot][t];
         if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) continue;
         used.insert(tri[0]);
         used.insert(tri[1]);
         used.insert(tri[2]);
     }
     std::vector<Point> out;
-    for (int i : used) out.push_back({meshPositions[slot][i][0], meshPositions[slot][i][1], meshPositions[slot][i][2]});
+    for (int i : used) out.push_back({assets.meshes.positions[slot][i][0], assets.meshes.positions[slot][i][1], assets.meshes.positions[slot][i][2]});
     return out;
 }
 
@@ -131,7 +132,7 @@ TEST_F(AssetTest, FigureCupsItsHandsUnderTheFlower) {
     // In the last pose (slot 68) both palms (runs 24 and 36 of list 71) are
     // close together just under the flower's base at world (0, 0.35, -0.5),
     // i.e. around model (0, 0.0030, -0.0045).
-    const MaterialList& list = materialTable[71];
+    const MaterialList& list = assets.materials[71];
     for (int32_t run : {24, 36}) {
         const std::vector<Point> palm =
             drawnVertices(68, list.runs[run].firstTriangle, list.runs[run + 1].firstTriangle);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assetFixture.h"
 #include "assets/meshStore.h"
 #include "render/scenery.h"
@@ -314,7 +315,7 @@ TEST_F(SceneryLists, TerrainAndItsShadowFollowTheHeightTable) {
         for (int a = 1; a < 63; a += 5) {
             for (int b = 3; b < 63; b += 5) {
                 const float height = (1.0f - 2.0f * depthAt(80 + 10 * a, 620 - 10 * b)) * 10.0f;
-                EXPECT_NEAR(height, terrainHeight[a][b] + c.raise, 2e-3f) << c.list << " at " << a << "," << b;
+                EXPECT_NEAR(height, assets.inputs.terrainHeight[a][b] + c.raise, 2e-3f) << c.list << " at " << a << "," << b;
                 ++checked;
             }
         }
@@ -326,7 +327,7 @@ TEST_F(SceneryLists, TerrainAndItsShadowFollowTheHeightTable) {
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     // The heights differ along the two axes, or the test above proves little.
-    EXPECT_NE(terrainHeight[10][30], terrainHeight[30][10]);
+    EXPECT_NE(assets.inputs.terrainHeight[10][30], assets.inputs.terrainHeight[30][10]);
 }
 
 TEST_F(SceneryLists, TreesStandOutsideTheirClearings) {

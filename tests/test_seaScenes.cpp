@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "sceneFixture.h"
 #include "assets/dataTables.h"
@@ -17,6 +18,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/water.h"
 #include "platform/showClock.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ TEST_F(SeaScenes, TheWaterGridReadsItsFrameAndNeverPastTheTable) {
         int32_t mismatches = 0;
         for (int32_t p = 0; p < kWaterSide; ++p)
             for (int32_t q = 0; q < kWaterSide; ++q)
-                if (morphVertices[kWaterSide * p + q][1] != waterHeightFrames[c.shown][p][q]) ++mismatches;
+                if (morphVertices[kWaterSide * p + q][1] != assets.tables.waterHeightFrames[c.shown][p][q]) ++mismatches;
         EXPECT_EQ(mismatches, 0) << "frame asked " << c.asked;
         EXPECT_EQ(clampWaterFrame(c.asked), c.shown);
     }
@@ -112,7 +114,7 @@ TEST_F(SeaScenes, TheCarriersLastMillisecondDrawsCleanly) {
     while (glGetError() != GL_NO_ERROR) {
     }
     for (const int32_t parity : {0, 1}) {
-        echoFrameParity = parity;
+        show.clock.echoFrameParity = parity;
         frame(sceneCarrier, 20000);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
@@ -123,7 +125,7 @@ TEST_F(SeaScenes, TheCarriersLastMillisecondDrawsCleanly) {
 TEST_F(SeaScenes, TheCarrierRendersItsMirrorOnEverySecondFrameOnly) {
     for (const int32_t t : {1500, 9000}) {
         fillTexture(2000, 255, 0, 255);
-        echoFrameParity = 0;  // becomes 1: no mirror
+        show.clock.echoFrameParity = 0;  // becomes 1: no mirror
         frame(sceneCarrier, t);
         const std::vector<unsigned char> kept = textureTexels(2000);
         EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), [i = 0](unsigned char v) mutable {
@@ -131,7 +133,7 @@ TEST_F(SeaScenes, TheCarrierRendersItsMirrorOnEverySecondFrameOnly) {
             return v == (k == 1 ? 0 : 255);
         })) << "t " << t << ": texture 2000 changed on a frame without the mirror";
         frame(sceneCarrier, t + 16);  // parity becomes 0: the mirror renders
-        EXPECT_EQ(echoFrameParity, 0);
+        EXPECT_EQ(show.clock.echoFrameParity, 0);
         const std::vector<unsigned char> mirrored = textureTexels(2000);
         int32_t magenta = 0;
         for (size_t i = 0; i < mirrored.size(); i += 3)
@@ -150,7 +152,7 @@ TEST_F(SeaScenes, LightOneIsSetUpOnlyBeforeThreeSeconds) {
     for (const Case c : {Case{1, true}, Case{1500, true}, Case{2999, true}, Case{3000, false}, Case{3001, false},
                          Case{12000, false}}) {
         glLightf(GL_LIGHT1, GL_CONSTANT_ATTENUATION, 7.0f);  // a value the scene never sets
-        echoFrameParity = 1;                                 // becomes 0: both renders run
+        show.clock.echoFrameParity = 1;                                 // becomes 0: both renders run
         frame(sceneCarrier, c.t);
         GLfloat attenuation = 0;
         glGetLightfv(GL_LIGHT1, GL_CONSTANT_ATTENUATION, &attenuation);
@@ -174,8 +176,8 @@ TEST_F(SeaScenes, TheStrikeCutsToTheFixedShotAndBack) {
         const float a = 0.0015789474f * float(c.t);
         const Vector3 circling{std::cos(a) - 2.25f, 0.2f, std::sin(a) + 0.75f};
         const Vector3 expected = c.fixed ? Vector3{0, 1.2f, -1} : circling;
-        const float d = std::hypot(camera.position.x - expected.x, camera.position.y - expected.y,
-                                   camera.position.z - expected.z);
+        const float d = std::hypot(show.view.camera.position.x - expected.x, show.view.camera.position.y - expected.y,
+                                   show.view.camera.position.z - expected.z);
         EXPECT_LT(d, c.slack) << "t " << c.t;
     }
 }
@@ -223,7 +225,7 @@ TEST_F(SeaScenes, TheCarrierHitsFlashOnlyInsideTheirWindow) {
         bool flash;
     };
     for (const Case c : {Case{3500, false}, Case{3501, true}, Case{3999, true}, Case{4001, false}}) {
-        echoFrameParity = 0;  // becomes 1: the main render only
+        show.clock.echoFrameParity = 0;  // becomes 1: the main render only
         frame(sceneCarrier, c.t);
         std::vector<unsigned char> pixels(800 * 600 * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -7,6 +7,7 @@
 #include "render/particles.h"
 #include "scenes/scenes.h"
 #include "shell/timeline.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct Call {
     int32_t sceneTime;
 };
 std::vector<Call> calls;
-void probe(int32_t window) { calls.push_back({window, sceneTime}); }
+void probe(int32_t window) { calls.push_back({window, show.clock.sceneTime}); }
 
 class TimelineTest : public GlTest {
 protected:
@@ -51,7 +52,7 @@ TEST_F(TimelineTest, WindowsAndSceneClocks) {
     for (const Case& c : cases) {
         calls.clear();
         resetTimeline();
-        previousShowTime = int32_t(c.showTime) - 1;
+        show.clock.previousShowTime = int32_t(c.showTime) - 1;
         frameAt(c.showTime);
         if (c.window < 0) {
             EXPECT_TRUE(calls.empty()) << "show time " << c.showTime;
@@ -65,13 +66,13 @@ TEST_F(TimelineTest, WindowsAndSceneClocks) {
 
 TEST_F(TimelineTest, EntryIntoAWindowResetsParticlesAndLighting) {
     frameAt(13000);
-    particleScanIndex = 0;
+    show.particles.scanIndex = 0;
     emitParticle(0, 0, 0, 1, 1, 1, 0, 100000.0f, 0.0f);
-    ASSERT_TRUE(particleIsLive(particlePools[0].records[0], 1.0f));
+    ASSERT_TRUE(particleIsLive(show.particles.pools[0].records[0], 1.0f));
     glEnable(GL_LIGHTING);
     frameAt(13001);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-    EXPECT_FALSE(particleIsLive(particlePools[0].records[0], 1.0f));
+    EXPECT_FALSE(particleIsLive(show.particles.pools[0].records[0], 1.0f));
     // Inside the window nothing is reset.
     glEnable(GL_LIGHTING);
     frameAt(13050);

@@ -16,16 +16,9 @@
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
 #include "shell/warmUp.h"
+#include "math/showState.h"
 
 namespace {
-
-uint64_t frameHash() {
-    std::vector<uint8_t> rgba(size_t(kFrameWidth) * kFrameHeight * 4);
-    readFrameRgbaBottomUp(rgba.data());
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (uint8_t b : rgba) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
 
 std::vector<uint8_t> textureTexels(GLuint name) {
     GLint w = 0, h = 0;
@@ -90,7 +83,7 @@ TEST_F(WarmUp, LeavesNothingBehindThatTheShowSees) {
     EXPECT_FALSE(virtualClockInUse());
     EXPECT_EQ(showStartTick, startTick);
     EXPECT_EQ(showRandState(), randBefore);
-    EXPECT_EQ(lastSceneTime, 0);
+    EXPECT_EQ(show.clock.lastSceneTime, 0);
     EXPECT_EQ(textureTexels(tex::kScreenCopy), copyBefore);
     EXPECT_EQ(textureTexels(tex::kBlankFrame), silhouetteBefore);
 

@@ -16,6 +16,8 @@
 // impacts' boom no lower than 44 Hz, so little lies under 40 Hz.
 #include "song.h"
 
+#include "shell/sceneCuts.h"
+
 namespace music {
 
 namespace {
@@ -295,11 +297,12 @@ const Pattern motifs[] = {
 };
 
 // ------------------------------------------------------------ sections
-// One per scene window; beats / bars and tempo in the comments.
+// One per scene window, cut where the show cuts (shell/sceneCuts.h);
+// beats / bars and tempo in the comments.
 
 const Section sections[] = {
     // Space: slow and atmospheric, theme A on the bells. 4 bars, 73.8 bpm.
-    {.name = "space", .start = 0.0, .end = 13.0, .beats = 16, .beatsPerBar = 4,
+    {.name = "space", .start = sceneStartSeconds(scene::kSatelliteOrbit), .end = sceneEndSeconds(scene::kSatelliteOrbit), .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 iv7 Vsus4:2 V:2",
      .brightFrom = -1.6f, .brightTo = -0.4f, .levelFrom = 0.5f, .levelTo = 0.65f,
      .fx = "- - - rise",
@@ -310,7 +313,7 @@ const Section sections[] = {
     // Warship: a pulse that builds to the hit at bar 11 (28.38 s) when the
     // second aircraft explodes; the band drops out for the last beat before
     // it, leaving the riser. 13 bars, 156 bpm, half-time feel.
-    {.name = "warship", .start = 13.0, .end = 33.0, .beats = 52, .beatsPerBar = 4,
+    {.name = "warship", .start = sceneStartSeconds(scene::kWarshipAtSea), .end = sceneEndSeconds(scene::kWarshipAtSea), .beats = 52, .beatsPerBar = 4,
      .key = "D minor", .chords = "i i VI VI III III VII VII iv V i VI V",
      .brightFrom = -1.2f, .brightTo = 0.3f, .levelFrom = 0.6f, .levelTo = 1.0f,
      .kick = "one one half*6 four fourstop halfgrv*3",
@@ -328,7 +331,7 @@ const Section sections[] = {
 
     // Radar post: driving but lighter, octave bass and eighth hats.
     // 3 bars and a one-beat pickup, 156 bpm like the warship before it.
-    {.name = "radar", .start = 33.0, .end = 38.0, .beats = 13, .beatsPerBar = 4,
+    {.name = "radar", .start = sceneStartSeconds(scene::kRadarPost), .end = sceneEndSeconds(scene::kRadarPost), .beats = 13, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VII VI:2 V:2 V:1",
      .brightFrom = -0.4f, .brightTo = 0.0f, .levelFrom = 0.75f, .levelTo = 0.8f,
      .kick = "four*3 -", .snare = "back back fill pick", .hat = "8*3 -", .crash = "one - - -",
@@ -338,7 +341,7 @@ const Section sections[] = {
     // Dogfight: 4 bars and a 2/4 bar, 154.3 bpm; the target explodes on
     // the fourth sixteenth of the short bar (44.51 s), ending on D major,
     // the dominant of the march's key.
-    {.name = "dogfight", .start = 38.0, .end = 45.0, .beats = 18, .beatsPerBar = 4,
+    {.name = "dogfight", .start = sceneStartSeconds(scene::kDogfight), .end = sceneEndSeconds(scene::kDogfight), .beats = 18, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VI VII i I:2",
      .brightFrom = 0.2f, .brightTo = 0.6f, .levelFrom = 0.82f, .levelTo = 0.85f,
      .kick = "rock*3 four one", .snare = "back ghost ghost fill -", .clap = "back*3 - -",
@@ -348,7 +351,7 @@ const Section sections[] = {
      .lead = "B_i B_VI B_VII B_i2 -"},
 
     // Soldiers marching: a march at 120 bpm in G minor, 4 bars.
-    {.name = "march", .start = 45.0, .end = 53.0, .beats = 16, .beatsPerBar = 4,
+    {.name = "march", .start = sceneStartSeconds(scene::kTunnelMarch), .end = sceneEndSeconds(scene::kTunnelMarch), .beats = 16, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI iv V",
      .brightFrom = -0.5f, .brightTo = 0.0f, .levelFrom = 0.85f, .levelTo = 0.9f,
      .kick = "march*4", .snare = "marchsn*4", .hat = "ticks*4", .crash = "one - - -",
@@ -358,7 +361,7 @@ const Section sections[] = {
 
     // Tank column: a lighter half-time moment. 3 bars and a one-beat
     // pickup, 156 bpm, close to the launcher's 160.
-    {.name = "tanks", .start = 53.0, .end = 58.0, .beats = 13, .beatsPerBar = 4,
+    {.name = "tanks", .start = sceneStartSeconds(scene::kTankColumn), .end = sceneEndSeconds(scene::kTankColumn), .beats = 13, .beatsPerBar = 4,
      .key = "G minor", .chords = "i iv V V:1",
      .brightFrom = -0.4f, .brightTo = 0.1f, .levelFrom = 0.75f, .levelTo = 0.8f,
      .kick = "halfgrv*3 -", .snare = "three three fill pick", .hat = "8*3 -", .fx = "- - rise hold",
@@ -367,7 +370,7 @@ const Section sections[] = {
     // Launcher: 20 bars at 160 bpm in E minor, tension rising as the filters
     // open and the parts come in; the last bar is the white-out
     // (86.5-88 s): a crash, an impact and one bright held chord.
-    {.name = "launcher", .start = 58.0, .end = 88.0, .beats = 80, .beatsPerBar = 4,
+    {.name = "launcher", .start = sceneStartSeconds(scene::kMissileLauncher), .end = sceneEndSeconds(scene::kMissileLauncher), .beats = 80, .beatsPerBar = 4,
      .key = "E minor",
      .chords = "i i VI VI iv iv i i VI VII i i VI VI VII VII VI VII V V",
      .brightFrom = -1.6f, .brightTo = 0.7f, .levelFrom = 0.6f, .levelTo = 1.0f,
@@ -389,7 +392,7 @@ const Section sections[] = {
     // Ascent: two majestic half-time bars and a one-beat pickup at 154 bpm
     // (the launcher and the battle run at 160), VI - VII rising into the
     // battle's tonic.
-    {.name = "ascent", .start = 88.0, .end = 91.5, .beats = 9, .beatsPerBar = 4,
+    {.name = "ascent", .start = sceneStartSeconds(scene::kMissileAscent), .end = sceneEndSeconds(scene::kMissileAscent), .beats = 9, .beatsPerBar = 4,
      .key = "E minor", .chords = "VI VII VII:1",
      .brightFrom = 0.2f, .brightTo = 0.8f, .levelFrom = 0.95f, .levelTo = 1.0f,
      .kick = "halfgrv halfgrv -", .snare = "three fill pick", .hat = "8 16 -", .crash = "one - -",
@@ -399,7 +402,7 @@ const Section sections[] = {
 
     // Tank battle: full energy, 9 bars at 160 bpm; the arpeggio and eighth
     // hats carry the first four bars, the stabs and sixteenths the rest.
-    {.name = "tankBattle", .start = 91.5, .end = 105.0, .beats = 36, .beatsPerBar = 4,
+    {.name = "tankBattle", .start = sceneStartSeconds(scene::kTankBattle), .end = sceneEndSeconds(scene::kTankBattle), .beats = 36, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI III VII i VI iv V V",
      .brightFrom = 0.4f, .brightTo = 0.8f, .levelFrom = 0.82f, .levelTo = 0.85f,
      .kick = "four rock*3 four rock*3 fill8",
@@ -414,7 +417,7 @@ const Section sections[] = {
 
     // Lighthouse strike: 2 bars at 160 bpm, a half-time bar while the
     // helicopter closes in, the blast on the second bar.
-    {.name = "seaStrike", .start = 105.0, .end = 108.0, .beats = 8, .beatsPerBar = 4,
+    {.name = "seaStrike", .start = sceneStartSeconds(scene::kSeaStrike), .end = sceneEndSeconds(scene::kSeaStrike), .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI",
      .brightFrom = 0.6f, .brightTo = 0.8f, .levelFrom = 0.78f, .levelTo = 0.78f,
      .kick = "halfgrv four", .snare = "three fill", .clap = "- back", .hat = "8 16",
@@ -425,7 +428,7 @@ const Section sections[] = {
     // Building strike: 2 bars at 160 bpm; the missile strikes on the
     // twelfth sixteenth of bar 2 (110.53 s). Ends on D major, the dominant
     // of the carrier's G minor.
-    {.name = "buildingStrike", .start = 108.0, .end = 111.0, .beats = 8, .beatsPerBar = 4,
+    {.name = "buildingStrike", .start = sceneStartSeconds(scene::kBuildingStrike), .end = sceneEndSeconds(scene::kBuildingStrike), .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "iv VII",
      .brightFrom = 0.6f, .brightTo = 0.9f, .levelFrom = 0.78f, .levelTo = 0.78f,
      .kick = "four rock", .snare = "back fill", .hat = "16 16", .crash = "- at11",
@@ -437,7 +440,7 @@ const Section sections[] = {
     // 159 bpm, half-time for four bars, then full; a hymn in long notes,
     // then the answer to theme B with the bell, arpeggio and stabs resting;
     // the impact on the final explosion (130.75 s) in the one-beat bar.
-    {.name = "carrier", .start = 111.0, .end = 131.0, .beats = 53, .beatsPerBar = 4,
+    {.name = "carrier", .start = sceneStartSeconds(scene::kCarrier), .end = sceneEndSeconds(scene::kCarrier), .beats = 53, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V V:1",
      .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.72f, .levelTo = 0.8f,
      .kick = "halfgrv*4 four*4 rock*4 fill8 -",
@@ -456,7 +459,7 @@ const Section sections[] = {
 
     // Helicopter formation: a breakdown in the haze, two bars and a 2/4
     // bar at 150 bpm; no kick until the airfield.
-    {.name = "heliFormation", .start = 131.0, .end = 135.0, .beats = 10, .beatsPerBar = 4,
+    {.name = "heliFormation", .start = sceneStartSeconds(scene::kHelicopterFormation), .end = sceneEndSeconds(scene::kHelicopterFormation), .beats = 10, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VII VI:2",
      .brightFrom = -0.6f, .brightTo = 0.4f, .levelFrom = 0.7f, .levelTo = 0.75f,
      .snare = "- - fill2", .hat = "16*3", .fx = "- - rise",
@@ -465,7 +468,7 @@ const Section sections[] = {
 
     // Airfield strike: 4 bars at 160 bpm; the parked aircraft blow up from
     // 139 s (bar 3) while the toms roll; a riser into the chase.
-    {.name = "airfield", .start = 135.0, .end = 141.0, .beats = 16, .beatsPerBar = 4,
+    {.name = "airfield", .start = sceneStartSeconds(scene::kAirfieldStrike), .end = sceneEndSeconds(scene::kAirfieldStrike), .beats = 16, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI iv V",
      .brightFrom = 0.5f, .brightTo = 0.9f, .levelFrom = 0.75f, .levelTo = 0.75f,
      .kick = "rock*3 four", .snare = "ghost ghost fill rollup", .clap = "back back - -",
@@ -481,7 +484,7 @@ const Section sections[] = {
     // arpeggio rests in bars 12-15 and the stabs in 14-17 while the answer
     // to theme B (lead and bell) takes the second half; the last bar drops
     // out to the risers, into the Earth's first blast.
-    {.name = "city", .start = 141.0, .end = 170.0, .beats = 87, .beatsPerBar = 4,
+    {.name = "city", .start = sceneStartSeconds(scene::kCityFlight), .end = sceneEndSeconds(scene::kCityFlight), .beats = 87, .beatsPerBar = 4,
      .key = "A minor",
      .chords = "i i VI VII i ivadd9 V i VI III VII i VI iv V i VI III VII VI VII VII:3",
      .brightFrom = 0.5f, .brightTo = 1.0f, .levelFrom = 0.8f, .levelTo = 0.82f,
@@ -505,7 +508,7 @@ const Section sections[] = {
     // The Earth's end: the climax back in D minor, 120 bpm. A swell on A
     // major, the first blast on beat 3 (171 s), a snare roll for the chain
     // of explosions, one last crash as everything sinks into black.
-    {.name = "earthEnd", .start = 170.0, .end = 175.0, .beats = 10, .beatsPerBar = 4,
+    {.name = "earthEnd", .start = sceneStartSeconds(scene::kExplodingEarth), .end = sceneEndSeconds(scene::kExplodingEarth), .beats = 10, .beatsPerBar = 4,
      .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
      .brightFrom = 1.0f, .brightTo = 0.5f, .levelFrom = 1.0f, .levelTo = 1.0f,
      .kick = "at8 four one", .snare = "rollhalf roll one", .hat = "- 16 -",
@@ -516,7 +519,7 @@ const Section sections[] = {
 
     // Figure and flower: calm, F major, 6 bars at 84.7 bpm; bells, pad and
     // a floating arpeggio.
-    {.name = "flower", .start = 175.0, .end = 192.0, .beats = 24, .beatsPerBar = 4,
+    {.name = "flower", .start = sceneStartSeconds(scene::kFigureAndFlower), .end = sceneEndSeconds(scene::kFigureAndFlower), .beats = 24, .beatsPerBar = 4,
      .key = "F major", .chords = "Imaj7 iii7 IVmaj7 Vsus4:2 V:2 vi7 IVmaj7",
      .brightFrom = -1.2f, .brightTo = -0.5f, .levelFrom = 0.6f, .levelTo = 0.6f,
      .swell = "-*5 rise2",
@@ -528,7 +531,7 @@ const Section sections[] = {
     // double beat a bar), resolving to D
     // major under the title; the last chord rings into the fade. 4 bars at
     // 120 bpm.
-    {.name = "endTitle", .start = 192.0, .end = 200.0, .beats = 16, .beatsPerBar = 4,
+    {.name = "endTitle", .start = sceneStartSeconds(scene::kEndTitle), .end = sceneEndSeconds(scene::kEndTitle), .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 Vsus4:2 V:2 Iadd9",
      .brightFrom = -0.8f, .brightTo = -1.2f, .levelFrom = 0.6f, .levelTo = 0.5f,
      .kick = "heart*4",

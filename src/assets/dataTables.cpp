@@ -3,15 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "assets/assetStore.h"
 #include "math/random.h"
 #include "platform/resources.h"
 
-Vector3 starPoints[starPointCount];
-OrbitEmitter orbitEmitters[orbitEmitterCount];
-float waterHeightFrames[waterFrameCount][waterFrameSize][waterFrameSize];
-MarcherStart marcherTable[marcherCount];
-int16_t cityMap[cityMapSize][cityMapSize];
-ShellTriangle shellTriangles[shellTriangleCount];
 
 namespace {
 
@@ -68,7 +63,7 @@ void stepWaterGrid(const WaterGrid& current, WaterGrid& previous) {
 // Each point is redrawn whole while it lies inside the sphere of radius 1.5,
 // leaving room for the globe.
 void buildStarPoints() {
-    for (Vector3& p : starPoints) {
+    for (Vector3& p : loadingAssets().tables.starPoints) {
         do {
             p.x = starCoordinate();
             p.y = starCoordinate();
@@ -78,10 +73,10 @@ void buildStarPoints() {
 }
 
 void buildOrbitEmitters() {
-    orbitEmitters[0] = {3.62521f, 5.50087f, 1.99007f};
-    orbitEmitters[1] = {3.64307f, 5.15664f, 1.26574f};
-    orbitEmitters[2] = {3.04029f, 3.33117f, 0.284681f};
-    orbitEmitters[3] = {3.62017f, 3.85466f, 5.95498f};
+    loadingAssets().tables.orbitEmitters[0] = {3.62521f, 5.50087f, 1.99007f};
+    loadingAssets().tables.orbitEmitters[1] = {3.64307f, 5.15664f, 1.26574f};
+    loadingAssets().tables.orbitEmitters[2] = {3.04029f, 3.33117f, 0.284681f};
+    loadingAssets().tables.orbitEmitters[3] = {3.62017f, 3.85466f, 5.95498f};
 }
 
 void buildWaterHeightFrames(int32_t splashClusters) {
@@ -89,9 +84,9 @@ void buildWaterHeightFrames(int32_t splashClusters) {
     WaterGrid* previous = &waterGridB;
     for (int32_t i = 0; i < waterGridSize; ++i)
         for (int32_t j = 0; j < waterGridSize; ++j) waterGridA[i][j] = waterGridB[i][j] = waterRest;
-    std::memset(waterHeightFrames, 0, sizeof waterHeightFrames);
+    std::memset(loadingAssets().tables.waterHeightFrames, 0, sizeof loadingAssets().tables.waterHeightFrames);
 
-    for (auto& frame : waterHeightFrames) {
+    for (auto& frame : loadingAssets().tables.waterHeightFrames) {
         disturbWater(*current, splashClusters);
         stepWaterGrid(*current, *previous);
         WaterGrid* const updated = previous;
@@ -107,7 +102,7 @@ void buildWaterHeightFrames(int32_t splashClusters) {
 // extra spacing and a random sideways place.
 void buildMarcherTable() {
     float running = -1.0f;
-    for (MarcherStart& m : marcherTable) {
+    for (MarcherStart& m : loadingAssets().tables.marchers) {
         const float z = float(showRand()) * 2.441406286379788e-05f - 0.4f;
         const float d = float(showRand());
         running = running + 1.0f + d * 1.2210012755531352e-05f;
@@ -117,11 +112,11 @@ void buildMarcherTable() {
 
 void buildCityMap() {
     for (int32_t j = 0; j < cityMapSize; ++j)
-        for (int32_t k = 0; k < cityMapSize; ++k) cityMap[j][k] = int16_t((j + k) % 2);
+        for (int32_t k = 0; k < cityMapSize; ++k) loadingAssets().tables.cityMap[j][k] = int16_t((j + k) % 2);
 }
 
 void buildShellTriangles() {
-    for (ShellTriangle& t : shellTriangles) {
+    for (ShellTriangle& t : loadingAssets().tables.shellTriangles) {
         t.corners[0] = Vector3(0.0f, 0.0f, 0.0f);
         for (int32_t c = 1; c < 3; ++c) {
             float u[3];

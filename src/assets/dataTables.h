@@ -6,8 +6,8 @@
 // loading; scenes only read them.
 //
 //   buildStarPoints();                       // draws from showRand()
-//   float h = waterHeightFrames[f][p][q];    // f < 200, p and q < 63 used
-//   int16_t type = cityMap[row][column];
+//   float h = assets.tables.waterHeightFrames[f][p][q];  // f < 200, p and q < 63 used
+//   int16_t type = assets.tables.cityMap[row][column];
 //
 // The random tables draw from showRand() in the load order (stars, water,
 // marchers, shells, with the scenery lists in between), so every run sees
@@ -46,16 +46,18 @@ struct ShellTriangle {
 static_assert(sizeof(Vector3) == 12, "tables are read as packed float triples");
 static_assert(sizeof(ShellTriangle) == 48, "a shell record is twelve floats");
 
-// Points in the cube [-4, 4)^3, none closer than 1.5 to the origin.
-extern Vector3 starPoints[starPointCount];
-extern OrbitEmitter orbitEmitters[orbitEmitterCount];
-// [frame][row][column]; heights between -0.3 and -0.3 + 63/512.
-extern float waterHeightFrames[waterFrameCount][waterFrameSize][waterFrameSize];
-// x grows by 1 to 1.40009 per record, z in [-0.4, 0.4).
-extern MarcherStart marcherTable[marcherCount];
-// Block types, row j and column k: a chessboard of 0 and 1.
-extern int16_t cityMap[cityMapSize][cityMapSize];
-extern ShellTriangle shellTriangles[shellTriangleCount];
+struct DataTables {
+    // Points in the cube [-4, 4)^3, none closer than 1.5 to the origin.
+    Vector3 starPoints[starPointCount];
+    OrbitEmitter orbitEmitters[orbitEmitterCount];
+    // [frame][row][column]; heights between -0.3 and -0.3 + 63/512.
+    float waterHeightFrames[waterFrameCount][waterFrameSize][waterFrameSize];
+    // x grows by 1 to 1.40009 per record, z in [-0.4, 0.4).
+    MarcherStart marchers[marcherCount];
+    // Block types, row j and column k: a chessboard of 0 and 1.
+    int16_t cityMap[cityMapSize][cityMapSize];
+    ShellTriangle shellTriangles[shellTriangleCount];
+};
 
 // Each of these draws from showRand(). The water runs 200 frames of the
 // ripple rule, dropping splashClusters clusters of 19 splashes into the grid

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "assets/assetStore.h"
 #include "assets/meshStore.h"
 #include "assets/resourceStream.h"
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
 
-MaterialList materialTable[kMaterialListCount];
 
 namespace {
 
@@ -74,7 +74,7 @@ bool materialListIsSound(ListKind kind) {
 // Reads the list at the stream position into `list` (no end marker).
 bool readMaterialList(int32_t list, ListKind kind) {
     if (!materialListIsSound(kind)) return false;
-    MaterialList& m = materialTable[list];
+    MaterialList& m = loadingAssets().materials[list];
     m.runCount = readU16();
     for (int32_t i = 0; i < m.runCount; ++i) {
         m.runs[i].firstTriangle = int16_t(readU16());
@@ -118,7 +118,7 @@ bool uploadListTextures(MaterialList& m, int32_t textureBase) {
 // width / 512 instead of by a quarter.
 void remapIntoAtlas(const MaterialList& m, int32_t slot, int32_t lastTriangle, bool unscaled) {
     static bool seen[kMeshMaxVertices];
-    std::memset(seen, 0, sizeof(bool) * size_t(meshVertexCount[slot]));
+    std::memset(seen, 0, sizeof(bool) * size_t(loadingAssets().meshes.vertexCount[slot]));
     int32_t k = -1;
     float uOff = 0.0f, vOff = 0.0f, scale = 0.25f;
     for (int32_t t = 0; t <= lastTriangle; ++t) {
@@ -129,10 +129,10 @@ void remapIntoAtlas(const MaterialList& m, int32_t slot, int32_t lastTriangle, b
             if (unscaled) scale = float(m.runs[k].textureWidth) * 0.001953125f;
         }
         for (int32_t c = 0; c < 3; ++c) {
-            const int32_t v = meshTriangles[slot][t][c];
+            const int32_t v = loadingAssets().meshes.triangles[slot][t][c];
             if (seen[v]) continue;
             seen[v] = true;
-            float* uv = meshTexCoords[slot][v];
+            float* uv = loadingAssets().meshes.texCoords[slot][v];
             uv[0] = scale * uv[0] + uOff;
             uv[1] = scale * uv[1] + vOff;
         }
@@ -149,7 +149,7 @@ void uploadAtlas(int32_t textureBase) {
 
 bool loadFlatMaterials(int32_t list, int32_t textureBase, int32_t upload) {
     if (!readMaterialList(list, ListKind::Plain)) return false;
-    MaterialList& m = materialTable[list];
+    MaterialList& m = loadingAssets().materials[list];
     m.runs[m.runCount].firstTriangle = 0;
     setFlatFirstTexture(list, textureBase);
     return upload != 1 || uploadListTextures(m, textureBase);
@@ -157,18 +157,18 @@ bool loadFlatMaterials(int32_t list, int32_t textureBase, int32_t upload) {
 
 bool loadMeshMaterials(int32_t list, int32_t slot, int32_t textureBase, int32_t upload) {
     if (!readMaterialList(list, ListKind::Plain)) return false;
-    MaterialList& m = materialTable[list];
+    MaterialList& m = loadingAssets().materials[list];
     m.runs[m.runCount].firstTriangle = 0;
-    meshFirstTexture[slot] = textureBase;
+    loadingAssets().meshes.firstTexture[slot] = textureBase;
     return upload != 1 || uploadListTextures(m, textureBase);
 }
 
 bool loadMeshMaterialsAtlas(int32_t list, int32_t slot, int32_t textureBase, int32_t upload) {
     const int32_t listResource = streamResourceId;
     if (!readMaterialList(list, ListKind::Atlas)) return false;
-    MaterialList& m = materialTable[list];
-    meshFirstTexture[slot] = textureBase;
-    remapIntoAtlas(m, slot, meshTriangleCount[slot] - 1, false);
+    MaterialList& m = loadingAssets().materials[list];
+    loadingAssets().meshes.firstTexture[slot] = textureBase;
+    remapIntoAtlas(m, slot, loadingAssets().meshes.triangleCount[slot] - 1, false);
     if (upload != 1) return true;
     for (int32_t k = 0; k < m.runCount; ++k) {
         if (!decodeAtlasImage(m, k, listResource)) return false;
@@ -190,8 +190,8 @@ bool loadMeshMaterialsAtlas(int32_t list, int32_t slot, int32_t textureBase, int
 bool loadMeshMaterialsAtlasUnscaled(int32_t list, int32_t slot, int32_t textureBase, int32_t upload) {
     const int32_t listResource = streamResourceId;
     if (!readMaterialList(list, ListKind::Atlas)) return false;
-    MaterialList& m = materialTable[list];
-    meshFirstTexture[slot] = textureBase;
+    MaterialList& m = loadingAssets().materials[list];
+    loadingAssets().meshes.firstTexture[slot] = textureBase;
     if (upload == 1) {
         for (int32_t k = 0; k < m.runCount; ++k) {
             if (!decodeAtlasImage(m, k, listResource)) return false;
@@ -204,13 +204,13 @@ bool loadMeshMaterialsAtlasUnscaled(int32_t list, int32_t slot, int32_t textureB
         }
     }
     // The last triangle is not walked.
-    remapIntoAtlas(m, slot, meshTriangleCount[slot] - 2, true);
+    remapIntoAtlas(m, slot, loadingAssets().meshes.triangleCount[slot] - 2, true);
     if (upload == 1) uploadAtlas(textureBase);
     return true;
 }
 
 bool checkRunsFitMesh(int32_t list, int32_t triangleCount, int32_t resourceId) {
-    const MaterialList& m = materialTable[list];
+    const MaterialList& m = loadingAssets().materials[list];
     for (int32_t k = 0; k < m.runCount; ++k) {
         if (m.runs[k].firstTriangle > triangleCount) {
             reportResourceErrorFor(resourceId, "run %d starts at triangle %d of a %d-triangle mesh", k,

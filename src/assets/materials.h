@@ -9,7 +9,7 @@
 //
 //   openMaterialResource(24);                    // assets/meshLoaders.h
 //   loadMeshMaterials(mats::kLighthouse, slot::kLighthouse, tex::kLighthouseBase, 1);
-//   materialTable[mats::kLighthouse].runs[1].firstTriangle;  // where run 1 starts
+//   assets.materials[mats::kLighthouse].runs[1].firstTriangle;  // where run 1 starts
 //
 // Upload flags count only when they equal 1; without upload the list is
 // still read and the base still recorded, so animation frames share the
@@ -41,15 +41,13 @@ struct MaterialList {
     char names[kMaterialMaxRuns][kTextureNameSize];
 };
 
-// Lists 0..84; the caller picks the number (flat slot k uses list k).
-extern MaterialList materialTable[kMaterialListCount];
 
 // Each loader reads the material list the caller has just opened.
 // Fills `list` and stores the base as flat slot `list`'s first texture.
 bool loadFlatMaterials(int32_t list, int32_t textureBase, int32_t upload);
-// Fills `list` and sets meshFirstTexture[slot].
+// Fills `list` and sets assets.meshes.firstTexture[slot].
 bool loadMeshMaterials(int32_t list, int32_t slot, int32_t textureBase, int32_t upload);
-// Fills `list`, sets meshFirstTexture[slot], always moves the slot's uv into
+// Fills `list`, sets assets.meshes.firstTexture[slot], always moves the slot's uv into
 // a 4 x 4 atlas of 128-pixel cells; with upload builds the atlas from the
 // images enlarged to their cell and uploads it as textureBase + 1.
 bool loadMeshMaterialsAtlas(int32_t list, int32_t slot, int32_t textureBase, int32_t upload);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "assets/materials.h"
 #include "assets/meshStore.h"
@@ -102,21 +103,21 @@ struct Box {
 
 // Subtracts the box centre on every axis whose flag equals 1.
 void centreIndexedSlot(int32_t slot, int32_t centreX, int32_t centreY, int32_t centreZ) {
-    const int32_t count = meshVertexCount[slot];
+    const int32_t count = loadingAssets().meshes.vertexCount[slot];
     Box box;
-    for (int32_t i = 0; i < count; ++i) box.add(meshPositions[slot][i]);
+    for (int32_t i = 0; i < count; ++i) box.add(loadingAssets().meshes.positions[slot][i]);
     const int32_t flags[3] = {centreX, centreY, centreZ};
     for (int32_t a = 0; a < 3; ++a) {
         if (flags[a] != 1) continue;
         const float c = box.centre(a);
-        for (int32_t i = 0; i < count; ++i) meshPositions[slot][i][a] -= c;
+        for (int32_t i = 0; i < count; ++i) loadingAssets().meshes.positions[slot][i][a] -= c;
     }
 }
 
 // Reads the T triangles of the open stream into the slot unchanged.
 void readIndexedTriangles(int32_t slot) {
-    for (int32_t i = 0; i < meshTriangleCount[slot]; ++i)
-        for (int32_t k = 0; k < 3; ++k) meshTriangles[slot][i][k] = readU16();
+    for (int32_t i = 0; i < loadingAssets().meshes.triangleCount[slot]; ++i)
+        for (int32_t k = 0; k < 3; ++k) loadingAssets().meshes.triangles[slot][i][k] = readU16();
 }
 
 Vector3 toVector(const float* p) { return {p[0], p[1], p[2]}; }
@@ -202,17 +203,17 @@ bool openTriangleOrderResource(int32_t order) {
 
 bool loadIndexedMesh(int32_t slot, float scale, int32_t centreX, int32_t centreY, int32_t centreZ) {
     if (!meshResourceIsSound(8, kMeshMaxTriangles, kMeshMaxVertices, 0)) return false;
-    meshTriangleCount[slot] = readU16();
-    meshVertexCount[slot] = readU16();
-    for (int32_t i = 0; i < meshVertexCount[slot]; ++i) {
+    loadingAssets().meshes.triangleCount[slot] = readU16();
+    loadingAssets().meshes.vertexCount[slot] = readU16();
+    for (int32_t i = 0; i < loadingAssets().meshes.vertexCount[slot]; ++i) {
         // Stored x, z, y.
         const float c1 = float(readU16()), c2 = float(readU16()), c3 = float(readU16());
-        float* p = meshPositions[slot][i];
+        float* p = loadingAssets().meshes.positions[slot][i];
         p[0] = c1 / scale;
         p[2] = c2 / scale;
         p[1] = c3 / scale;
-        meshTexCoords[slot][i][0] = float(readU8()) / 256.0f;
-        meshTexCoords[slot][i][1] = float(readU8()) / 256.0f;
+        loadingAssets().meshes.texCoords[slot][i][0] = float(readU8()) / 256.0f;
+        loadingAssets().meshes.texCoords[slot][i][1] = float(readU8()) / 256.0f;
     }
     readIndexedTriangles(slot);
     centreIndexedSlot(slot, centreX, centreY, centreZ);
@@ -223,30 +224,30 @@ bool loadSmoothMesh(int32_t slot, float scale, int32_t centreX, int32_t centreY,
                     int32_t normalSlot) {
     const int32_t maxTriangles = kMeshMaxTriangles < kSmoothMaxFaces ? kMeshMaxTriangles : kSmoothMaxFaces;
     if (!meshResourceIsSound(14, maxTriangles, kSmoothMaxVertices, kSmoothIncidence)) return false;
-    const int32_t t = meshTriangleCount[slot] = readU16();
-    const int32_t v = meshVertexCount[slot] = readU16();
+    const int32_t t = loadingAssets().meshes.triangleCount[slot] = readU16();
+    const int32_t v = loadingAssets().meshes.vertexCount[slot] = readU16();
     for (int32_t i = 0; i < v; ++i) {
         const float c1 = float(readU32()), c2 = float(readU32()), c3 = float(readU32());
-        float* p = meshPositions[slot][i];
+        float* p = loadingAssets().meshes.positions[slot][i];
         p[0] = c1 / scale * kUnitScale;
         p[2] = c2 / scale * kUnitScale;
         p[1] = c3 / scale * kUnitScale;
-        meshTexCoords[slot][i][0] = float(readU8()) / 256.0f;
-        meshTexCoords[slot][i][1] = float(readU8()) / 256.0f;
+        loadingAssets().meshes.texCoords[slot][i][0] = float(readU8()) / 256.0f;
+        loadingAssets().meshes.texCoords[slot][i][1] = float(readU8()) / 256.0f;
     }
     readIndexedTriangles(slot);
 
     for (int32_t i = 0; i < t; ++i) {
-        const uint16_t* tri = meshTriangles[slot][i];
-        triangleNormal(toVector(meshPositions[slot][tri[0]]), toVector(meshPositions[slot][tri[1]]),
-                       toVector(meshPositions[slot][tri[2]]), faceNormals[i]);
+        const uint16_t* tri = loadingAssets().meshes.triangles[slot][i];
+        triangleNormal(toVector(loadingAssets().meshes.positions[slot][tri[0]]), toVector(loadingAssets().meshes.positions[slot][tri[1]]),
+                       toVector(loadingAssets().meshes.positions[slot][tri[2]]), faceNormals[i]);
     }
-    buildIncidence(meshTriangles[slot], t, v, incidence);
+    buildIncidence(loadingAssets().meshes.triangles[slot], t, v, incidence);
     for (int32_t i = 0; i < v; ++i) {
         const Vector3 n = averagedNormal(incidence[i], incidenceCount[i], faceNormals);
-        meshNormals[normalSlot][i][0] = n.x;
-        meshNormals[normalSlot][i][1] = n.y;
-        meshNormals[normalSlot][i][2] = n.z;
+        loadingAssets().meshes.normals[normalSlot][i][0] = n.x;
+        loadingAssets().meshes.normals[normalSlot][i][1] = n.y;
+        loadingAssets().meshes.normals[normalSlot][i][2] = n.z;
     }
     centreIndexedSlot(slot, centreX, centreY, centreZ);
     return true;
@@ -254,7 +255,7 @@ bool loadSmoothMesh(int32_t slot, float scale, int32_t centreX, int32_t centreY,
 
 bool loadFlatMesh(int32_t flatSlot, float scale, int32_t centreX, int32_t centreY, int32_t centreZ) {
     if (!meshResourceIsSound(8, kFlatMaxTriangles, kFlatMaxVertices, kFlatIncidence)) return false;
-    FlatMesh& mesh = flatMeshes[flatSlot];
+    FlatMesh& mesh = loadingAssets().meshes.flat[flatSlot];
     const int32_t t = readU16();
     const int32_t v = readU16();
     mesh.header[kFlatHeaderTriangleCount] = float(t);
@@ -307,7 +308,7 @@ bool loadFlatMesh(int32_t flatSlot, float scale, int32_t centreX, int32_t centre
 }
 
 bool applyTriangleOrder(int32_t slot) {
-    const int32_t t = meshTriangleCount[slot];
+    const int32_t t = loadingAssets().meshes.triangleCount[slot];
     if (streamRemaining() != 2 * t) {
         reportResourceError("is %d bytes; slot %d has %d triangles, so it needs %d", streamRemaining(),
                             slot, t, 2 * t);
@@ -323,11 +324,11 @@ bool applyTriangleOrder(int32_t slot) {
         }
     }
     // That record takes part in the exchanges as a degenerate triangle.
-    if (t < kMeshMaxTriangles) std::memset(meshTriangles[slot][t], 0, sizeof meshTriangles[slot][t]);
+    if (t < kMeshMaxTriangles) std::memset(loadingAssets().meshes.triangles[slot][t], 0, sizeof loadingAssets().meshes.triangles[slot][t]);
     for (int32_t p = 0; p < t; ++p) {
         const int32_t j = readU16() - 1;
-        uint16_t* a = meshTriangles[slot][p];
-        uint16_t* b = meshTriangles[slot][j];
+        uint16_t* a = loadingAssets().meshes.triangles[slot][p];
+        uint16_t* b = loadingAssets().meshes.triangles[slot][j];
         for (int32_t k = 0; k < 3; ++k) {
             const uint16_t keep = a[k];
             a[k] = b[k];
@@ -354,7 +355,7 @@ void sphereVertexNormal(int32_t segment, int32_t ring) {
 
 void buildSphereMesh(int32_t flatSlot, int32_t firstRing) {
     constexpr float kDegree = 0.017453292f;
-    FlatMesh& mesh = flatMeshes[flatSlot];
+    FlatMesh& mesh = loadingAssets().meshes.flat[flatSlot];
     int32_t n = 0;
     for (int32_t b = firstRing; b <= 9; ++b) {
         const float y0 = 0.4f * float(b), y1 = 0.4f * float(b + 1);
@@ -388,8 +389,8 @@ void buildSphereMesh(int32_t flatSlot, int32_t firstRing) {
         }
     }
     mesh.header[kFlatHeaderTriangleCount] = float(n - 1);
-    mesh.header[kFlatHeaderFirstTexture] = float(tex::kClouds - 1);  // the sky dome's one run draws the clouds
-    MaterialList& list = materialTable[flatSlot];
+    setFlatFirstTexture(flatSlot, tex::kClouds - 1);  // the sky dome's one run draws the clouds
+    MaterialList& list = loadingAssets().materials[flatSlot];
     list.runCount = 1;
     list.runs[0].firstTriangle = 0;
     list.runs[1].firstTriangle = 0;

@@ -48,7 +48,7 @@ bool openTriangleOrderResource(int32_t order);
 // 16-bit variant into indexed slot `slot`; no normals.
 bool loadIndexedMesh(int32_t slot, float scale, int32_t centreX, int32_t centreY, int32_t centreZ);
 // 32-bit variant into indexed slot `slot`, smooth normals into
-// meshNormals[normalSlot] (computed before centring).
+// assets.meshes.normals[normalSlot] (computed before centring).
 bool loadSmoothMesh(int32_t slot, float scale, int32_t centreX, int32_t centreY, int32_t centreZ,
                     int32_t normalSlot);
 // 16-bit variant, signed coordinates, into flat slot `flatSlot` with

@@ -1,4 +1,5 @@
-// meshStore: all geometry of the show, in fixed-capacity static arrays.
+// meshStore: all geometry of the show, in fixed-capacity arrays of the
+// asset store (assets/assetStore.h).
 //
 // Three kinds of storage sit side by side and are filled once while loading:
 //
@@ -11,36 +12,25 @@
 //     normals for immediate-mode drawing. Flat slot k always uses material
 //     list k (assets/materials.h).
 //
-//   const int32_t t = meshTriangleCount[slot];
-//   const float* p = meshPositions[slot][meshTriangles[slot][0][0]];
-//   const FlatTriangle& r = flatMeshes[2].triangles[0];
-//   setFlatFirstTexture(1, 2004);   // scenes re-texture a flat slot
+//   const int32_t t = assets.meshes.triangleCount[slot];
+//   const float* p = assets.meshes.positions[slot][assets.meshes.triangles[slot][0][0]];
+//   const FlatTriangle& r = assets.meshes.flat[2].triangles[0];
+//   setFlatFirstTexture(1, tex::kCosmos - 1);   // scenes re-texture a flat slot
 //
-// After loading everything here is read-only apart from the flat slots'
-// first-texture number, which some scenes change before drawing.
+// After loading everything here is read-only. The flat slots' first-texture
+// numbers, which some scenes change before drawing, are show state
+// (math/showState.h).
 #pragma once
 
 #include <cstdint>
+
+#include "math/showState.h"
 
 inline constexpr int32_t kMeshSlotCount = 80;
 inline constexpr int32_t kMeshMaxVertices = 12000;
 inline constexpr int32_t kMeshMaxTriangles = 7600;
 inline constexpr int32_t kNormalSlotCount = 11;
-inline constexpr int32_t kFlatSlotCount = 6;
 inline constexpr int32_t kFlatMaxTriangles = 2499;
-
-// Indexed slots: x, y, z per vertex (12-byte stride), u, v per vertex
-// (8-byte stride), a, b, c per triangle (6 bytes), in resource order.
-extern float meshPositions[kMeshSlotCount][kMeshMaxVertices][3];
-extern float meshTexCoords[kMeshSlotCount][kMeshMaxVertices][2];
-extern uint16_t meshTriangles[kMeshSlotCount][kMeshMaxTriangles][3];
-extern int32_t meshTriangleCount[kMeshSlotCount];
-extern int32_t meshVertexCount[kMeshSlotCount];
-// Run k of the slot's material list is drawn with meshFirstTexture + k + 1.
-extern int32_t meshFirstTexture[kMeshSlotCount];
-
-// Smooth per-vertex normals of the 32-bit meshes.
-extern float meshNormals[kNormalSlotCount][kMeshMaxVertices][3];
 
 // One corner of a flat triangle: position, then texture coordinate.
 struct FlatCorner {
@@ -53,24 +43,33 @@ struct FlatTriangle {
     float normal[3][3];
 };
 
-// 60000 floats: a 24-float header (float 0 the triangle count, float 6 the
-// first texture number, the rest unused), then up to 2499 triangles.
+// 60000 floats: a 24-float header (float 0 the triangle count, the rest
+// unused), then up to 2499 triangles.
 struct FlatMesh {
     float header[24];
     FlatTriangle triangles[kFlatMaxTriangles];
 };
 
 inline constexpr int32_t kFlatHeaderTriangleCount = 0;
-inline constexpr int32_t kFlatHeaderFirstTexture = 6;
 
-extern FlatMesh flatMeshes[kFlatSlotCount];
+// All geometry: indexed slots (x, y, z per vertex, 12-byte stride; u, v per
+// vertex, 8-byte stride; a, b, c per triangle, 6 bytes; in resource order),
+// the smooth per-vertex normals of the 32-bit meshes, and the flat slots.
+struct MeshStore {
+    float positions[kMeshSlotCount][kMeshMaxVertices][3];
+    float texCoords[kMeshSlotCount][kMeshMaxVertices][2];
+    uint16_t triangles[kMeshSlotCount][kMeshMaxTriangles][3];
+    int32_t triangleCount[kMeshSlotCount];
+    int32_t vertexCount[kMeshSlotCount];
+    // Run k of the slot's material list is drawn with firstTexture + k + 1.
+    int32_t firstTexture[kMeshSlotCount];
+    float normals[kNormalSlotCount][kMeshMaxVertices][3];
+    FlatMesh flat[kFlatSlotCount];
+};
 
-inline int32_t flatTriangleCount(int32_t flatSlot) {
-    return int32_t(flatMeshes[flatSlot].header[kFlatHeaderTriangleCount]);
-}
-inline int32_t flatFirstTexture(int32_t flatSlot) {
-    return int32_t(flatMeshes[flatSlot].header[kFlatHeaderFirstTexture]);
-}
+// The flat slots' first textures are show state: loading sets them, the
+// space scenes re-texture the star sphere before drawing it.
+inline int32_t flatFirstTexture(int32_t flatSlot) { return show.meshes.flatFirstTexture[flatSlot]; }
 inline void setFlatFirstTexture(int32_t flatSlot, int32_t textureNumber) {
-    flatMeshes[flatSlot].header[kFlatHeaderFirstTexture] = float(textureNumber);
+    show.meshes.flatFirstTexture[flatSlot] = textureNumber;
 }

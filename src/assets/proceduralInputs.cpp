@@ -2,15 +2,9 @@
 
 #include <cmath>
 
+#include "assets/assetStore.h"
 #include "math/random.h"
 
-float terrainHeight[terrainSize][terrainSize];
-float grassBump[20][20];
-float seaBump[8][8];
-Vector3 ringTreePoints[ringTreeRecords][3];
-Vector3 forestTreePoints[forestTreeCount];
-Vector3 airfieldTreePoints[airfieldTreeCount];
-Vector3 meadowTreePoints[meadowTreeCount];
 
 namespace {
 
@@ -45,7 +39,7 @@ void buildTerrainHeight(const uint8_t* rgbPixels) {
                               pixelHeight(rgbPixels, 2 * r + 1, 2 * c) +
                               pixelHeight(rgbPixels, 2 * r, 2 * c + 1) +
                               pixelHeight(rgbPixels, 2 * r + 1, 2 * c + 1);
-            terrainHeight[r][c] = sum * 0.25f;
+            loadingAssets().inputs.terrainHeight[r][c] = sum * 0.25f;
         }
     }
 }
@@ -53,14 +47,14 @@ void buildTerrainHeight(const uint8_t* rgbPixels) {
 void buildGrassBump() {
     for (int32_t i = 0; i < 20; ++i)
         for (int32_t j = 0; j < 20; ++j)
-            grassBump[i][j] = (std::sin(2.0f * float(i)) + std::cos(2.0f * float(j))) * 0.03f - 0.03f;
+            loadingAssets().inputs.grassBump[i][j] = (std::sin(2.0f * float(i)) + std::cos(2.0f * float(j))) * 0.03f - 0.03f;
 }
 
 void buildSeaBump() {
     for (int32_t a = 0; a < 8; ++a) {
         for (int32_t b = 0; b < 8; ++b) {
             const float da = float(a - 4), db = float(b - 4);
-            seaBump[a][b] = std::sin(std::sqrt(da * da + db * db)) * 0.3f - 0.3f;
+            loadingAssets().inputs.seaBump[a][b] = std::sin(std::sqrt(da * da + db * db)) * 0.3f - 0.3f;
         }
     }
 }
@@ -75,7 +69,7 @@ void buildRingTreePoints() {
                 rho = float(showRand()) / 32768.0f * 8.0f - 4.0f;
             } while (!(rho <= -3.0f || rho >= 3.0f));
             const float theta = 4.5f * float(k) + float(p);
-            ringTreePoints[k][p] = Vector3(rho * std::cos(theta), treeBaseHeight, rho * std::sin(theta));
+            loadingAssets().inputs.ringTreePoints[k][p] = Vector3(rho * std::cos(theta), treeBaseHeight, rho * std::sin(theta));
         }
     }
 }
@@ -90,6 +84,6 @@ bool keepAirfieldTree(float x, float z) {
 
 bool keepMeadowTree(float, float z) { return z < -2.0f || z > 2.0f; }
 
-void buildForestTreePoints() { scatterTrees(forestTreePoints, forestTreeCount, keepForestTree); }
-void buildAirfieldTreePoints() { scatterTrees(airfieldTreePoints, airfieldTreeCount, keepAirfieldTree); }
-void buildMeadowTreePoints() { scatterTrees(meadowTreePoints, meadowTreeCount, keepMeadowTree); }
+void buildForestTreePoints() { scatterTrees(loadingAssets().inputs.forestTreePoints, forestTreeCount, keepForestTree); }
+void buildAirfieldTreePoints() { scatterTrees(loadingAssets().inputs.airfieldTreePoints, airfieldTreeCount, keepAirfieldTree); }
+void buildMeadowTreePoints() { scatterTrees(loadingAssets().inputs.meadowTreePoints, meadowTreeCount, keepMeadowTree); }

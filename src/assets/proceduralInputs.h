@@ -8,7 +8,7 @@
 //   buildTerrainHeight(landshaftRgb);  // while the picture is decoded
 //   buildRingTreePoints();             // draws from showRand()
 //   ...
-//   float h = terrainHeight[r][c];     // r along x, c along z
+//   float h = assets.inputs.terrainHeight[r][c];   // r along x, c along z
 //
 // The tree builders draw from showRand(); calling them in the load order
 // (ring, forest, airfield, meadow, with the other tables in between) is what
@@ -28,17 +28,19 @@ inline constexpr int32_t meadowTreeCount = 100;
 // Every tree stands at this height.
 inline constexpr float treeBaseHeight = -0.28f;
 
-// Terrain heights, r along x and c along z; the lists use [0..63][0..63].
-extern float terrainHeight[terrainSize][terrainSize];
-// (sin 2i + cos 2j) * 0.03 - 0.03: small hills on the grass patches.
-extern float grassBump[20][20];
-// A dimple in the middle of the sea patch: sin(distance from (4, 4)) * 0.3 - 0.3.
-extern float seaBump[8][8];
-// 80 records of three points each; point p of record k lies on ring angle 4.5k + p.
-extern Vector3 ringTreePoints[ringTreeRecords][3];
-extern Vector3 forestTreePoints[forestTreeCount];
-extern Vector3 airfieldTreePoints[airfieldTreeCount];
-extern Vector3 meadowTreePoints[meadowTreeCount];
+struct ProceduralInputs {
+    // Terrain heights, r along x and c along z; the lists use [0..63][0..63].
+    float terrainHeight[terrainSize][terrainSize];
+    // (sin 2i + cos 2j) * 0.03 - 0.03: small hills on the grass patches.
+    float grassBump[20][20];
+    // A dimple in the middle of the sea patch: sin(distance from (4, 4)) * 0.3 - 0.3.
+    float seaBump[8][8];
+    // 80 records of three points each; point p of record k lies on ring angle 4.5k + p.
+    Vector3 ringTreePoints[ringTreeRecords][3];
+    Vector3 forestTreePoints[forestTreeCount];
+    Vector3 airfieldTreePoints[airfieldTreeCount];
+    Vector3 meadowTreePoints[meadowTreeCount];
+};
 
 // Fills terrainHeight from the decoded 256 x 256 picture: packed RGB bytes,
 // 3 per pixel, rows in file order (bottom-up), so pixel (column a, file row b)

@@ -4,8 +4,7 @@
 
 #include "platform/gl.h"
 #include "platform/showClock.h"
-
-Camera camera;
+#include "math/showState.h"
 
 namespace {
 
@@ -25,13 +24,8 @@ void turnPair(Vector3& a, Vector3& b, float degrees) {
     b = added(scaled(oldA, s), scaled(oldB, c));
 }
 
-struct Perspective {
-    float fov = 45.0f, nearPlane = 0.1f, farPlane = 20.0f;
-};
-Perspective lastPerspective;
-
 void loadPerspective(float fovDegrees, float nearPlane, float farPlane) {
-    lastPerspective = {fovDegrees, nearPlane, farPlane};
+    show.view.lastPerspective = {fovDegrees, nearPlane, farPlane};
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fovDegrees, float(windowWidth) / float(windowHeight), nearPlane, farPlane);
@@ -88,11 +82,11 @@ void Camera::yaw(float degrees) {
 
 void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY,
                   float targetZ, float upX, float upY, float upZ) {
-    camera.lookAt({eyeX, eyeY, eyeZ}, {targetX, targetY, targetZ}, {upX, upY, upZ});
+    show.view.camera.lookAt({eyeX, eyeY, eyeZ}, {targetX, targetY, targetZ}, {upX, upY, upZ});
 }
 
 void cameraLookAt(const Vector3& eye, const Vector3& target, const Vector3& up) {
-    camera.lookAt(eye, target, up);
+    show.view.camera.lookAt(eye, target, up);
 }
 
 void resizeView(int32_t width, int32_t height) {
@@ -110,8 +104,8 @@ void setPerspectiveRange(float extraFov, float halfNear, float farPlane) {
 }
 
 void reapplyLastShot() {
-    loadPerspective(lastPerspective.fov, lastPerspective.nearPlane, lastPerspective.farPlane);
-    camera.apply();
+    loadPerspective(show.view.lastPerspective.fov, show.view.lastPerspective.nearPlane, show.view.lastPerspective.farPlane);
+    show.view.camera.apply();
 }
 
 void viewAxisFromModelview(Vector3& out) {

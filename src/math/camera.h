@@ -37,9 +37,9 @@ struct Camera {
     void pitch(float degrees);
     // Turns back and right about up (positive: towards right).
     void yaw(float degrees);
-};
 
-extern Camera camera;
+    bool operator==(const Camera&) const = default;
+};
 
 void cameraLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY,
                   float targetZ, float upX, float upY, float upZ);

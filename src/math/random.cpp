@@ -1,13 +1,11 @@
 #include "math/random.h"
+#include "math/showState.h"
 
-namespace {
-uint32_t randState = 1;
-}
 
 int32_t showRand() {
-    randState = randState * 214013u + 2531011u;
-    return int32_t((randState >> 16) & 0x7FFFu);
+    show.generator.state = show.generator.state * 214013u + 2531011u;
+    return int32_t((show.generator.state >> 16) & 0x7FFFu);
 }
 
-uint32_t showRandState() { return randState; }
-void setShowRandState(uint32_t state) { randState = state; }
+uint32_t showRandState() { return show.generator.state; }
+void setShowRandState(uint32_t state) { show.generator.state = state; }

@@ -16,6 +16,7 @@ struct Vector3 {
         return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
     }
     float dot(const Vector3& o) const { return x * o.x + y * o.y + z * o.z; }
+    bool operator==(const Vector3&) const = default;
 };
 
 // Unit length in place; the zero vector becomes (0, 0, 1). No threshold.

@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-extern uint32_t showTime;
-extern int32_t previousShowTime;
-extern int32_t sceneTime;
-extern int32_t lastSceneTime;
-extern int32_t echoFrameParity;
 extern uint32_t showStartTick;
 extern int32_t windowWidth;
 extern int32_t windowHeight;

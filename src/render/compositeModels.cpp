@@ -2,6 +2,7 @@
 // afterburner flames (see compositeModels.h).
 #include "render/compositeModels.h"
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 
 #include <cmath>
@@ -16,8 +17,8 @@
 #include "render/particles.h"
 #include "platform/showClock.h"
 #include "render/textureUnits.h"
+#include "math/showState.h"
 
-AfterburnerFlames flames;
 
 namespace {
 
@@ -36,14 +37,14 @@ constexpr float kMissileJitter = 6.1035155e-7f; // rand() -> 0 .. 0.02
 constexpr float kFlameJitter = 1.5258789e-6f;   // rand() -> 0 .. 0.05
 
 // The unit-0 material atlas of a lightmapped list: the slot's first texture + 1.
-GLuint atlasTexture(int32_t slot) { return GLuint(meshFirstTexture[slot] + 1); }
+GLuint atlasTexture(int32_t slot) { return GLuint(assets.meshes.firstTexture[slot] + 1); }
 
 // Unit 0 REPLACE with the atlas, unit 1 the scrolling lightmap; unit 1 is
 // left selected for the draw.
 void beginTexturedModel(GLuint atlas, LightmapBlend mode) {
     useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, int32_t(atlas));
     useTextureUnit(GL_TEXTURE1_ARB, mode == LightmapBlend::Add ? GL_ADD : GL_MODULATE, tex::kLightmap);
-    const float scroll = kLightmapScrollRate * float(sceneTime);
+    const float scroll = kLightmapScrollRate * float(show.clock.sceneTime);
     editTextureMatrix(scroll, scroll);
 }
 
@@ -83,13 +84,13 @@ void emitTrail(const Trail& trail, float x, float y, float z, float lastX, float
     last.y += trail.liftLast;
     Vector3 now = exhaustPoint(trail, x, y, z);
     now.y += trail.liftNow;
-    const int32_t delta = sceneTime - lastSceneTime;
+    const int32_t delta = show.clock.sceneTime - show.clock.lastSceneTime;
     const int32_t n = delta * trail.perMsNumerator / trail.perMsDenominator;
     if (n <= 0) return;
     const Vector3 step = {(now.x - last.x) / float(n), (now.y - last.y) / float(n),
                           (now.z - last.z) / float(n)};
     Vector3 base = now;
-    const float startTime = float(sceneTime);
+    const float startTime = float(show.clock.sceneTime);
     for (int32_t k = 0; k < n; ++k) {
         base = {base.x - step.x, base.y - step.y, base.z - step.z};
         const float a = deg57(float(showRand()) * kRandToDegrees);
@@ -120,15 +121,15 @@ void drawAfterburner(float x, float y, float z, float scale, float rotX, float r
     glDisable(GL_FOG);
     glDisable(GL_DEPTH_TEST);
     const int32_t r = showRand();
-    const float sinceRefresh = float(sceneTime) - flames.time;
+    const float sinceRefresh = float(show.clock.sceneTime) - show.flames.time;
     if (sinceRefresh > kFlameRefreshMs || (refreshWhenSameMs && sinceRefresh < 1.0f)) {
-        flames.time = float(sceneTime);
-        flames.offsetX = 0.05f * scale;
-        flames.z0 = 0.1f * scale - float(r) * scale * kFlameJitter;
-        flames.z1 = float(r) * scale * kFlameJitter - 0.1f * scale;
+        show.flames.time = float(show.clock.sceneTime);
+        show.flames.offsetX = 0.05f * scale;
+        show.flames.z0 = 0.1f * scale - float(r) * scale * kFlameJitter;
+        show.flames.z1 = float(r) * scale * kFlameJitter - 0.1f * scale;
     }
     const Vector3 firstFlame =
-        rotateAboutPivot({x + flames.offsetX, y - 0.015f * scale, z + flames.z0}, {x, y, z}, {rotX, -rotY, rotZ});
+        rotateAboutPivot({x + show.flames.offsetX, y - 0.015f * scale, z + show.flames.z0}, {x, y, z}, {rotX, -rotY, rotZ});
     glBindTexture(GL_TEXTURE_2D, GLuint(afterburnerTexture()));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -136,7 +137,7 @@ void drawAfterburner(float x, float y, float z, float scale, float rotX, float r
     setupBillboard(0.03f * scale);
     drawBillboard(firstFlame);
     drawBillboard(
-        rotateAboutPivot({x + flames.offsetX, y - 0.015f * scale, z + flames.z1}, {x, y, z}, {rotX, -rotY, rotZ}));
+        rotateAboutPivot({x + show.flames.offsetX, y - 0.015f * scale, z + show.flames.z1}, {x, y, z}, {rotX, -rotY, rotZ}));
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
@@ -161,7 +162,7 @@ void drawTexturedFighter(float x, float y, float z, float scale, float rotX, flo
 
 int32_t afterburnerTexture() {
     // A clock behind the last refresh shows the first frame.
-    int32_t frame = int32_t(kFlameFramesPerMs * (float(sceneTime) - flames.time));
+    int32_t frame = int32_t(kFlameFramesPerMs * (float(show.clock.sceneTime) - show.flames.time));
     if (frame < 0) frame = 0;
     if (frame > kLastFlameFrame) frame = kLastFlameFrame;
     return tex::kImpactFrames + frame;

@@ -10,7 +10,7 @@
 //   drawJetTwinTrail(x, y, z, lastX, lastY, lastZ, 0.1f, 5.0f,
 //                         rotX, rotY, rotZ, 1);   // jet with afterburner
 //   ...
-//   setupBillboard(0.015f); drawParticles(tex::kSmokeAtlas, 0);
+//   setupBillboard(0.015f); drawParticles(tex::kSmokeAtlas, 0, t);
 //
 // (lastX, lastY, lastZ) is the model's position at lastSceneTime; the trail
 // count follows sceneTime - lastSceneTime, so a stale clock emits nothing.
@@ -22,16 +22,6 @@
 
 #include "math/vector.h"
 #include "render/meshDraw.h"
-
-// Afterburner state shared by the two twin-trail functions: when the flames
-// were last refreshed (scene ms) and where they sit behind the engines.
-struct AfterburnerFlames {
-    float time = 0.0f;
-    float offsetX = 0.0f;
-    float z0 = 0.0f;
-    float z1 = 0.0f;
-};
-extern AfterburnerFlames flames;
 
 // An aircraft or missile in flight this frame: where it is now, where it
 // was last frame (the trail fills the gap), its scale, how long its trail

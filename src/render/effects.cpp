@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "assets/assetStore.h"
 #include "assets/dataTables.h"
 #include "assets/loadingScreen.h"
 #include "math/random.h"
@@ -172,7 +173,7 @@ void drawShellBurst(const Vector3& position, const Vector3& turn, float fraction
     beginBurst(position, turn, fraction);
     const float reach = 3.0f * fraction;
     glBegin(GL_TRIANGLES);
-    for (const ShellTriangle& tri : shellTriangles) {
+    for (const ShellTriangle& tri : assets.tables.shellTriangles) {
         const Vector3 offset = {reach * tri.direction.x, reach * tri.direction.y,
                                 reach * tri.direction.z};
         for (const Vector3& c : tri.corners) {

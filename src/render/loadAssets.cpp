@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "assets/assetStore.h"
 #include "assets/dataTables.h"
 #include "assets/fixedTextures.h"
 #include "assets/ids.h"
@@ -71,7 +72,7 @@ bool indexedModel(int32_t model, int32_t slot, float scale, const int32_t (&cent
                   Materials kind, int32_t list, int32_t base, bool upload) {
     return indexedMesh(model, slot, scale, centre) &&
            meshMaterials(model, kind, list, slot, base, upload) &&
-           checkRunsFitMesh(list, meshTriangleCount[slot], materialResource(model));
+           checkRunsFitMesh(list, assets.meshes.triangleCount[slot], materialResource(model));
 }
 
 // A flat model whose list is read before the mesh.
@@ -85,25 +86,25 @@ bool smoothModel(int32_t model, int32_t slot, int32_t normalSlot, float scale, i
                  int32_t base, bool upload) {
     return meshMaterials(model, Materials::Plain, list, slot, base, upload) &&
            smoothMesh(model, slot, scale, normalSlot) &&
-           checkRunsFitMesh(list, meshTriangleCount[slot], materialResource(model));
+           checkRunsFitMesh(list, assets.meshes.triangleCount[slot], materialResource(model));
 }
 
 // Moves a soldier frame so that its reference vertex (first corner of the
 // triangle before run 1 of list 77) sits at the origin. The point is copied
 // first: it is one of the vertices being moved.
 bool anchorSoldierFrame(int32_t model, int32_t slot) {
-    const MaterialList& m = materialTable[mats::kSoldier];
+    const MaterialList& m = assets.materials[mats::kSoldier];
     const int32_t t = m.runCount >= 2 ? m.runs[1].firstTriangle : 0;
-    if (t < 1 || t > meshTriangleCount[slot]) {
+    if (t < 1 || t > assets.meshes.triangleCount[slot]) {
         reportResourceErrorFor(materialResource(model),
                                "run 1 must start inside the mesh after triangle 0 (the soldier's "
                                "reference vertex is the first corner of the triangle before it)");
         return false;
     }
-    const float* reference = meshPositions[slot][meshTriangles[slot][t - 1][0]];
+    const float* reference = assets.meshes.positions[slot][assets.meshes.triangles[slot][t - 1][0]];
     const float p[3] = {reference[0], reference[1], reference[2]};
-    for (int32_t i = 0; i < meshVertexCount[slot]; ++i)
-        for (int32_t a = 0; a < 3; ++a) meshPositions[slot][i][a] -= p[a];
+    for (int32_t i = 0; i < assets.meshes.vertexCount[slot]; ++i)
+        for (int32_t a = 0; a < 3; ++a) loadingAssets().meshes.positions[slot][i][a] -= p[a];
     return true;
 }
 

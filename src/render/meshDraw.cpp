@@ -1,5 +1,6 @@
 #include "render/meshDraw.h"
 
+#include "assets/assetStore.h"
 #include "assets/materials.h"
 #include "assets/meshStore.h"
 #include "platform/gl.h"
@@ -51,7 +52,7 @@ void drawRunsImmediate(int32_t triangleCount, const MaterialList& list, int32_t 
 void drawTriangleRange(int32_t slot, int32_t first, int32_t count) {
     if (count > kMeshMaxTriangles - first) count = kMeshMaxTriangles - first;
     if (count <= 0) return;
-    glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_SHORT, meshTriangles[slot][first]);
+    glDrawElements(GL_TRIANGLES, 3 * count, GL_UNSIGNED_SHORT, assets.meshes.triangles[slot][first]);
 }
 
 // Vertex-array runs: one indexed draw per run with the arrays as they are
@@ -59,10 +60,10 @@ void drawTriangleRange(int32_t slot, int32_t first, int32_t count) {
 // `skipRunHeads` leaves out each run's first triangle; a run of no
 // triangles (two runs starting together) is skipped.
 void drawRunsArrays(int32_t slot, const MaterialList& list, bool skipRunHeads) {
-    const int32_t count = meshTriangleCount[slot];
+    const int32_t count = assets.meshes.triangleCount[slot];
     if (count <= 1) return;
     int32_t cursor = -1;
-    int32_t texture = meshFirstTexture[slot];
+    int32_t texture = assets.meshes.firstTexture[slot];
     for (int32_t i = 1; i < count;) {
         if (cursor + 1 < kMaterialRunSlots && list.runs[cursor + 1].firstTriangle == i - 1) {
             ++cursor;
@@ -80,7 +81,7 @@ void drawRunsArrays(int32_t slot, const MaterialList& list, bool skipRunHeads) {
 }
 
 // Triangles 0..count-2 in one draw, with the arrays as they are pointed now.
-void drawAllButLast(int32_t slot) { drawTriangleRange(slot, 0, meshTriangleCount[slot] - 1); }
+void drawAllButLast(int32_t slot) { drawTriangleRange(slot, 0, assets.meshes.triangleCount[slot] - 1); }
 
 // Lightmap set-up: unit 1 shows `lightmap` with `unit1Mode` over unit 0's
 // material texture (REPLACE), both from the same uv (`uvSlot`'s, pointed
@@ -92,13 +93,13 @@ void beginLightmap(int32_t textureSlot, int32_t uvSlot, int32_t lightmap, GLint 
     if (pointTexCoords) {
         glClientActiveTextureARB(GL_TEXTURE1_ARB);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[uvSlot]);
+        glTexCoordPointer(2, GL_FLOAT, 0, assets.meshes.texCoords[uvSlot]);
     }
-    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, meshFirstTexture[textureSlot] + 1);
+    useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE, assets.meshes.firstTexture[textureSlot] + 1);
     if (pointTexCoords) {
         glClientActiveTextureARB(GL_TEXTURE0_ARB);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[uvSlot]);
+        glTexCoordPointer(2, GL_FLOAT, 0, assets.meshes.texCoords[uvSlot]);
     }
 }
 
@@ -116,9 +117,9 @@ void uvBothUnits(const float* uv) {
 // `twoUnits` sends the uv to both units.
 void drawIndexedImmediate(int32_t slot, int32_t materialList, const float (*positions)[3],
                           bool twoUnits) {
-    const uint16_t(*triangles)[3] = meshTriangles[slot];
-    const float(*uv)[2] = meshTexCoords[slot];
-    drawRunsImmediate(meshTriangleCount[slot], materialTable[materialList], meshFirstTexture[slot],
+    const uint16_t(*triangles)[3] = assets.meshes.triangles[slot];
+    const float(*uv)[2] = assets.meshes.texCoords[slot];
+    drawRunsImmediate(assets.meshes.triangleCount[slot], assets.materials[materialList], assets.meshes.firstTexture[slot],
                       [&](int32_t i) {
                           for (const uint16_t v : triangles[i]) {
                               if (twoUnits) uvBothUnits(uv[v]);
@@ -131,8 +132,8 @@ void drawIndexedImmediate(int32_t slot, int32_t materialList, const float (*posi
 // Flat immediate runs of list `flatSlot`, corners moved by `offset(record)`.
 template <typename Offset>
 void drawFlatImmediate(int32_t flatSlot, bool twoUnits, Offset offset) {
-    const FlatMesh& mesh = flatMeshes[flatSlot];
-    drawRunsImmediate(flatTriangleCount(flatSlot), materialTable[flatSlot], flatFirstTexture(flatSlot),
+    const FlatMesh& mesh = assets.meshes.flat[flatSlot];
+    drawRunsImmediate(flatTriangleCount(flatSlot), assets.materials[flatSlot], flatFirstTexture(flatSlot),
                       [&](int32_t i) {
                           const FlatTriangle& r = mesh.triangles[i];
                           const Offset3 d = offset(r);
@@ -158,10 +159,10 @@ void morphSlots(const Morph& morph) {
     // Unclamped, so times past the duration extrapolate; a zero duration
     // (nothing to blend over) shows slot A.
     const float f = durationMs != 0 ? float(elapsedMs) / float(durationMs) : 0.0f;
-    const int32_t count = meshVertexCount[slotA] < kMorphMaxVertices ? meshVertexCount[slotA]
+    const int32_t count = assets.meshes.vertexCount[slotA] < kMorphMaxVertices ? assets.meshes.vertexCount[slotA]
                                                                       : kMorphMaxVertices;
-    const float(*a)[3] = meshPositions[slotA];
-    const float(*b)[3] = meshPositions[slotB];
+    const float(*a)[3] = assets.meshes.positions[slotA];
+    const float(*b)[3] = assets.meshes.positions[slotB];
     for (int32_t v = 0; v < count; ++v)
         for (int32_t k = 0; k < 3; ++k) morphVertices[v][k] = a[v][k] + f * (b[v][k] - a[v][k]);
 }
@@ -204,32 +205,32 @@ void drawTriangleMeshBurst(int32_t flatSlot, const Vector3& position, const Vect
 void drawMeshLightmapped(int32_t slot, int32_t materialList, const Placement& place, int32_t lightmap) {
     pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
-    pointVertices(meshPositions[slot]);
-    drawRunsArrays(slot, materialTable[materialList], false);
+    pointVertices(assets.meshes.positions[slot]);
+    drawRunsArrays(slot, assets.materials[materialList], false);
     endLightmap();
     glPopMatrix();
 }
 
 void drawMesh(int32_t slot, int32_t materialList, const Placement& place) {
     pushModelPlacement(place);
-    pointVertices(meshPositions[slot]);
+    pointVertices(assets.meshes.positions[slot]);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slot]);
-    drawRunsArrays(slot, materialTable[materialList], true);
+    glTexCoordPointer(2, GL_FLOAT, 0, assets.meshes.texCoords[slot]);
+    drawRunsArrays(slot, assets.materials[materialList], true);
     glPopMatrix();
 }
 
 void drawMeshImmediate(int32_t slot, int32_t materialList, const Placement& place) {
     pushModelPlacement(place);
     glEnable(GL_TEXTURE_2D);
-    drawIndexedImmediate(slot, materialList, meshPositions[slot], false);
+    drawIndexedImmediate(slot, materialList, assets.meshes.positions[slot], false);
     glPopMatrix();
 }
 
 void drawMeshImmediateLightmapped(int32_t slot, int32_t materialList, const Placement& place, int32_t lightmap) {
     pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, false);
-    drawIndexedImmediate(slot, materialList, meshPositions[slot], true);
+    drawIndexedImmediate(slot, materialList, assets.meshes.positions[slot], true);
     endLightmap();
     glPopMatrix();
 }
@@ -240,7 +241,7 @@ void drawMorphLightmapped(const Morph& morph, int32_t materialList, const Placem
     pushModelPlacement(place);
     beginLightmap(slotA, slotA, lightmap, GL_MODULATE, true);
     pointVertices(morphVertices);
-    drawRunsArrays(slotA, materialTable[materialList], false);
+    drawRunsArrays(slotA, assets.materials[materialList], false);
     endLightmap();
     glPopMatrix();
 }
@@ -251,8 +252,8 @@ void drawMorph(const Morph& morph, int32_t materialList, const Placement& place)
     pushModelPlacement(place);
     pointVertices(morphVertices);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slotA]);
-    drawRunsArrays(slotA, materialTable[materialList], false);
+    glTexCoordPointer(2, GL_FLOAT, 0, assets.meshes.texCoords[slotA]);
+    drawRunsArrays(slotA, assets.materials[materialList], false);
     glPopMatrix();
 }
 
@@ -293,7 +294,7 @@ void drawMeshWholeLightmap(int32_t slot, const Placement& place, int32_t lightma
 void drawMeshWholeLightmapArrays(int32_t slot, const Placement& place, int32_t lightmap) {
     pushModelPlacement(place);
     beginLightmap(slot, slot, lightmap, GL_MODULATE, true);
-    pointVertices(meshPositions[slot]);
+    pointVertices(assets.meshes.positions[slot]);
     drawAllButLast(slot);
     endLightmap();
     glPopMatrix();
@@ -301,18 +302,18 @@ void drawMeshWholeLightmapArrays(int32_t slot, const Placement& place, int32_t l
 
 void drawMeshWhole(int32_t slot, const Placement& place) {
     pushModelPlacement(place);
-    bindTexture(meshFirstTexture[slot] + 1);
+    bindTexture(assets.meshes.firstTexture[slot] + 1);
     drawAllButLast(slot);
     glPopMatrix();
 }
 
 void drawMeshTwoUnitsImmediate(int32_t slot, const Placement& place) {
     pushModelPlacement(place);
-    const uint16_t(*triangles)[3] = meshTriangles[slot];
-    const float(*positions)[3] = meshPositions[slot];
-    const float(*uv)[2] = meshTexCoords[slot];
+    const uint16_t(*triangles)[3] = assets.meshes.triangles[slot];
+    const float(*positions)[3] = assets.meshes.positions[slot];
+    const float(*uv)[2] = assets.meshes.texCoords[slot];
     glBegin(GL_TRIANGLES);
-    for (int32_t i = 0; i < meshTriangleCount[slot] - 1; ++i)
+    for (int32_t i = 0; i < assets.meshes.triangleCount[slot] - 1; ++i)
         for (const uint16_t v : triangles[i]) {
             uvBothUnits(uv[v]);
             glVertex3fv(positions[v]);
@@ -326,8 +327,8 @@ void bindMeshArrays(int32_t slot) {
     glDisableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, meshPositions[slot]);
-    glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[slot]);
+    glVertexPointer(3, GL_FLOAT, 0, assets.meshes.positions[slot]);
+    glTexCoordPointer(2, GL_FLOAT, 0, assets.meshes.texCoords[slot]);
 }
 
 void bindMorphArrays(const Morph& morph) {
@@ -337,7 +338,7 @@ void bindMorphArrays(const Morph& morph) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     morphSlots(morph);
     glVertexPointer(3, GL_FLOAT, 0, morphVertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, meshTexCoords[morph.from]);
+    glTexCoordPointer(2, GL_FLOAT, 0, assets.meshes.texCoords[morph.from]);
 }
 
 void bindMorphVertices(const Morph& morph) {

@@ -93,13 +93,13 @@ void drawMorphImmediateLightmapped(const Morph& morph, int32_t materialList, con
                                    int32_t lightmap);
 
 // Whole-mesh functions: one draw of triangles 0..count-2.
-// Vertex array as already bound; meshFirstTexture + 1 on unit 0, lightmap ADD.
+// Vertex array as already bound; the slot's first texture + 1 on unit 0, lightmap ADD.
 void drawMeshWholeLightmapAdd(int32_t slot, const Placement& place, int32_t lightmap);
 // Vertex array as already bound; lightmap MODULATE.
 void drawMeshWholeLightmap(int32_t slot, const Placement& place, int32_t lightmap);
 // Points the vertex array at the slot itself; lightmap MODULATE.
 void drawMeshWholeLightmapArrays(int32_t slot, const Placement& place, int32_t lightmap);
-// Arrays as already bound; binds meshFirstTexture + 1 on the selected unit.
+// Arrays as already bound; binds the slot's first texture + 1 on the selected unit.
 void drawMeshWhole(int32_t slot, const Placement& place);
 // Immediate, binds nothing, uv to unit 0 and unit 1 (geometry for display
 // lists whose callers bind the textures).

@@ -4,11 +4,8 @@
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
+#include "math/showState.h"
 
-ParticlePool particlePools[kParticlePoolCount];
-int32_t particleScanIndex = 0;
-Billboard billboard;
-float particleAtlas[kParticleAtlasFrames][4];
 
 namespace {
 
@@ -21,13 +18,13 @@ Vector3 scaled(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; 
 // rectangle (s0, t0, s1, t1); the caller has opened GL_QUADS.
 void emitSquare(const Vector3& c, float s0, float t0, float s1, float t1) {
     glTexCoord2f(s0, t0);
-    glVertex3f(c.x + billboard.right.x, c.y + billboard.right.y, c.z + billboard.right.z);
+    glVertex3f(c.x + show.particles.billboard.right.x, c.y + show.particles.billboard.right.y, c.z + show.particles.billboard.right.z);
     glTexCoord2f(s0, t1);
-    glVertex3f(c.x + billboard.up.x, c.y + billboard.up.y, c.z + billboard.up.z);
+    glVertex3f(c.x + show.particles.billboard.up.x, c.y + show.particles.billboard.up.y, c.z + show.particles.billboard.up.z);
     glTexCoord2f(s1, t1);
-    glVertex3f(c.x - billboard.right.x, c.y - billboard.right.y, c.z - billboard.right.z);
+    glVertex3f(c.x - show.particles.billboard.right.x, c.y - show.particles.billboard.right.y, c.z - show.particles.billboard.right.z);
     glTexCoord2f(s1, t0);
-    glVertex3f(c.x - billboard.up.x, c.y - billboard.up.y, c.z - billboard.up.z);
+    glVertex3f(c.x - show.particles.billboard.up.x, c.y - show.particles.billboard.up.y, c.z - show.particles.billboard.up.z);
 }
 
 // Atlas frame of a particle at life fraction f, kept inside the atlas
@@ -48,13 +45,12 @@ void prepareParticleTexture(int32_t texture) {
 
 // Every live particle of `pool` as one quad batch: each slides along its
 // drift and steps through the atlas with its age.
-void emitLiveParticles(int32_t pool) {
-    const float now = float(sceneTime);
+void emitLiveParticles(int32_t pool, float now) {
     glBegin(GL_QUADS);
-    for (const Particle& p : particlePools[pool].records) {
+    for (const Particle& p : show.particles.pools[pool].records) {
         if (!particleIsLive(p, now)) continue;
         const float f = (now - p.startTime) / p.lifetime;
-        const float* rect = particleAtlas[atlasFrame(f)];
+        const float* rect = particleAtlas.frames[atlasFrame(f)];
         const Vector3 centre = {p.start.x + f * p.drift.x, p.start.y + f * p.drift.y,
                                 p.start.z + f * p.drift.z};
         emitSquare(centre, rect[0], rect[1], rect[2], rect[3]);
@@ -70,17 +66,17 @@ bool particleIsLive(const Particle& p, float now) {
 }
 
 void setupBillboard(float size) {
-    billboard.size = size;
-    particleScanIndex = 0;
+    show.particles.billboard.size = size;
+    show.particles.scanIndex = 0;
     Vector3 view;
     viewAxisFromModelview(view);
     normalize(view);
     Vector3 right = view.cross(Vector3(0.0f, 0.0f, 1.0f));
     normalize(right);
-    billboard.right = scaled(right, billboard.size);
-    Vector3 up = view.cross(billboard.right);
+    show.particles.billboard.right = scaled(right, show.particles.billboard.size);
+    Vector3 up = view.cross(show.particles.billboard.right);
     normalize(up);
-    billboard.up = scaled(up, billboard.size);
+    show.particles.billboard.up = scaled(up, show.particles.billboard.size);
 }
 
 void beginAdditiveSprites(int32_t texture, float size) {
@@ -98,11 +94,12 @@ void drawBillboard(float x, float y, float z) {
 
 void emitParticle(float x, float y, float z, float targetX, float targetY, float targetZ,
                   int32_t pool, float lifetimeMs, float startTimeMs) {
-    const float now = float(sceneTime);
-    Particle* records = particlePools[pool].records;
-    int32_t index = particleScanIndex < 0 ? 0 : particleScanIndex;
+    // Records still alive when this one starts are skipped.
+    const float now = startTimeMs;
+    Particle* records = show.particles.pools[pool].records;
+    int32_t index = show.particles.scanIndex < 0 ? 0 : show.particles.scanIndex;
     while (index < kParticlePoolSize && particleIsLive(records[index], now)) ++index;
-    particleScanIndex = index;
+    show.particles.scanIndex = index;
     // A full pool drops the particle; the index stays at the end so the rest
     // of the frame's emissions give up at once.
     if (index >= kParticlePoolSize) return;
@@ -114,44 +111,29 @@ void emitParticle(float x, float y, float z, float targetX, float targetY, float
     p.startTime = startTimeMs;
 }
 
-void drawParticles(int32_t texture, int32_t pool) {
+void drawParticles(int32_t texture, int32_t pool, int32_t now) {
     prepareParticleTexture(texture);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    emitLiveParticles(pool);
+    emitLiveParticles(pool, float(now));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void drawParticlesDepthWrite(int32_t texture, int32_t pool) {
+void drawParticlesDepthWrite(int32_t texture, int32_t pool, int32_t now) {
     prepareParticleTexture(texture);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    emitLiveParticles(pool);
+    emitLiveParticles(pool, float(now));
     glDisable(GL_BLEND);
 }
 
-void buildParticleAtlas() {
-    for (int32_t k = 0; k < kParticleAtlasFrames; ++k) {
-        const float s0 = 0.25f * float(k % 4);
-        const float t0 = 1.0f - 0.25f * float(k / 4);
-        particleAtlas[k][0] = s0;
-        particleAtlas[k][1] = t0;
-        particleAtlas[k][2] = s0 + 0.25f;
-        particleAtlas[k][3] = t0 - 0.25f;
-    }
-}
-
-namespace {
-uint32_t poolResets = 0;
-}  // namespace
-
-uint32_t particlePoolResetCount() { return poolResets; }
+uint32_t particlePoolResetCount() { return show.particles.resets; }
 
 void resetParticlePools() {
-    ++poolResets;
-    for (ParticlePool& pool : particlePools) {
+    ++show.particles.resets;
+    for (ParticlePool& pool : show.particles.pools) {
         for (Particle& p : pool.records) {
             p.start = {-200.0f, -200.0f, -200.0f};
             p.drift = {-200.0f, -200.0f, -200.0f};

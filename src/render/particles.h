@@ -8,11 +8,12 @@
 // added onto the frame. Nothing is simulated per frame; position and frame
 // follow from the particle's age alone.
 //
-// Per frame, after the camera is set:
+// The pools live in the show state (show.particles); the scene clock comes
+// in as an argument. Per frame, after the camera is set, at scene time t:
 //
 //   setupBillboard(0.0075f);             // also restarts the free-record search
-//   emitParticle(x, y, z, tx, ty, tz, 0, 500.0f, float(sceneTime));
-//   drawParticles(tex::kSmokeAtlas, 0);              // additive, no depth writes
+//   emitParticle(x, y, z, tx, ty, tz, 0, 500.0f, float(t));
+//   drawParticles(tex::kSmokeAtlas, 0, t);           // additive, no depth writes
 //
 // setupBillboard reads the view axis from the current modelview, so call it
 // under the matrix the billboards are drawn with. The free-record search
@@ -22,38 +23,28 @@
 
 #include <cstdint>
 
+#include "math/showState.h"
 #include "math/vector.h"
 
-// One particle record; nine 32-bit fields in this order.
-struct Particle {
-    Vector3 start;     // start position
-    Vector3 drift;     // half of (target - start)
-    float reserved;    // written 0, never read
-    float lifetime;    // milliseconds; <= 0 means free
-    float startTime;   // milliseconds on the sceneTime clock
-};
-
-constexpr int32_t kParticlePoolSize = 20000;
-constexpr int32_t kParticlePoolCount = 2;
 constexpr int32_t kParticleAtlasFrames = 16;
 
-struct ParticlePool {
-    Particle records[kParticlePoolSize];
-};
-
-extern ParticlePool particlePools[kParticlePoolCount];
-// Record index where the next emitParticle search starts (both pools).
-extern int32_t particleScanIndex;
-// The frame's billboard corners: offsets right and up of the centre, each
-// `size` long, facing the camera as setupBillboard found it.
-struct Billboard {
-    float size = 0.0f;
-    Vector3 right;
-    Vector3 up;
-};
-extern Billboard billboard;
 // Atlas frame k as (s0, t0, s1, t1): a 4 x 4 grid read row by row from the top.
-extern float particleAtlas[kParticleAtlasFrames][4];
+struct ParticleAtlas {
+    float frames[kParticleAtlasFrames][4];
+};
+constexpr ParticleAtlas makeParticleAtlas() {
+    ParticleAtlas atlas{};
+    for (int32_t k = 0; k < kParticleAtlasFrames; ++k) {
+        const float s0 = 0.25f * float(k % 4);
+        const float t0 = 1.0f - 0.25f * float(k / 4);
+        atlas.frames[k][0] = s0;
+        atlas.frames[k][1] = t0;
+        atlas.frames[k][2] = s0 + 0.25f;
+        atlas.frames[k][3] = t0 - 0.25f;
+    }
+    return atlas;
+}
+inline constexpr ParticleAtlas particleAtlas = makeParticleAtlas();
 
 // Restarts the free-record search at 0 and computes the corner offsets from
 // the current modelview matrix, each `size` long.
@@ -64,18 +55,17 @@ void beginAdditiveSprites(int32_t texture, float size);
 // One square of the whole bound texture centred at (x, y, z); no state change.
 void drawBillboard(float x, float y, float z);
 inline void drawBillboard(const Vector3& p) { drawBillboard(p.x, p.y, p.z); }
-// Stores a particle in the first free record of `pool` at or after
-// particleScanIndex; drops it when the pool has no free record left there.
+// Stores a particle starting at startTimeMs (the scene clock of the frame
+// that emits it) in the first record of `pool` at or after the scan index
+// that is free at that time; drops it when the pool has none left there.
 void emitParticle(float x, float y, float z, float targetX, float targetY, float targetZ,
                   int32_t pool, float lifetimeMs, float startTimeMs);
-// Draws every live particle of `pool` with atlas texture `texture`, additive
-// (GL_ONE, GL_ONE), without depth writes. Leaves blending off with the
-// additive blend function set, and texturing on.
-void drawParticles(int32_t texture, int32_t pool);
+// Draws every particle of `pool` live at scene time `now` (ms) with atlas
+// texture `texture`, additive (GL_ONE, GL_ONE), without depth writes. Leaves
+// blending off with the additive blend function set, and texturing on.
+void drawParticles(int32_t texture, int32_t pool, int32_t now);
 // drawParticles without touching the depth mask (live particles write depth).
-void drawParticlesDepthWrite(int32_t texture, int32_t pool);
-// Fills particleAtlas (load sequence).
-void buildParticleAtlas();
+void drawParticlesDepthWrite(int32_t texture, int32_t pool, int32_t now);
 // Frees every record of both pools (scene reset).
 void resetParticlePools();
 // How many times the pools have been reset: a scene sees its own entry as

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "assets/loadingScreen.h"
 #include "assets/meshStore.h"
@@ -53,7 +54,7 @@ void emitGrassPatch(float spacing, float offset) {
             for (const auto& c : corners) {
                 const int32_t a = c[0], b = c[1];
                 texCoordBothUnits(0.05f * float(a), 0.05f * float(b));
-                glVertex3f(spacing * float(a) + offset, grassBump[a][b] - 0.4f, spacing * float(b) + offset);
+                glVertex3f(spacing * float(a) + offset, assets.inputs.grassBump[a][b] - 0.4f, spacing * float(b) + offset);
             }
         }
     }
@@ -71,7 +72,7 @@ void emitTerrainQuads(bool shadow) {
             const int32_t corners[4][2] = {{r - 1, c}, {r, c}, {r, c + 1}, {r - 1, c + 1}};
             for (const auto& k : corners) {
                 const int32_t a = k[0], b = k[1];
-                float height = terrainHeight[a][b];
+                float height = assets.inputs.terrainHeight[a][b];
                 if (shadow) {
                     height += 0.05f;
                     glMultiTexCoord2fARB(GL_TEXTURE0_ARB, float(b) / 64.0f + 0.15f, float(a) / 64.0f - 0.025f);
@@ -155,7 +156,7 @@ void compileCeilingFan() {
 void compileRingForest() {
     beginList(dlist::kRingForest);
     for (int32_t k = 0; k < ringTreeRecords; ++k)
-        for (int32_t p = 0; p < 3; ++p) placeTree(ringTreePoints[k][p]);
+        for (int32_t p = 0; p < 3; ++p) placeTree(assets.inputs.ringTreePoints[k][p]);
     glEndList();
 }
 
@@ -163,7 +164,7 @@ void compileGrassWithTrees() {
     beginList(dlist::kGrassWithTrees);
     emitGrassPatch(0.4f, -4.0f);
     endLightmap();  // the trees and crates alone
-    for (int32_t k = 0; k < ringTreeRecords; ++k) placeTree(ringTreePoints[k][0]);
+    for (int32_t k = 0; k < ringTreeRecords; ++k) placeTree(assets.inputs.ringTreePoints[k][0]);
     glEndList();
 }
 
@@ -177,7 +178,7 @@ void compileAscentMissile() {
 // closes (they draw nothing, only the order of random draws matters).
 void compileTankRow() {
     beginList(dlist::kTankRow);
-    glBindTexture(GL_TEXTURE_2D, GLuint(meshFirstTexture[slot::kTank] + 1));
+    glBindTexture(GL_TEXTURE_2D, GLuint(assets.meshes.firstTexture[slot::kTank] + 1));
     glEnable(GL_CULL_FACE);
     for (int32_t k = 0; k < 7; ++k)
         drawMeshTwoUnitsImmediate(slot::kTank, {{0.5f * float(k) - 2.0f, -0.35f, 0.0f}, {0.0f, -90.0f, 0.0f}, 1.0f});
@@ -189,7 +190,7 @@ void compileTankRow() {
 void compileForest() {
     beginList(dlist::kForest);
     glEnable(GL_CULL_FACE);
-    placeTrees(forestTreePoints, forestTreeCount);
+    placeTrees(assets.inputs.forestTreePoints, forestTreeCount);
     glDisable(GL_CULL_FACE);
     glEndList();
 }
@@ -209,7 +210,7 @@ void compileAirfield() {
     glEnd();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    placeTrees(airfieldTreePoints, airfieldTreeCount);
+    placeTrees(assets.inputs.airfieldTreePoints, airfieldTreeCount);
     glDisable(GL_CULL_FACE);
     glEndList();
 }
@@ -394,7 +395,7 @@ void compileMeadow() {
     emitGrassPatch(0.6f, -6.0f);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    placeTrees(meadowTreePoints, meadowTreeCount);
+    placeTrees(assets.inputs.meadowTreePoints, meadowTreeCount);
     glDisable(GL_CULL_FACE);
     glEndList();
 }
@@ -464,7 +465,7 @@ void compileSeaAndLighthouse() {
             for (const auto& k : corners) {
                 const int32_t a = k[0], b = k[1];
                 texCoordBothUnits(float(a) / 64.0f, float(b) / 64.0f);
-                glVertex3f(-3.0f + 0.1875f * float(a), seaBump[a][b], 0.1875f * float(b));
+                glVertex3f(-3.0f + 0.1875f * float(a), assets.inputs.seaBump[a][b], 0.1875f * float(b));
             }
         }
     }
@@ -492,7 +493,6 @@ void loadGeneratedScenery() {
     buildGrassBump();
     buildStarPoints();
     buildOrbitEmitters();
-    buildParticleAtlas();
     drawLoadingScreen(16);
 
     compileSpaceAndEarth();

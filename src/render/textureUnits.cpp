@@ -2,6 +2,7 @@
 
 #include "platform/showClock.h"
 #include "render/effects.h"
+#include "math/showState.h"
 
 void enableTextureUnit(GLenum unit) {
     glActiveTextureARB(unit);
@@ -21,7 +22,7 @@ void useTextureUnit(GLenum unit, GLint mode, int32_t texture) {
 
 void scrollLightmap(int32_t texture, float rateS, float rateT, LightmapBlend blend) {
     useTextureUnit(GL_TEXTURE1_ARB, blend == LightmapBlend::Add ? GL_ADD : GL_MODULATE, texture);
-    editTextureMatrix(rateS * float(sceneTime), rateT * float(sceneTime));
+    editTextureMatrix(rateS * float(show.clock.sceneTime), rateT * float(show.clock.sceneTime));
     useTextureUnit(GL_TEXTURE0_ARB, GL_REPLACE);
 }
 

@@ -20,6 +20,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ void shotRunwayRiseAndBack(int32_t, int32_t t) {
     const float ft = float(t);
     setPerspective(0.0f);
     cameraLookAt(4, 0, 0, 0, 0, -0.2f, 0, 1, 0);
-    camera.move(0, 0, -0.003f * ft);
-    camera.move(0, 0.0001f * ft, 0);
-    camera.pitch(0.01f * ft);
+    show.view.camera.move(0, 0, -0.003f * ft);
+    show.view.camera.move(0, 0.0001f * ft, 0);
+    show.view.camera.pitch(0.01f * ft);
 }
 
 // Behind the formation.
@@ -69,7 +70,7 @@ void shotAlongNearRow(int32_t w, int32_t t) {
     const float e = 0.3f + 0.0023f * float(s);
     setPerspective(0.0f);
     cameraLookAt(e, -0.1f, -0.6f, e, -0.1f, 0.85f, 0, 1, 0);
-    camera.yaw(1);
+    show.view.camera.yaw(1);
     if (s % kBlastMs < 100) shakeCamera(ShakeAxes::RightThenUp);
 }
 
@@ -78,8 +79,8 @@ void shotAlongFarRow(int32_t w, int32_t t) {
     const int32_t q = t - w;
     setPerspective(0.0f);
     cameraLookAt(0.0023f * float(q) - 1.0f, 0.3f, -0.85f, 0.0023f * float(q) + 0.7f, 0.3f, -0.85f, 0, 1, 0);
-    camera.pitch(-15);
-    camera.yaw(1);
+    show.view.camera.pitch(-15);
+    show.view.camera.yaw(1);
     if (q % kBlastMs < 100) shakeCamera(ShakeAxes::RightThenUp);
 }
 
@@ -130,7 +131,7 @@ void drawMissiles(int32_t t) {
         drawMissileTrailScaled({{x, 0.25f, l.z}, {last, 0.25f, l.z}, 0.15f, 5, {90, 0, 270}});
     }
     setupBillboard(0.005f);
-    drawParticles(tex::kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0, show.clock.sceneTime);
 }
 
 // One runway light: a grey six-sided post of radius r and height h, topped
@@ -217,7 +218,7 @@ void drawAirfieldRunwayLights(int32_t t) {
 }
 
 void sceneAirfieldStrike() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.25f);
     runShot(airfieldShots, t);

@@ -15,6 +15,7 @@
 #include "scenes/kit/radarBuilding.h"
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void buildingStrikeShot(int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(e, 0.3f, e, 0, 0, 0, 0, 1, 0);
     if (t > kStrikeMs && t < kSceneEndMs) {
-        camera.roll(0.2f * float(t - kStrikeMs));
+        show.view.camera.roll(0.2f * float(t - kStrikeMs));
         shakeCamera(ShakeAxes::BackThenUp);
     }
 }
@@ -51,7 +52,7 @@ void drawIncomingMissile(int32_t t) {
                       {90, 0, 0}});
     glDisable(GL_FOG);
     setupBillboard(0.03f);
-    drawParticles(tex::kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0, show.clock.sceneTime);
     glEnable(GL_FOG);
 }
 
@@ -69,7 +70,7 @@ void drawBurst(int32_t t) {
 
 // The whole world at sceneTime, camera included; run twice a frame.
 void drawBuildingStrike() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     buildingStrikeShot(t);
     drawSkyDome(true, 0.0f);
     setStrikeFog(t);

@@ -22,6 +22,7 @@
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/water.h"
 #include "render/textureUnits.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ constexpr float kPi = 3.1415927f;
 void shotRiseFromTheSea(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-3, 0.3f, 1, -3, 0, 0, 0, 1, 0);
-    camera.pitch(0.09f * float(t) - 90.0f);
-    if (t > 1500) camera.roll(0.12f * float(t - 1500));
+    show.view.camera.pitch(0.09f * float(t) - 90.0f);
+    if (t > 1500) show.view.camera.roll(0.12f * float(t - 1500));
 }
 
 void shotHitsFromAbove(int32_t w, int32_t t) {
@@ -53,7 +54,7 @@ void shotWideOverTheDeck(int32_t w, int32_t t) {
 void alongsideShot(float e) {
     setPerspective(0.0f);
     cameraLookAt(e, 0.5f, 1, e, 0.2f, 0, 0, 1, 0);
-    camera.yaw(1.0f);
+    show.view.camera.yaw(1.0f);
 }
 
 void shotAlongsideAft(int32_t w, int32_t t) { alongsideShot(0.0015f * float(t - w) - 2.5f); }
@@ -75,7 +76,7 @@ void shotRunInTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0.15f, 0.3f, 1.5f - 0.002f * u, 0.15f, 0.3f, -4, 0, 1, 0);
-    camera.pitch(-0.1f * u);
+    show.view.camera.pitch(-0.1f * u);
 }
 
 void shotSeaLevelTiltingUp(int32_t w, int32_t t) {
@@ -83,22 +84,22 @@ void shotSeaLevelTiltingUp(int32_t w, int32_t t) {
     const float e = 0.0006f * u;
     setPerspective(0.0f);
     cameraLookAt(e, -0.05f, 0, e, -0.05f, -1, 0, 1, 0);
-    camera.pitch(0.1f * u);
+    show.view.camera.pitch(0.1f * u);
 }
 
 void shotRunAlongTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(1.7f - 0.0022f * u, 0.2f, 0, -4, 0.2f, 0, 0, 1, 0);
-    camera.pitch(-0.1f * u);
+    show.view.camera.pitch(-0.1f * u);
 }
 
 void shotPullBackRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(2, 0.8f, 1.5f, 1.2f, -0.05f, 0, 0, 1, 0);
-    camera.move(0, 0, -0.0015f * u);
-    camera.roll(0.05f * u);
+    show.view.camera.move(0, 0, -0.0015f * u);
+    show.view.camera.roll(0.05f * u);
 }
 
 // The field of view pulses between 25 and 125 degrees while the camera
@@ -118,8 +119,8 @@ void shotCurvingFlyBy(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt((0.0003f * u + 5.2f) * u * 0.0005f - 3.0f, 0.0001f * u, 2.0f - 0.0008f * u, 0.0003f * u + 1.8f,
                  0, 0, 0, 1, 0);
-    camera.yaw(-0.01f * u);
-    camera.roll(0.02f * u);
+    show.view.camera.yaw(-0.01f * u);
+    show.view.camera.roll(0.02f * u);
 }
 
 // Straight down from x 4.2 to 2.7, spinning 0.2 degrees a millisecond of
@@ -128,7 +129,7 @@ void shotSpinningStraightDown(int32_t, int32_t t) {
     const float e = 2.7f - 0.0015f * float(t - 19000);
     setPerspective(0.0f);
     cameraLookAt(e, 0.5f, 0, e, 0, 0, 1, 0, 0);
-    camera.roll(0.2f * float(t));
+    show.view.camera.roll(0.2f * float(t));
 }
 
 void shotHelicopterHit(int32_t w, int32_t t) {
@@ -156,7 +157,7 @@ const ShotWindow carrierShots[] = {
     {19000, 20000, shotHelicopterHit},
 };
 
-void selectCarrierShot() { runShot(carrierShots, sceneTime); }
+void selectCarrierShot() { runShot(carrierShots, show.clock.sceneTime); }
 
 // Light 0's constant attenuation: dimmed while the aircraft pass and the
 // helicopter lands, brightening again towards the end.
@@ -213,7 +214,7 @@ void drawMissile(float x, float y, float z, float dz) {
 void drawSmoke() {
     glDisable(GL_FOG);
     setupBillboard(0.015f);
-    drawParticles(tex::kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0, show.clock.sceneTime);
     glEnable(GL_FOG);
 }
 
@@ -364,7 +365,7 @@ void drawCarrierTraffic(int32_t t) {
 // The world for one render. The mirror pass is unlit and fogless and has
 // no water; light 1 lights the first three seconds from the side.
 void drawCarrierWorld(CarrierPass pass) {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     const bool mirror = pass == CarrierPass::Mirror;
     setupSceneLight(0.3f, 0.5f, 0.6f, 1.0f, carrierLightAttenuation(t), 0.0f);
     if (t > 0 && t < 3000) setupSceneLight1(-3, 0, 1, 1, 0.1f, 0.0f);

@@ -16,6 +16,7 @@
 #include "render/effects.h"
 #include "render/particles.h"
 #include "scenes/cityFlight.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void drawSlowHit(float x, float y, float z, float spriteZ, int32_t v, float rate
 // Three quarters speed; the rockets resume where the freeze left them.
 void drawSlowMotion(int32_t t) {
     const int32_t h = kMotionRestTime + int32_t(0.75f * float(t - kMotionRestTime));
-    sceneTime = h;
+    show.clock.sceneTime = h;
     const int32_t tau = h - 1500;
     const float a = jetWeave(tau);
     drawCityJet(tau, a, 0.0f, 0);
@@ -55,17 +56,17 @@ void drawSlowMotion(int32_t t) {
         drawSlowHit(-104.25f, 1.0f + a, 1.025f, 1.025f, (h - 8250) % 500, 0.004f, 34);
     if (h > 8350 && h < 8750)
         drawSlowHit(-105.75f, 1.0f + a, -0.315f, -0.28500003f, (h - 8350) % 400, 0.005f, 27);
-    city.motionEffect = true;
+    show.scenes.cityFlight.motionEffect = true;
 }
 
 // Two and a half times speed, from where the slow motion ended.
 void drawFastForward(int32_t t) {
     const int32_t h = 8750 + int32_t(2.5f * float(t - kSlowMotionEnd));
-    sceneTime = h;
+    show.clock.sceneTime = h;
     const int32_t tau = h - 1500;
     drawCityJet(tau, jetWeave(tau), 0.0f, 0);
     drawCityMissile(tau, missileWeave(tau), missileNod(h - 7000));
-    city.motionEffect = true;
+    show.scenes.cityFlight.motionEffect = true;
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void drawCityChaseEarly(int32_t t) {
         drawRocketsFired(t);
     } else if (t > kFreezeTime && t <= kMotionRestTime) {
         // The freeze: the clock stays pinned to the end of the frame.
-        sceneTime = kFreezeTime;
+        show.clock.sceneTime = kFreezeTime;
         drawRocketsFired(kFreezeTime);
     } else if (t > kMotionRestTime + 1 && t <= kSlowMotionEnd) {
         drawSlowMotion(t);
@@ -89,10 +90,10 @@ void drawCityChaseEarly(int32_t t) {
         drawFastForward(t);
     }
     // Millisecond 8001 draws nothing; the frame's clean-up follows.
-    if (!city.motionEffect) return;
+    if (!show.scenes.cityFlight.motionEffect) return;
     // The smoke is drawn under the motion clock, then the clock rests.
     setupBillboard(0.015f);
-    drawParticles(tex::kSmokeAtlas, 0);
-    sceneTime = kMotionRestTime;
+    drawParticles(tex::kSmokeAtlas, 0, show.clock.sceneTime);
+    show.clock.sceneTime = kMotionRestTime;
     resetGroundBlasts();
 }

@@ -12,6 +12,7 @@
 #include "render/particles.h"
 #include "scenes/cityFlight.h"
 #include "scenes/kit/frame.h"
+#include "math/showState.h"
 
 
 namespace {
@@ -148,17 +149,17 @@ void drawChaseWithSalvo(int32_t t) {
 }  // namespace
 
 void resetGroundBlasts() {
-    city.groundBlasts[0] = {-128.3f, 9200.0f};
-    city.groundBlasts[1] = {-130.7f, 9400.0f};
+    show.scenes.cityFlight.groundBlasts[0] = {-128.3f, 9200.0f};
+    show.scenes.cityFlight.groundBlasts[1] = {-130.7f, 9400.0f};
 }
 
 void catchUpGroundBlasts(int32_t t) {
     for (int32_t s = kLateChaseStart + 1; s < t && s <= kBlastEnd; ++s)
-        for (GroundBlast& blast : city.groundBlasts) advanceGroundBlast(blast, s);
+        for (GroundBlast& blast : show.scenes.cityFlight.groundBlasts) advanceGroundBlast(blast, s);
 }
 
 void drawGroundBlasts(int32_t t) {
-    for (GroundBlast& blast : city.groundBlasts) {
+    for (GroundBlast& blast : show.scenes.cityFlight.groundBlasts) {
         glDisable(GL_DEPTH_TEST);
         advanceGroundBlast(blast, t);
         drawShellBurst({blast.x, 0.0f, 0.37f}, {0, 0, 0}, 0.0025f * float((t - kLateChaseStart) % kBlastLife));

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "assets/dataTables.h"
 #include "math/camera.h"
@@ -19,8 +20,8 @@
 #include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
+#include "math/showState.h"
 
-CityFlightState city;
 
 namespace {
 
@@ -52,18 +53,18 @@ void shotOpening(int32_t, int32_t t) {
     const float ft = float(t);
     cityPerspective();
     cameraLookAt(-25.0f - 0.003f * ft, 2.0f, 0.3f, -23.0f - 0.003f * ft, 1.0f, 0.3f, 0, 1, 0);
-    city.viewMode = 2;
+    show.scenes.cityFlight.viewMode = 2;
 }
 
 void shotWeaving(int32_t, int32_t t) {
     lookAheadWeaving(t);
-    city.viewMode = 1;
+    show.scenes.cityFlight.viewMode = 1;
 }
 
 void shotRocketsFired(int32_t, int32_t t) {
     lookAheadWeaving(t);
     if ((t > 5500 && t < 5600) || (t > 5800 && t < 5900)) shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    city.viewMode = 1;
+    show.scenes.cityFlight.viewMode = 1;
 }
 
 // During the freeze the camera swings round to the side and on to look back.
@@ -73,15 +74,15 @@ void shotFreezeSwing(int32_t, int32_t t) {
     cityPerspective();
     cameraLookAt(-10.0f - 0.012f * ft, 2.0f, 0.3f, -10.0f - 0.012f * ft - 2.0f * std::cos(w), 1.0f,
                  0.3f + 0.5f * std::sin(w), 0, 1, 0);
-    if (t > 6750 && t < 7250) city.viewMode = 4;
-    else if (t == 7250) city.viewMode = 1;
-    else if (t > 7250) city.viewMode = 2;
-    else city.viewMode = 1;
+    if (t > 6750 && t < 7250) show.scenes.cityFlight.viewMode = 4;
+    else if (t == 7250) show.scenes.cityFlight.viewMode = 1;
+    else if (t > 7250) show.scenes.cityFlight.viewMode = 2;
+    else show.scenes.cityFlight.viewMode = 1;
 }
 
 void shotLookBack(int32_t, int32_t t) {
     lookBack(t);
-    city.viewMode = 2;
+    show.scenes.cityFlight.viewMode = 2;
 }
 
 // The camera stays where the look-back shot stood at 8250 and jolts while
@@ -89,7 +90,7 @@ void shotLookBack(int32_t, int32_t t) {
 void shotSlowMotion(int32_t, int32_t t) {
     lookBack(8250);
     if (t > 8333 && t < 8633) shakeCamera(ShakeAxes::BackThenUp, kStrongShakeAmplitude);
-    city.viewMode = 2;
+    show.scenes.cityFlight.viewMode = 2;
 }
 
 void shotHighChase(int32_t, int32_t t) {
@@ -99,7 +100,7 @@ void shotHighChase(int32_t, int32_t t) {
                  2.5f, 0.3f, 0, 1, 0);
     const int32_t m = t % 200;
     if (m > 0 && m < 50) shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    city.viewMode = 1;
+    show.scenes.cityFlight.viewMode = 1;
 }
 
 // Pinned at 15000 while the street blast goes off behind the chase.
@@ -110,7 +111,7 @@ void shotPinnedBack(int32_t, int32_t) {
     cameraLookAt(-10.0f - 0.012f * ft, 2.0f + cameraWeaveHeight(t), 0.3f + cameraWeaveSide(t), -8.0f - 0.012f * ft,
                  1.0f, 0.3f, 0, 1, 0);
     shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    city.viewMode = 2;
+    show.scenes.cityFlight.viewMode = 2;
 }
 
 // One turn round the second standing rocket, slowing as it completes.
@@ -121,20 +122,20 @@ void shotCircling(int32_t, int32_t t) {
     cityPerspective();
     cameraLookAt(-239.0f - 0.7f * std::sin(k), h, 0.7f * std::cos(k) - 0.06000002f, -239.0f, h, -0.06000002f,
                  0, 1, 0);
-    city.viewMode = 1;
+    show.scenes.cityFlight.viewMode = 1;
 }
 
 void shotRocketHits(int32_t, int32_t t) {
     const float ft = float(t);
     cityPerspective();
     cameraLookAt(8.0f - 0.012f * ft, 2.0f, 0.3f, 6.0f - 0.012f * ft, 1.0f, 0.3f, 0, 1, 0);
-    city.viewMode = 1;
+    show.scenes.cityFlight.viewMode = 1;
 }
 
 void shotBombing(int32_t, int32_t t) {
     lookAheadWeaving(t);
     shakeCamera(ShakeAxes::BackThenUp, kShakeAmplitude);
-    city.viewMode = 1;
+    show.scenes.cityFlight.viewMode = 1;
 }
 
 // Millisecond 1500 is covered by no shot: the view of 1499 stays.
@@ -157,7 +158,7 @@ const ShotWindow cityShots[] = {
 // Block (j, k) of the map; rows and columns outside it draw nothing.
 void drawBlock(int32_t j, int32_t k) {
     if (j < 0 || j >= cityMapSize || k < 0 || k >= cityMapSize) return;
-    drawCityBlock(cityMap[j][k], kRowSpacing * float(j), 0.0f, kColumnSpacing * float(k));
+    drawCityBlock(assets.tables.cityMap[j][k], kRowSpacing * float(j), 0.0f, kColumnSpacing * float(k));
 }
 
 // A line of explosions sweeps along the street, a new one every 200 ms,
@@ -166,9 +167,9 @@ void drawBombingSprites(int32_t t) {
     glDisable(GL_FOG);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    const int32_t saved = sceneTime;
-    sceneTime = 26000 + (t - 26000) / 2;
-    const int32_t slow = sceneTime;
+    const int32_t saved = show.clock.sceneTime;
+    show.clock.sceneTime = 26000 + (t - 26000) / 2;
+    const int32_t slow = show.clock.sceneTime;
     for (int32_t n = 0; n < 40; ++n) {
         const int32_t d = slow - (26000 + 100 * n);
         if (d <= 0 || d >= 400) continue;
@@ -176,7 +177,7 @@ void drawBombingSprites(int32_t t) {
         setupBillboard(3.8f);
         drawBillboard(0.15f * float(n) - 115.681f - 0.004f * float(slow - 26000), 0.0f, 0.37f);
     }
-    sceneTime = saved;
+    show.clock.sceneTime = saved;
     glDisable(GL_BLEND);
     glEnable(GL_FOG);
 }
@@ -206,10 +207,10 @@ void drawCity(int32_t t) {
     if (inMotionWindow(t)) glTranslatef(0.0f, -0.5f, 0.0f);
     setupSceneFog(0.0f, 0.0f, 0.0f, 0.3f, 0.06666667f);
     glEnable(GL_DEPTH_TEST);
-    const int32_t i = int32_t((2.0f - camera.position.x * 0.33333334f) * 0.25068939f);
-    const int32_t q = int32_t(camera.position.z * 0.33333334f * 0.2503129f);
+    const int32_t i = int32_t((2.0f - show.view.camera.position.x * 0.33333334f) * 0.25068939f);
+    const int32_t q = int32_t(show.view.camera.position.z * 0.33333334f * 0.2503129f);
     const bool bombing = t > 26000 && t <= 29000;
-    switch (city.viewMode) {
+    switch (show.scenes.cityFlight.viewMode) {
     case 1:
         // While the street is bombed the blocks are painted back to front
         // and the explosions over them.
@@ -251,10 +252,10 @@ void drawCity(int32_t t) {
 // The smoke that left the freeze or the motion windows starts over from
 // the origin: only positions are cleared, lives run on.
 void cleanUpAfterClockJump() {
-    const bool afterFreeze = lastSceneTime == kFreezeTime && sceneTime > kMotionRestTime;
-    const bool afterMotion = lastSceneTime == kMotionRestTime && sceneTime > kLateChaseStart;
+    const bool afterFreeze = show.clock.lastSceneTime == kFreezeTime && show.clock.sceneTime > kMotionRestTime;
+    const bool afterMotion = show.clock.lastSceneTime == kMotionRestTime && show.clock.sceneTime > kLateChaseStart;
     if (!afterFreeze && !afterMotion) return;
-    for (Particle& p : particlePools[0].records) {
+    for (Particle& p : show.particles.pools[0].records) {
         p.start = {0.0f, 0.0f, 0.0f};
         p.drift = {0.0f, 0.0f, 0.0f};
     }
@@ -264,10 +265,9 @@ void cleanUpAfterClockJump() {
 // replay) finds the view mode and the street blasts as the normal run has
 // them; the pool reset marks the entry.
 void prepareSceneEntry(int32_t t) {
-    static uint32_t seenResets = ~0u;
-    if (seenResets == particlePoolResetCount()) return;
-    seenResets = particlePoolResetCount();
-    city.viewMode = 2;
+    if (show.scenes.cityFlight.enteredAtReset == particlePoolResetCount()) return;
+    show.scenes.cityFlight.enteredAtReset = particlePoolResetCount();
+    show.scenes.cityFlight.viewMode = 2;
     resetGroundBlasts();
     catchUpGroundBlasts(t);
 }
@@ -308,7 +308,7 @@ void drawCityRocket(float x0, float z0, float s, int32_t w, float y) {
 }
 
 void sceneCityFlight() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     prepareSceneEntry(t);
     beginSceneFrame(SceneFrameVariant::HalfScale);
     runShot(cityShots, t);
@@ -316,13 +316,13 @@ void sceneCityFlight() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
     glNormal3f(0.0f, 1.0f, 0.0f);
-    city.motionEffect = false;
+    show.scenes.cityFlight.motionEffect = false;
     if (t <= kLateChaseStart) drawCityChaseEarly(t);
     else drawCityChaseLate(t);
     cleanUpAfterClockJump();
-    if (!city.motionEffect) {
+    if (!show.scenes.cityFlight.motionEffect) {
         setupBillboard(0.015f);
-        drawParticles(tex::kSmokeAtlas, 0);
+        drawParticles(tex::kSmokeAtlas, 0, show.clock.sceneTime);
     }
     glPopMatrix();
     drawFramedInset(tex::kBlankFrame, true);

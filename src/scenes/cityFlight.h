@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "assets/ids.h"
+#include "math/showState.h"
 #include "scenes/kit/shotMath.h"
 
 // The chase's clock: the picture freezes at kFreezeTime, runs in slow
@@ -19,24 +20,6 @@ constexpr int32_t kFreezeTime = 6500;
 constexpr int32_t kMotionRestTime = 8000;
 constexpr int32_t kLateChaseStart = 9500;
 
-// One leapfrogging street explosion: where it bursts and when it started.
-struct GroundBlast {
-    float x;
-    float startTime;
-};
-constexpr int32_t kGroundBlastCount = 2;
-
-// What the city flight's frames hand on to each other.
-struct CityFlightState {
-    // Which blocks around the camera the city draws: 1 looking ahead (-x),
-    // 2 looking back (+x), 4 looking to the side (+z).
-    int32_t viewMode = 2;
-    // Set by the slow-motion and fast-forward frames, which draw the smoke
-    // themselves under their rewritten clock.
-    bool motionEffect = false;
-    GroundBlast groundBlasts[kGroundBlastCount] = {};
-};
-extern CityFlightState city;
 
 // Where the slow motion leaves the two street blasts for the chase after 9.5 s.
 void resetGroundBlasts();

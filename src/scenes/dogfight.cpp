@@ -18,6 +18,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void shotWeavingBehind(int32_t, int32_t t) {
 void shotPitchUpAtFormation(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0, 2, 0, 3, 2, 0, 0, 1, 0);
-    camera.pitch(0.14f * float(t - w));
+    show.view.camera.pitch(0.14f * float(t - w));
 }
 
 void shotFollowFromAbove(int32_t w, int32_t t) {
@@ -229,7 +230,7 @@ void drawExplosion(int32_t t) {
 }  // namespace
 
 void sceneDogfight() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     const int32_t k = dogfightWindow(t);
     const float s = windowOffset(t);
     const Formation now = placeFormation(k, s, t);
@@ -249,7 +250,7 @@ void sceneDogfight() {
     if (k == 6) drawMissiles(t);
     glDisable(GL_CULL_FACE);
     setupBillboard(k < 3 ? 0.015f : 0.0075f);
-    drawParticles(tex::kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0, t);
     if (t > 6500 && t <= 7000) drawExplosion(t);
     glPopMatrix();
     glDisable(GL_LIGHTING);

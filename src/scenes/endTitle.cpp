@@ -13,6 +13,7 @@
 #include "platform/showClock.h"
 #include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -56,21 +57,19 @@ void pictureQuad(float s0, float t0, float s1, float t1, float x0, float y0, flo
     glVertex2f(x1, y0);
 }
 
-bool textureAttribPushed = false;
-
 }  // namespace
 
-void noteTextureAttribPushed() { textureAttribPushed = true; }
-bool textureAttribPushOutstanding() { return textureAttribPushed; }
+void noteTextureAttribPushed() { show.scenes.endTitle.textureAttribPushed = true; }
+bool textureAttribPushOutstanding() { return show.scenes.endTitle.textureAttribPushed; }
 
 void enterEndTitle() {
-    if (!textureAttribPushed) return;
+    if (!show.scenes.endTitle.textureAttribPushed) return;
     glPopAttrib();
-    textureAttribPushed = false;
+    show.scenes.endTitle.textureAttribPushed = false;
 }
 
 void sceneEndTitle() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame(SceneFrameVariant::Flat2D);
     glEnable(GL_TEXTURE_2D);
     setOrtho2D();

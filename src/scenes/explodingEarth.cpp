@@ -14,6 +14,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
 #include "scenes/kit/space.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void drawExplosionChain(int32_t t) {
 }  // namespace
 
 void sceneExplodingEarth() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame();
     // Lightmapped drawing leaves unit 0 on REPLACE, under which the colour
     // never reaches the picture: MODULATE lets the fade-in show, and REPLACE
@@ -81,7 +82,7 @@ void sceneExplodingEarth() {
     drawStarStreaks(t);
     if (t <= 4000) glDisable(GL_FOG);
     emitOrbitTrails(t);
-    drawParticles(tex::kGlowAtlas, 0);
+    drawParticles(tex::kGlowAtlas, 0, t);
     glDisable(GL_FOG);
     if (inBlackFog(t)) setupBlackFog(t);
     drawExplosionChain(t);

@@ -17,6 +17,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/space.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void drawTurningStars(int32_t t) {
 // elapsed part come from the time since firstMs in steps of stepMs.
 void drawFlowerMorph(int32_t firstMs, int32_t stepMs) {
     glPushMatrix();
-    const int32_t k = (sceneTime - firstMs) / stepMs;
-    const int32_t e = (sceneTime - firstMs) % stepMs;
+    const int32_t k = (show.clock.sceneTime - firstMs) / stepMs;
+    const int32_t e = (show.clock.sceneTime - firstMs) % stepMs;
     drawMorphImmediateLightmapped({slot::kFlower + k, slot::kFlower + 1 + k, stepMs, e}, mats::kFlower,
                                   {{0, 0.35f, -0.5f}, {0, 0, 0}, 2}, tex::kLightmap);
     glPopMatrix();
@@ -49,7 +50,7 @@ void drawFlowerMorph(int32_t firstMs, int32_t stepMs) {
 // The figure turning among the stars. The trails are emitted and drawn with
 // the rest, but the clockwise front faces cull their billboards.
 void drawSpaceWorld() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     setupBlueFog(0.25f);
     drawStarSphere(t);
     drawTurningStars(t);
@@ -57,7 +58,7 @@ void drawSpaceWorld() {
     glRotatef(kStarFieldTurnRate * float(t), 0, 1, 0);
     glDisable(GL_FOG);
     emitOrbitTrails(t);
-    drawParticles(tex::kGlowAtlas, 0);
+    drawParticles(tex::kGlowAtlas, 0, show.clock.sceneTime);
     glPopMatrix();
     glEnable(GL_FOG);
     glPushMatrix();
@@ -70,7 +71,7 @@ void drawSpaceWorld() {
 void drawBarrelWorld() {
     setupBlueFog(0.4f);
     glPushMatrix();
-    glRotatef(0.01f * float(sceneTime), 0, 1, 0);
+    glRotatef(0.01f * float(show.clock.sceneTime), 0, 1, 0);
     glCallList(dlist::kFigureAmongBarrels);
     glPopMatrix();
 }
@@ -106,7 +107,7 @@ void drawFlower(int32_t t) {
 // The lit, foggy setting: barrels, stars, the figure and the flower. Nothing
 // here sends normals, so everything lit takes the one normal set up front.
 void drawFlowerWorld() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     glDepthFunc(GL_LEQUAL);
     setupSceneLight(0, 0.6f, 0, 1, 2.08f, 0.09f);
     setupBlueFog(0.4f);
@@ -185,7 +186,7 @@ void sceneFigureAndFlower() {
     beginSceneFrame(SceneFrameVariant::HalfScale);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    placeCameraAndDraw(sceneTime);
+    placeCameraAndDraw(show.clock.sceneTime);
     glPopMatrix();
     presentSceneFrame(ClockStore::Plain);
 }

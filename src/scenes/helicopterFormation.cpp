@@ -16,6 +16,7 @@
 #include "scenes/kit/rotor.h"
 #include "scenes/scenes.h"
 #include "scenes/kit/shotMath.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -25,16 +26,16 @@ constexpr float kFlightHeight = 3.0f;
 void shotAlongsideLookingDown(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-3, 3, 0, -2, 3, 0, 0, 1, 0);
-    camera.move(0, 0, 0.002f * float(t));
-    camera.pitch(-15);
+    show.view.camera.move(0, 0, 0.002f * float(t));
+    show.view.camera.pitch(-15);
 }
 
 void shotHeadOnTiltingUp(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-3, 2.5f, -3, 3, 2.5f, 3, 0, 1, 0);
-    camera.move(0, 0, -0.002f * u);
-    camera.pitch(0.03f * u - 15);
+    show.view.camera.move(0, 0, -0.002f * u);
+    show.view.camera.pitch(0.03f * u - 15);
 }
 
 const ShotWindow formationShots[] = {
@@ -69,7 +70,7 @@ void drawTerrain(int32_t t) {
 }  // namespace
 
 void sceneHelicopterFormation() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.15f);
     runShot(formationShots, t);

@@ -16,6 +16,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/space.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ constexpr int32_t kExhaustPool = 1;
 constexpr float kExhaustLifetimeMs = 150.0f;
 constexpr float kExhaustDrop = 0.66f;  // the flame starts this far below the missile's centre
 constexpr float kMissileZ = -1.0f;
-
-// The exhaust point of the previous frame, and the show time of the last
-// ascent frame drawn (to tell a first frame from a continued one).
-Vector3 previousExhaust{};
-int64_t lastAscentShowTime = -1;
 
 // Height of the missile's centre at scene time t: 1 unit a second from -2.
 float missileHeight(int32_t t) { return 0.001f * float(t) - 2.0f; }
@@ -46,7 +42,7 @@ void selectAscentShot(int32_t a, int32_t b) {
         const float y = 0.001f * c;
         cameraLookAt(0, y, 0.0005f * c, 0, y, -2, 0, 1, 0);
     }
-    camera.pitch(1.0f);
+    show.view.camera.pitch(1.0f);
 }
 
 // Everything in the star field turns with it about the vertical axis.
@@ -70,7 +66,7 @@ void drawOrbitTrails(int32_t t) {
     pushStarFieldTurn(t);
     glDisable(GL_FOG);
     emitOrbitTrails(t);
-    drawParticles(tex::kGlowAtlas, 0);
+    drawParticles(tex::kGlowAtlas, 0, show.clock.sceneTime);
     glPopMatrix();
 }
 
@@ -92,14 +88,14 @@ void drawMissile(int32_t t) {
 // previous point is the current one, so nothing streaks in from elsewhere.
 void emitExhaust(int32_t t) {
     const float yNow = missileHeight(t);
-    const bool firstFrame = lastAscentShowTime != int64_t(previousShowTime);
-    if (firstFrame) previousExhaust = {0.0f, yNow, kMissileZ};
-    lastAscentShowTime = int64_t(showTime);
-    const int32_t n = t - lastSceneTime;
+    const bool firstFrame = show.scenes.missileAscent.lastShowTime != int64_t(show.clock.previousShowTime);
+    if (firstFrame) show.scenes.missileAscent.previousExhaust = {0.0f, yNow, kMissileZ};
+    show.scenes.missileAscent.lastShowTime = int64_t(show.clock.showTime);
+    const int32_t n = t - show.clock.lastSceneTime;
     if (n > 0) {
-        const float sx = -previousExhaust.x / float(n);
-        const float sy = (yNow - previousExhaust.y) / float(n);
-        const float sz = (kMissileZ - previousExhaust.z) / float(n);
+        const float sx = -show.scenes.missileAscent.previousExhaust.x / float(n);
+        const float sy = (yNow - show.scenes.missileAscent.previousExhaust.y) / float(n);
+        const float sz = (kMissileZ - show.scenes.missileAscent.previousExhaust.z) / float(n);
         float x = 0.0f, y = yNow - kExhaustDrop, z = kMissileZ;
         for (int32_t i = 0; i < n; ++i) {
             const float theta = deg57(float(showRand()) * 0.010986328f);
@@ -113,14 +109,14 @@ void emitExhaust(int32_t t) {
         }
     }
     setupBillboard(0.025f);
-    drawParticles(tex::kSparkAtlas, kExhaustPool);
-    previousExhaust = {0.0f, yNow, kMissileZ};
+    drawParticles(tex::kSparkAtlas, kExhaustPool, show.clock.sceneTime);
+    show.scenes.missileAscent.previousExhaust = {0.0f, yNow, kMissileZ};
 }
 
 }  // namespace
 
 void sceneMissileAscent() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame();
     selectAscentShot(t, t);
     setupSceneFog(0, 0, 0.4f, 0.3f, 0.2f);

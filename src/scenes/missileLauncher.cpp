@@ -20,6 +20,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -74,25 +75,25 @@ void shotWideningFromFront(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.07f * u);
     cameraLookAt({0.3f, 0.5f, -1}, {0.3f, 0.5f, 0});
-    camera.move(0, 0, -0.0021f * u);
-    camera.pitch(-0.14f * u);
+    show.view.camera.move(0, 0, -0.0021f * u);
+    show.view.camera.pitch(-0.14f * u);
 }
 
 void shotWideningFromSide(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.05f * u);
     cameraLookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
-    camera.move(0, 0, -0.0019f * u);
-    camera.pitch(-0.15f * u);
+    show.view.camera.move(0, 0, -0.0019f * u);
+    show.view.camera.pitch(-0.15f * u);
 }
 
 void shotLowPanAlongSide(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt({-0.9f, -0.1f, 0.3f}, {0, -0.1f, 0.3f});
-    camera.move(0.002f * u, 0, 0);
-    camera.pitch(0.02f * u);
-    camera.yaw(-0.04f * u);
+    show.view.camera.move(0.002f * u, 0, 0);
+    show.view.camera.pitch(0.02f * u);
+    show.view.camera.yaw(-0.04f * u);
 }
 
 // Down onto the launcher, then along a quarter circle of radius 1.2.
@@ -101,30 +102,30 @@ void shotQuarterArcFromAbove(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt({0.3f, 1.5f, -0.2f}, {0.3f, -0.2f, 0}, {0, 0, 1});
     const float v = 0.0012f * u, e = 1.2f - v;
-    camera.move(0, 0, -v);
-    camera.move(0, -std::sqrt(std::max(0.0f, 1.44f - e * e)), 0);
-    camera.pitch(0.08f * u);
+    show.view.camera.move(0, 0, -v);
+    show.view.camera.move(0, -std::sqrt(std::max(0.0f, 1.44f - e * e)), 0);
+    show.view.camera.pitch(0.08f * u);
 }
 
 void shotSwingRoundRolling(int32_t w, int32_t t) {
     const float a = kDegreesPerMs * float(t - w);
     setPerspective(0.0f);
     cameraLookAt({-0.9f, -0.2f, 0.9f}, {0, -0.2f, 0.9f});
-    camera.move(0, 0, 1.5f * std::cos(a) - 1);
-    camera.move(-1.8f * std::sin(a), 0, 0);
-    camera.yaw(57 * a);
-    camera.move(0, 0.2f * (std::sin(a) + 1), 0);
-    camera.roll(57 * a);
+    show.view.camera.move(0, 0, 1.5f * std::cos(a) - 1);
+    show.view.camera.move(-1.8f * std::sin(a), 0, 0);
+    show.view.camera.yaw(57 * a);
+    show.view.camera.move(0, 0.2f * (std::sin(a) + 1), 0);
+    show.view.camera.roll(57 * a);
 }
 
 // The arc of shotSwingRoundRolling run backwards from angle a, nose tipping down.
 void swingBack(float a) {
     setPerspective(0.0f);
     cameraLookAt({-0.9f, 0.2f, 0.9f}, {0, 0.2f, 0.9f});
-    camera.move(0, 0, 1.5f * std::cos(a) - 1);
-    camera.move(-1.8f * std::sin(a), 0, 0);
-    camera.yaw(57 * a);
-    camera.pitch(-10 * a);
+    show.view.camera.move(0, 0, 1.5f * std::cos(a) - 1);
+    show.view.camera.move(-1.8f * std::sin(a), 0, 0);
+    show.view.camera.yaw(57 * a);
+    show.view.camera.pitch(-10 * a);
 }
 
 void shotSwingBackLong(int32_t w, int32_t t) { swingBack(kDegreesPerMs * float(1000 - (t - w))); }
@@ -135,11 +136,11 @@ void shotCircleAtWheelHeight(int32_t w, int32_t t) {
     const float v = 0.18f * float(t - w), a = deg57(v), d = std::sin(a);
     setPerspective(0.0f);
     cameraLookAt({0.3f, -0.2f, 0.6f}, {0, -0.2f, 0.6f});
-    camera.move(0, 0, 1.5f * std::cos(a));
-    camera.move(-1.5f * d, 0, 0);
-    camera.move(0, 0.1f * d, 0);
-    camera.yaw(v);
-    camera.roll(10 * d);
+    show.view.camera.move(0, 0, 1.5f * std::cos(a));
+    show.view.camera.move(-1.5f * d, 0, 0);
+    show.view.camera.move(0, 0.1f * d, 0);
+    show.view.camera.yaw(v);
+    show.view.camera.roll(10 * d);
 }
 
 // 18 to 20 s: the absolute time widens the view past 720 degrees of extra
@@ -153,19 +154,19 @@ void shotRiseBehindMissile(int32_t w, int32_t t) {
     const float u = float(t - w), v = 0.0026f * u;
     setPerspective(0.0f);
     cameraLookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
-    camera.move(0, 0, -v);
-    camera.move(0, 0.5f * v, 0);
-    camera.pitch(-0.12f * u);
+    show.view.camera.move(0, 0, -v);
+    show.view.camera.move(0, 0.5f * v, 0);
+    show.view.camera.pitch(-0.12f * u);
 }
 
 void shotLookDownRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt({0.3f, 0, -1.7f}, {0.3f, 0, 0});
-    camera.move(0, 0, -2.73f);
-    camera.move(0, 1.365f - 0.0013f * u, 0);
-    camera.pitch(-120 - 0.04f * u);
-    camera.roll(0.2f * u);
+    show.view.camera.move(0, 0, -2.73f);
+    show.view.camera.move(0, 1.365f - 0.0013f * u, 0);
+    show.view.camera.pitch(-120 - 0.04f * u);
+    show.view.camera.roll(0.2f * u);
 }
 
 void shotCircleTheMissile(int32_t w, int32_t t) {
@@ -173,7 +174,7 @@ void shotCircleTheMissile(int32_t w, int32_t t) {
     const float a = deg57(float(0.6f * u)), d = 0.0003f * u;
     setPerspective(0.0f);
     cameraLookAt({0.3f * std::cos(a) + 0.3f, d, 0.3f * std::sin(a) + 0.65f}, {0.3f, d, 0.65f});
-    camera.roll(0.03f * u);
+    show.view.camera.roll(0.03f * u);
 }
 
 // Swings round from the side, fast at first, then slowing.
@@ -190,25 +191,25 @@ void shotStraightDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt({0.3f, 2.1f, 0.6f}, {0.3f, 0.1f, 0.6f}, {1, 0, 0});
-    camera.move(0, 0, -0.003f * u);
-    camera.roll(0.1f * u);
+    show.view.camera.move(0, 0, -0.003f * u);
+    show.view.camera.roll(0.1f * u);
 }
 
 void shotSideDriftRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(15 * std::sin(deg57(u)));
     cameraLookAt({-0.9f, 0.2f, 0.6f}, {0, 0.2f, 0.6f});
-    camera.move(0, 0, 0.002f * u);
-    camera.move(0, 0.0001f * u, 0);
-    camera.roll(-0.15f * u);
+    show.view.camera.move(0, 0, 0.002f * u);
+    show.view.camera.move(0, 0.0001f * u, 0);
+    show.view.camera.roll(-0.15f * u);
 }
 
 void shotRearDriftRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(5 * std::sin(deg57(u)));
     cameraLookAt({-0.3f, 0.2f, 1.6f}, {0, 0.2f, 0.6f});
-    camera.move(0, 0.0001f * u, 0);
-    camera.roll(-0.15f * u);
+    show.view.camera.move(0, 0.0001f * u, 0);
+    show.view.camera.roll(-0.15f * u);
 }
 
 void shotOrbitRolling(int32_t w, int32_t t) {
@@ -216,10 +217,10 @@ void shotOrbitRolling(int32_t w, int32_t t) {
     const float v = 40 * std::sin(0.001f * u) + 8.048f * std::sqrt(u) - 180, a = deg57(v);
     setPerspective(0.0f);
     cameraLookAt({0.3f, 0.1f, 0.6f}, {0, 0.1f, 0.6f});
-    camera.move(0, 0, std::cos(a));
-    camera.move(-std::sin(a), 0, 0);
-    camera.yaw(v);
-    camera.roll(0.2f * v);
+    show.view.camera.move(0, 0, std::cos(a));
+    show.view.camera.move(-std::sin(a), 0, 0);
+    show.view.camera.yaw(v);
+    show.view.camera.roll(0.2f * v);
 }
 
 // Straight down onto the raised missile, tipping over to the side.
@@ -228,9 +229,9 @@ void shotTippingOverTop(int32_t w, int32_t t) {
     const float v = float(90 * std::sin(0.035211268 * std::sqrt(double(u)))), a = deg57(v);
     setPerspective(0.0f);
     cameraLookAt({0.3f, 0.5f, 0.3f}, {0.3f, 0, 0.3f}, {0, 0, -1});
-    camera.move(0, 0, 0.2f * std::sin(a));
-    camera.move(0, 0.5f * std::cos(a), 0);
-    camera.pitch(45 - 1.5f * v);
+    show.view.camera.move(0, 0, 0.2f * std::sin(a));
+    show.view.camera.move(0, 0.5f * std::cos(a), 0);
+    show.view.camera.pitch(45 - 1.5f * v);
 }
 
 // The white-out: the view breathes and the camera shakes by up to 0.2.
@@ -241,10 +242,10 @@ void shotWhiteOut(int32_t w, int32_t t) {
     const float r1 = shakeOffset(0.2f);
     const float r2 = shakeOffset(0.2f);
     const float r3 = shakeOffset(0.2f);
-    camera.move(0, 0, r3);
-    camera.move(0, r2, 0);
-    camera.move(r1, 0, 0);
-    camera.roll(x);
+    show.view.camera.move(0, 0, r3);
+    show.view.camera.move(0, r2, 0);
+    show.view.camera.move(r1, 0, 0);
+    show.view.camera.roll(x);
 }
 
 const ShotWindow launcherShots[] = {
@@ -303,7 +304,7 @@ void drawTrees() {
 
 // The main pass: sky, grass, the shadow, the launcher, the trees.
 void drawLauncherSite() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     drawSkyDome(true, -0.2f);
     scrollLightmap(tex::kLightmap, 0.0001f, 0.0001f);
     glCallList(dlist::kGrassPatch);
@@ -347,7 +348,7 @@ void setLauncherFog(int32_t t) {
 }  // namespace
 
 void sceneMissileLauncher() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame(SceneFrameVariant::WhiteDontCare);
     renderLauncherShadow(t);
     setupSceneLight(0.3f, 0.5f, 0.6f, 1.0f, 0.08f, 0.01f);  // in the light camera's eye space

@@ -12,6 +12,7 @@
 #include "scenes/kit/frame.h"
 #include "scenes/kit/radarBuilding.h"
 #include "scenes/scenes.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void radarPostShot(int32_t t) {
 
 // The whole view at sceneTime; the echo pass runs it a second time.
 void drawRadarPostView() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     radarPostShot(t);
     glColor3ub(255, 255, 255);
     drawSkyDome(true, 0.0f);

@@ -19,6 +19,7 @@
 #include "scenes/kit/space.h"
 #include "scenes/kit/frame.h"
 #include "platform/showClock.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ void shotOrbitBelowEarth(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0, -0.7f, 0, 0, -0.7f, 1, 0, 1, 0);
     const float a = deg57(0.09f * u);
-    camera.move(0, 0, -2.0f * std::cos(a));
-    camera.move(-2.0f * std::sin(a), 0, 0);
-    camera.pitch(0.02f * u);
+    show.view.camera.move(0, 0, -2.0f * std::cos(a));
+    show.view.camera.move(-2.0f * std::sin(a), 0, 0);
+    show.view.camera.pitch(0.02f * u);
 }
 
 void shotNarrowingOverEarth(int32_t w, int32_t t) {
@@ -38,10 +39,10 @@ void shotNarrowingOverEarth(int32_t w, int32_t t) {
     setPerspective(-0.01f * u);  // narrows from 45 to 25 degrees
     cameraLookAt(0, -0.7f, 0, 0, -0.7f, 1, 0, 1, 0);
     const float a = 3.1578947f;
-    camera.move(0, 0, -2.0f * std::cos(a));
-    camera.move(-2.0f * std::sin(a), 0, 0);
-    camera.pitch(40.0f);
-    camera.roll(0.05f * u);
+    show.view.camera.move(0, 0, -2.0f * std::cos(a));
+    show.view.camera.move(-2.0f * std::sin(a), 0, 0);
+    show.view.camera.pitch(40.0f);
+    show.view.camera.roll(0.05f * u);
 }
 
 void shotEquatorSweep(int32_t w, int32_t t) {
@@ -50,9 +51,9 @@ void shotEquatorSweep(int32_t w, int32_t t) {
     cameraLookAt(0, 0, 0, 0, 0, 1, 0, 1, 0);
     const float c = 0.09f * u;
     const float a = deg57(c);
-    camera.move(0, 0, -2.0f * std::cos(a));
-    camera.move(-2.0f * std::sin(a), 0, 0);
-    camera.yaw(-2.0f * c);
+    show.view.camera.move(0, 0, -2.0f * std::cos(a));
+    show.view.camera.move(-2.0f * std::sin(a), 0, 0);
+    show.view.camera.yaw(-2.0f * c);
 }
 
 void shotCircleSatellite(int32_t w, int32_t t) {
@@ -68,7 +69,7 @@ void shotLoopRoundSatellite(int32_t w, int32_t t) {
     const float c = 0.18f * u;
     const float a = deg57(c);
     cameraLookAt(-0.7f * std::cos(a), -0.7f * std::sin(a), -1.5f, 0, 0, -1.5f, 0, 1, 0);
-    camera.roll(c * 0.33333334f);
+    show.view.camera.roll(c * 0.33333334f);
 }
 
 void shotWideOrbitZoomPulse(int32_t w, int32_t t) {
@@ -79,7 +80,7 @@ void shotWideOrbitZoomPulse(int32_t w, int32_t t) {
     const float c = 0.06f * u;
     const float a = deg57(c);
     cameraLookAt(-1.4f * std::cos(a), 0, -0.7f * std::sin(a) - 1.5f, 0, 0, -1.5f, 0, 1, 0);
-    camera.roll(c * 0.33333334f);
+    show.view.camera.roll(c * 0.33333334f);
 }
 
 const ShotWindow satelliteShots[] = {
@@ -149,7 +150,7 @@ void drawSunAndFlare(int32_t t) {
 }  // namespace
 
 void sceneSatelliteOrbit() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame();
     selectSatelliteShot(t, t);
     setupSceneFog(0, 0, 0.4f, 0.3f, 0.2f);
@@ -160,7 +161,7 @@ void sceneSatelliteOrbit() {
     drawStarStreaks(t);
     glDisable(GL_FOG);
     emitOrbitTrails(t);
-    if (t < 11500) drawParticles(tex::kGlowAtlas, 0);
+    if (t < 11500) drawParticles(tex::kGlowAtlas, 0, t);
     glPopMatrix();
     if (t > 7300 && t < 7700) drawSunAndFlare(t);
     drawFramedInset(tex::kScreenCopy);

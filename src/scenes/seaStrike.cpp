@@ -24,6 +24,7 @@
 #include "scenes/kit/shotMath.h"
 #include "scenes/kit/water.h"
 #include "render/textureUnits.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void drawLighthouseRock(int32_t t) {
 void drawHelicopterAttack(int32_t t) {
     bindRotorFrame(t, RotorBind::Arrays);
     setupBillboard(1.0f);
-    const Vector3 u = billboard.up;
+    const Vector3 u = show.particles.billboard.up;
     const float m = 0.001f * float(t - 1000);
     drawMeshWhole(slot::kHelicopter, {{m * u.x - 1.0f, 0.3f, m * u.z + 2.0f}, {0, -30, 0}, 0.375f});
     struct Rocket {
@@ -130,7 +131,7 @@ void drawHelicopterAttack(int32_t t) {
     }
     glDisable(GL_FOG);
     setupBillboard(0.0075f);
-    drawParticles(tex::kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0, show.clock.sceneTime);
     glEnable(GL_FOG);
 }
 
@@ -176,7 +177,7 @@ void drawHits(int32_t t) {
 // The world for one render: the mirror pass unlit, without the water and
 // with thin fog; the main pass lit, with the mirrored water.
 void drawSeaStrike(SeaStrikePass pass) {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     const bool mirror = pass == SeaStrikePass::Mirror;
     setupSceneLight(-2.25f, 0.5f, 0.75f, 1.0f, 0.03f, 0.0f);
     if (mirror) glDisable(GL_LIGHTING);
@@ -196,7 +197,7 @@ void drawSeaStrike(SeaStrikePass pass) {
 void sceneSeaStrike() {
     beginSceneFrame();
     renderMirror(drawSeaStrike);
-    selectSeaStrikeShot(sceneTime);
+    selectSeaStrikeShot(show.clock.sceneTime);
     drawSeaStrike(SeaStrikePass::Main);
     glPopMatrix();
     drawFilmScratches();

@@ -22,6 +22,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shake.h"
 #include "scenes/kit/shotMath.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -35,20 +36,20 @@ float nearTankX(int32_t i) { return -2.25f + 1.5f * float(i); }
 void shotPullBackRolling(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0, 0, -3.5f, 0, 0, 1, 0, 1, 0);
-    camera.move(0, 0, -0.002f * float(t));
-    camera.roll(0.02f * float(t));
+    show.view.camera.move(0, 0, -0.002f * float(t));
+    show.view.camera.roll(0.02f * float(t));
 }
 
 void shotTrackNearTanks(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-3, 0, 0, -3, 0, 1, 0, 1, 0);
-    camera.move(-0.003f * float(t - w), 0, 0);
+    show.view.camera.move(-0.003f * float(t - w), 0, 0);
 }
 
 void shotLowTiltingUp(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0.2f, -0.3f, 1.3f, 1, -0.3f, 1.3f, 0, 1, 0);
-    camera.pitch(0.1f * float(t - w));
+    show.view.camera.pitch(0.1f * float(t - w));
 }
 
 // A zoom pulse: the field of view swells by up to 30 degrees and back.
@@ -56,24 +57,24 @@ void shotZoomPulse(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(30.0f * std::sin(0.001f * 3.1415927f * u));
     cameraLookAt(0, 0, 0.5f, 0, 0, 1, 0, 1, 0);
-    camera.move(0.0029f * u - 0.3f, 0, 0);
-    camera.move(0, 0, -0.001f * u);
-    camera.yaw(-0.1f * u);
+    show.view.camera.move(0.0029f * u - 0.3f, 0, 0);
+    show.view.camera.move(0, 0, -0.001f * u);
+    show.view.camera.yaw(-0.1f * u);
 }
 
 void shotTrackFarLine(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, 0, -0.5f, -2, 0, -1, 0, 1, 0);
-    camera.move(0.002f * float(t - w), 0, 0);
-    camera.yaw(3);
+    show.view.camera.move(0.002f * float(t - w), 0, 0);
+    show.view.camera.yaw(3);
 }
 
 void shotRiseAndAdvance(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-3.5f, 0, 1.5f, 3, 0, 1.5f, 0, 1, 0);
-    camera.move(0, 0.0003f * u, 0);
-    camera.move(0, 0, -0.003f * u);
+    show.view.camera.move(0, 0.0003f * u, 0);
+    show.view.camera.move(0, 0, -0.003f * u);
 }
 
 // Runs along the far line as it is hit, jolted in the first 100 ms of each
@@ -81,9 +82,9 @@ void shotRiseAndAdvance(int32_t w, int32_t t) {
 void shotFarLineUnderFire(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, -0.15f, 0, -2, -0.15f, -1, 0, 1, 0);
-    camera.move(0.00266f * float(t - w), 0, 0);
+    show.view.camera.move(0.00266f * float(t - w), 0, 0);
     if (t % 300 < 100) shakeCamera(ShakeAxes::RightThenUp);
-    camera.yaw(3);
+    show.view.camera.yaw(3);
 }
 
 void shotRightBlast(int32_t w, int32_t t) {
@@ -122,7 +123,7 @@ const ShotWindow tankBattleShotTable[] = {
     {11300, 12000, 10900, shotTankLiftedByBlast},
 };
 
-void selectTankBattleShot() { runShot(tankBattleShotTable, sceneTime); }
+void selectTankBattleShot() { runShot(tankBattleShotTable, show.clock.sceneTime); }
 
 // One or two of the tank-line lists under the scrolling lightmap.
 void drawLightmappedLists(GLuint first, GLuint second = 0) {
@@ -265,7 +266,7 @@ void drawTankBattleVehicles(int32_t t) {
 }
 
 void sceneTankBattle() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame(SceneFrameVariant::NicePolygons);
     selectTankBattleShot();
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.2f);

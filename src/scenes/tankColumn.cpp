@@ -10,6 +10,7 @@
 #include "scenes/kit/frame.h"
 #include "scenes/scenes.h"
 #include "scenes/kit/shotMath.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void shotAdvanceTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0.002f * u - 3.0f, 0.2f, 0, 0.002f * u - 2.0f, 0.2f, 0, 0, 1, 0);
-    camera.pitch(-0.054f * u);
+    show.view.camera.pitch(-0.054f * u);
 }
 
 // Across the column from the side, moving along it.
@@ -45,7 +46,7 @@ void drawForest() {
 }  // namespace
 
 void sceneTankColumn() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame();  // clears to the dogfight's white
     runShot(tankColumnShots, t);
     setupSceneFog(0, 0, 0.2f, 0.3f, 0.3f);

@@ -6,6 +6,7 @@
 // walls. Seven fixed shots; the last pulses its field of view.
 #include <cmath>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "assets/dataTables.h"
 #include "math/camera.h"
@@ -19,6 +20,7 @@
 #include "scenes/scenes.h"
 #include "scenes/kit/shotMath.h"
 #include "render/textureUnits.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -27,19 +29,19 @@ constexpr int32_t kMarcherStepMs = 60;
 void shotDownTheHallRolling(int32_t, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, -0.1f, 0, 1, -0.1f, 0, 0, 1, 0);
-    camera.roll(0.02f * float(t));
+    show.view.camera.roll(0.02f * float(t));
 }
 
 void shotHighCornerRolling(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(-2, 0.5f, -0.5f, -1, 0, 0, 0, 1, 0);
-    camera.roll(0.02f * float(t - w));
+    show.view.camera.roll(0.02f * float(t - w));
 }
 
 void shotAcrossTheColumnRolling(int32_t w, int32_t t) {
     setPerspective(0.0f);
     cameraLookAt(0, 0, -0.7f, 1, 0, 0.9f, 0, 1, 0);
-    camera.roll(0.02f * float(t - w));
+    show.view.camera.roll(0.02f * float(t - w));
 }
 
 // An arc about the hall's centre: back by 2 cos A, up by sin A, nose down.
@@ -47,9 +49,9 @@ void shotArcOverhead(int32_t w, int32_t t) {
     const float a = 0.0013333333f * float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, 0, 0, 1, 0, 0, 0, 1, 0);
-    camera.move(0, 0, 2.0f * std::cos(a));
-    camera.move(0, std::sin(a), 0);
-    camera.pitch(-57.0f * a);
+    show.view.camera.move(0, 0, 2.0f * std::cos(a));
+    show.view.camera.move(0, std::sin(a), 0);
+    show.view.camera.pitch(-57.0f * a);
 }
 
 void shotFromTheFarEnd(int32_t w, int32_t t) {
@@ -61,8 +63,8 @@ void shotAlongTheWallTurning(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-1, 0.2f, -0.7f, -1, 0.2f, 0.9f, 0, 1, 0);
-    camera.move(-0.0015f * u, 0, 0);
-    camera.yaw(0.0012280702f * u - 30.0f);
+    show.view.camera.move(-0.0015f * u, 0, 0);
+    show.view.camera.yaw(0.0012280702f * u - 30.0f);
 }
 
 void shotZoomPulseBehindMarch(int32_t w, int32_t t) {
@@ -83,7 +85,7 @@ const ShotWindow tunnelShots[] = {
 };
 
 // Projection and camera for sceneTime.
-void selectTunnelShot() { runShot(tunnelShots, sceneTime); }
+void selectTunnelShot() { runShot(tunnelShots, show.clock.sceneTime); }
 
 // Six fans under the vault, each turning at 0.2 degrees a millisecond.
 void drawFans(int32_t t) {
@@ -102,7 +104,7 @@ void drawMarchers(int32_t t) {
     const int32_t k = t / kMarcherStepMs;
     const int32_t poseA = slot::kSoldier + k % slot::kSoldierFrames;
     const int32_t poseB = slot::kSoldier + (k + 1) % slot::kSoldierFrames;
-    for (const MarcherStart& m : marcherTable) {
+    for (const MarcherStart& m : assets.tables.marchers) {
         const float x = m.x - 0.003f * float(t);
         if (x > -1.5f && x < 4.0f)
             drawMorph({poseA, poseB, kMarcherStepMs, t % kMarcherStepMs}, mats::kSoldier,
@@ -147,7 +149,7 @@ void drawFloor(int32_t t) {
 // 2.5 sparks per scaled millisecond on each side of the floor, each sliding
 // +x; three draws per pair in the order x, y, z.
 void drawFloorSparks(int32_t t) {
-    const int32_t n = int32_t(float(t - lastSceneTime) * 2.5f);
+    const int32_t n = int32_t(float(t - show.clock.lastSceneTime) * 2.5f);
     for (int32_t j = 0; j < n; ++j) {
         const float x = float(showRand()) * 0.00018310546875f - 3.0f;
         const float y = float(showRand()) * 1.8310546e-6f - 0.03f;
@@ -156,13 +158,13 @@ void drawFloorSparks(int32_t t) {
         emitParticle(x, y, -z, x + 0.5f, y, -z, 0, 500.0f, float(t));
     }
     setupBillboard(0.015f);
-    drawParticles(tex::kSparkAtlas, 0);
+    drawParticles(tex::kSparkAtlas, 0, show.clock.sceneTime);
 }
 
 // Six lamps on each wall, one particle per 2 scaled ms each, sprayed from
 // the sentries' torch bowls into a small cone; drawn without fog.
 void drawWallLampSprays(int32_t t) {
-    const int32_t w = (t - lastSceneTime) / 2;
+    const int32_t w = (t - show.clock.lastSceneTime) / 2;
     for (int32_t j = 0; j < 6; ++j) {
         const float g = float(j) - 1.5f;
         for (int32_t p = 0; p < w; ++p) {
@@ -178,14 +180,14 @@ void drawWallLampSprays(int32_t t) {
     }
     glDisable(GL_FOG);
     setupBillboard(0.02f);
-    drawParticles(tex::kSparkAtlas, 1);
+    drawParticles(tex::kSparkAtlas, 1, show.clock.sceneTime);
     glEnable(GL_FOG);
 }
 
 }  // namespace
 
 void sceneTunnelMarch() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame(SceneFrameVariant::NoHints);  // clears to the dogfight's white
     selectTunnelShot();
     glColor3ub(255, 255, 255);

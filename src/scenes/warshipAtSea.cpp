@@ -21,6 +21,7 @@
 #include "scenes/kit/water.h"
 #include "platform/showClock.h"
 #include "render/textureUnits.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -34,51 +35,51 @@ void shotAheadTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, 0.2f, 0, 0, 0.2f, -3, 0, 1, 0);
-    camera.move(0, 0, -0.0007f * u);
-    camera.pitch(-0.03f * u);
+    show.view.camera.move(0, 0, -0.0007f * u);
+    show.view.camera.pitch(-0.03f * u);
 }
 
 void shotStraightDownSpinning(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(0, 1.5f, -1.5f, 0, 0, -1.5f, 1, 0, 0);  // straight down
-    camera.move(0.0003f * u, 0, -0.0006f * u);
-    camera.roll(0.3f * u);
+    show.view.camera.move(0.0003f * u, 0, -0.0006f * u);
+    show.view.camera.roll(0.3f * u);
 }
 
 void shotSideTiltingDown(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-2, 0.2f, -0.6f, 0, 0.2f, -0.6f, 0, 1, 0);
-    camera.move(0, 0, -0.002f * u);
-    camera.pitch(-0.05f * u);
+    show.view.camera.move(0, 0, -0.002f * u);
+    show.view.camera.pitch(-0.05f * u);
 }
 
 void shotCircleTheShip(int32_t w, int32_t t) {
     const float a = 0.002368421f * float(t - w);  // 0.135 degrees a millisecond, by 1/57
     setPerspective(0.0f);
     cameraLookAt(-2, 0.1f, -0.3f, 0, 0.1f, -0.3f, 0, 1, 0);
-    camera.move(0, 0, 2.0f * std::cos(a) - 2.0f);
-    camera.move(2.0f * std::sin(a), 0, 0);
-    camera.yaw(-57.0f * a);
+    show.view.camera.move(0, 0, 2.0f * std::cos(a) - 2.0f);
+    show.view.camera.move(2.0f * std::sin(a), 0, 0);
+    show.view.camera.yaw(-57.0f * a);
 }
 
 void shotSmallCircleLookingDown(int32_t w, int32_t t) {
     const float a = 0.002368421f * float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-2, 0.1f, 0.3f, 0, 0.1f, 0.3f, 0, 1, 0);
-    camera.move(0, 0, 0.5f * std::cos(a) - 2.0f);
-    camera.move(0.5f * std::sin(a) * std::cos(a), 0, 0);
-    camera.yaw(-57.0f * a);
-    camera.pitch(-30.0f);
+    show.view.camera.move(0, 0, 0.5f * std::cos(a) - 2.0f);
+    show.view.camera.move(0.5f * std::sin(a) * std::cos(a), 0, 0);
+    show.view.camera.yaw(-57.0f * a);
+    show.view.camera.pitch(-30.0f);
 }
 
 void shotQuarterDrift(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(20.0f * std::sin(0.012631579f * u));
     cameraLookAt(-1.5f, 0.4f, 0.6f, 0, 0.1f, 0.3f, 0, 1, 0);
-    camera.move(0.0005f * u, 0, 0);
-    camera.pitch(-15.0f);
+    show.view.camera.move(0.0005f * u, 0, 0);
+    show.view.camera.pitch(-15.0f);
 }
 
 void shotHeadOnSomersault(int32_t w, int32_t t) {
@@ -87,18 +88,18 @@ void shotHeadOnSomersault(int32_t w, int32_t t) {
     const float s = 3000.0f * std::sin(0.00066666666f * float(t - w));
     setPerspective(0.02f * s);
     cameraLookAt(0, 0.2f, 3.5f, 0, 0.2f, -3, 0, 1, 0);
-    camera.move(0, 0, -0.002f * s);
-    camera.pitch(-0.06f * s);
-    camera.roll(0.06f * s);
+    show.view.camera.move(0, 0, -0.002f * s);
+    show.view.camera.pitch(-0.06f * s);
+    show.view.camera.roll(0.06f * s);
 }
 
 void shotBowTiltingRolling(int32_t w, int32_t t) {
     const float u = float(t - w);
     setPerspective(0.0f);
     cameraLookAt(-2, 0.2f, 2.2f, 0, 0.2f, 2.2f, 0, 1, 0);
-    camera.move(0, 0, -0.0015f * u);
-    camera.pitch(-0.08f * u);
-    camera.roll(0.05f * u);
+    show.view.camera.move(0, 0, -0.0015f * u);
+    show.view.camera.pitch(-0.08f * u);
+    show.view.camera.roll(0.05f * u);
 }
 
 void shotCircleZoomPulse(int32_t w, int32_t t) {
@@ -107,9 +108,9 @@ void shotCircleZoomPulse(int32_t w, int32_t t) {
     setPerspective(extraFov);
     cameraLookAt(-2, 0.1f, 2.4f, 0, 0.1f, 2.4f, 0, 1, 0);
     const float a = 0.002368421f * u;
-    camera.move(0, 0, std::cos(a) - 2.0f);
-    camera.move(std::sin(a), 0, 0);
-    camera.yaw(-57.0f * a);
+    show.view.camera.move(0, 0, std::cos(a) - 2.0f);
+    show.view.camera.move(std::sin(a), 0, 0);
+    show.view.camera.yaw(-57.0f * a);
 }
 
 const ShotWindow warshipShots[] = {
@@ -125,7 +126,7 @@ const ShotWindow warshipShots[] = {
     {18000, 20000, shotCircleZoomPulse},
 };
 
-void selectWarshipShot() { runShot(warshipShots, sceneTime); }
+void selectWarshipShot() { runShot(warshipShots, show.clock.sceneTime); }
 
 void drawSea(int32_t t) {
     const float ft = float(t);
@@ -193,14 +194,14 @@ void drawJetFlyBy(int32_t t) {
                      0);
     glDisable(GL_CULL_FACE);
     setupBillboard(0.015f);
-    drawParticles(tex::kSmokeAtlas, 0);
+    drawParticles(tex::kSmokeAtlas, 0, show.clock.sceneTime);
 }
 
 // One particle per millisecond flown, strewn along the stretch since the
 // last frame, each drifting from a small random offset back onto the line.
 void emitSmoke(int32_t t, float xNow, float xLast, float y, float z, float radiusScale, int32_t pool,
                float lifetime) {
-    const int32_t n = t - lastSceneTime;
+    const int32_t n = t - show.clock.lastSceneTime;
     if (n <= 0) return;
     const float dx = (xNow - xLast) / float(n);
     float x = xNow;
@@ -244,15 +245,15 @@ void drawStrike(int32_t t) {
             drawBillboard(a - 0.02f * float(j), 0.35f - 0.02f * float(j), -1.0f - 0.02f * float(j));
         glDisable(GL_BLEND);
     }
-    emitSmoke(t, 3.0f - 0.0011f * s, 3.0f - 0.0011f * float(lastSceneTime - 13000), 0.28f - 0.0001f * s, -1.0f,
+    emitSmoke(t, 3.0f - 0.0011f * s, 3.0f - 0.0011f * float(show.clock.lastSceneTime - 13000), 0.28f - 0.0001f * s, -1.0f,
               1.2207031e-6f, 0, 400);
     setupBillboard(0.04f);
-    drawParticlesDepthWrite(tex::kSparkAtlas, 0);
+    drawParticlesDepthWrite(tex::kSparkAtlas, 0, show.clock.sceneTime);
     if (t < 15500) {
-        emitSmoke(t, 3.24f - 0.0011f * float(t - 13500), 3.24f - 0.0011f * float(lastSceneTime - 13500), 0.35f,
+        emitSmoke(t, 3.24f - 0.0011f * float(t - 13500), 3.24f - 0.0011f * float(show.clock.lastSceneTime - 13500), 0.35f,
                   -1.0f, 6.1035155e-7f, 1, 75);
         setupBillboard(0.01f);
-        drawParticles(tex::kSmokeAtlas, 1);
+        drawParticles(tex::kSmokeAtlas, 1, show.clock.sceneTime);
     }
 }
 
@@ -281,7 +282,7 @@ void drawSearchlights(int32_t t, int32_t intensity) {
 }  // namespace
 
 void sceneWarshipAtSea() {
-    const int32_t t = sceneTime;
+    const int32_t t = show.clock.sceneTime;
     beginSceneFrame();
     selectWarshipShot();
     setupSceneLight(0.3f, 0.5f, 0.6f, 1.0f, 0.1f, 0.0f);

@@ -2,9 +2,9 @@
 //
 // Every tool that renders frames offline (capture, gallery, export, bench)
 // starts here: load once, then replay any span of the show at a fixed step.
-// A replay restores the state the show had right after loading (generator,
-// clocks, camera, particle pools, afterburner flames, clear colour), so the
-// same request always renders the same pixels.
+// A replay restores the snapshot loading left (the whole show state, the
+// OpenGL state and the screen-copy textures; shell/snapshot.h), so the same
+// request always renders the same pixels.
 //
 //   std::string error;
 //   if (!startHeadlessShow(error)) ...;
@@ -30,13 +30,13 @@ struct HeadlessRequest {
 bool startHeadlessShow(std::string& error, double* loadMs = nullptr, const HeadlessRequest& request = {},
                        bool* refused = nullptr);
 
-// Loads everything on an open display and notes the state loading leaves
-// (generator position, OpenGL state, the texture attributes the end title
-// pops), the state rewindShow and warmUpShow return to.
+// Loads everything on an open display and takes the snapshot loading
+// leaves (show state, OpenGL state, screen copies), the one rewindShow
+// returns to; notes the texture attributes start-up pushed, which the end
+// title pops.
 bool loadShow(std::string& error);
-// The second half of loadShow: notes the generator position and OpenGL
-// state as they are now as the state to return to (for tests that load
-// through their own fixture).
+// The second half of loadShow: takes the snapshot to return to as things
+// are now (for tests that load through their own fixture).
 void noteLoadedState();
 
 // For tools that write into a folder: creates `dir`, then starts the
@@ -44,11 +44,13 @@ void noteLoadedState();
 // 2 size refused, 1 other failures).
 int startHeadlessShowInto(const std::string& dir, const HeadlessRequest& request = {});
 
-// Puts the show back to its state right after loading: generator, clocks,
-// camera, particle pools, flames, the texture attributes the end title pops,
-// and the OpenGL state loading left (capabilities, depth and blend functions,
-// texture units, matrices). Whatever a scene sets beyond that stays as the
-// last replay left it.
+// Puts the show back to its state right after loading: the whole show
+// state, the screen-copy textures, the texture attributes the end title
+// pops, and the OpenGL state loading left (capabilities, depth and blend
+// functions, texture units and their matrices, matrices), with a black
+// clear colour. OpenGL state a scene sets beyond that (fog, lights, texture
+// parameters) stays as the last replay left it; priming sets it as the
+// scenes before leave it.
 void rewindShow();
 
 // Rewinds, then plays the last frame that a replay from show time 1 at
@@ -86,8 +88,9 @@ struct ReplayCursor {
 // When t lies ahead of the cursor's replay (in its window, or anywhere with
 // exact) the replay goes on instead of starting again, so ascending times
 // cost one replay: a time on the replay's grid is drawn as one of its
-// frames; a time between two is drawn aside (everything the frame changes
-// is put back afterwards) and the replay goes on from the frame before it.
+// frames; a time between two is drawn aside (a snapshot, the frame and
+// every OpenGL attribute are put back afterwards) and the replay goes on
+// from the frame before it.
 // `then` is the time captured next, if any (kNoNextCapture): when it cannot
 // go on from this replay, nothing needs putting back.
 constexpr uint32_t kNoNextCapture = 0xFFFFFFFFu;

@@ -17,6 +17,7 @@
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
 #include "shell/warmUp.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ void recordFrame(FrameLog& log, std::chrono::steady_clock::time_point& lastShown
     const float ms = std::chrono::duration<float, std::milli>(now - lastShown).count();
     lastShown = now;
     if (log.count >= FrameLog::kCapacity) return;
-    log.showMs[log.count] = showTime;
+    log.showMs[log.count] = show.clock.showTime;
     log.frameMs[log.count] = ms;
     ++log.count;
 }

@@ -7,34 +7,39 @@
 #include "render/particles.h"
 #include "scenes/scenes.h"
 #include "platform/showClock.h"
+#include "math/showState.h"
 
 namespace {
 
+// A window of the timeline: scene `index`'s cut, its frame function, and
+// the clock scale and entry step where it has them.
+constexpr SceneWindow window(int32_t index, void (*frame)(), ClockScale clock = {}, void (*enter)() = nullptr) {
+    return {kSceneCuts[index].start, kSceneCuts[index].last, kSceneCuts[index].name, frame, clock, enter};
+}
+
 const SceneWindow windows[kSceneWindowCount] = {
-    {0, 13000, "satellite orbit", sceneSatelliteOrbit},
-    {13000, 33000, "warship at sea", sceneWarshipAtSea},
-    {33000, 38000, "radar post", sceneRadarPost},
-    {38000, 45000, "dogfight", sceneDogfight},
-    {45000, 53000, "tunnel march", sceneTunnelMarch, {5, 4}},  // 8 s shown as 10 s
-    {53000, 58000, "tank column", sceneTankColumn},
-    {58000, 88000, "missile launcher", sceneMissileLauncher},
-    {88000, 91500, "missile ascent", sceneMissileAscent},
-    {91500, 105000, "tank battle", sceneTankBattle, {120, 135}},  // 13.5 s shown as 12 s
-    {105000, 108000, "sea strike", sceneSeaStrike},
-    {108000, 111000, "building strike", sceneBuildingStrike},
-    {111000, 131000, "carrier", sceneCarrier},
-    {131000, 135000, "helicopter formation", sceneHelicopterFormation},
-    {135000, 141000, "airfield strike", sceneAirfieldStrike},
-    {141000, 170000, "city flight", sceneCityFlight},
-    {170000, 175000, "exploding earth", sceneExplodingEarth},
-    {175000, 192000, "figure and flower", sceneFigureAndFlower},
-    {192000, 199000, "end title", sceneEndTitle, {}, enterEndTitle},
+    window(scene::kSatelliteOrbit, sceneSatelliteOrbit),
+    window(scene::kWarshipAtSea, sceneWarshipAtSea),
+    window(scene::kRadarPost, sceneRadarPost),
+    window(scene::kDogfight, sceneDogfight),
+    window(scene::kTunnelMarch, sceneTunnelMarch, {5, 4}),  // 8 s shown as 10 s
+    window(scene::kTankColumn, sceneTankColumn),
+    window(scene::kMissileLauncher, sceneMissileLauncher),
+    window(scene::kMissileAscent, sceneMissileAscent),
+    window(scene::kTankBattle, sceneTankBattle, {120, 135}),  // 13.5 s shown as 12 s
+    window(scene::kSeaStrike, sceneSeaStrike),
+    window(scene::kBuildingStrike, sceneBuildingStrike),
+    window(scene::kCarrier, sceneCarrier),
+    window(scene::kHelicopterFormation, sceneHelicopterFormation),
+    window(scene::kAirfieldStrike, sceneAirfieldStrike),
+    window(scene::kCityFlight, sceneCityFlight),
+    window(scene::kExplodingEarth, sceneExplodingEarth),
+    window(scene::kFigureAndFlower, sceneFigureAndFlower),
+    window(scene::kEndTitle, sceneEndTitle, {}, enterEndTitle),
 };
 
-bool closeRequested = false;
-int32_t closeRequests = 0;
+
 void (*sceneProbe)(int32_t) = nullptr;
-uint32_t resets = 0;
 
 void callScene(int32_t index) {
     if (sceneProbe) sceneProbe(index);
@@ -58,56 +63,56 @@ int32_t sceneTimeFor(int32_t index, uint32_t t) {
 }
 
 void resetSceneState() {
-    ++resets;
+    ++show.timeline.sceneResets;
     resetParticlePools();
     glDisable(GL_LIGHTING);
 }
 
-uint32_t sceneResetCount() { return resets; }
+uint32_t sceneResetCount() { return show.timeline.sceneResets; }
 
 void runShowFrame() {
-    showTime = tickCount() - showStartTick;
-    sceneTime = int32_t(showTime);
+    show.clock.showTime = tickCount() - showStartTick;
+    show.clock.sceneTime = int32_t(show.clock.showTime);
 
-    if (showTime != 0 && showTime < 13001) {
-        sceneTime = int32_t(showTime);
+    if (show.clock.showTime != 0 && show.clock.showTime < 13001) {
+        show.clock.sceneTime = int32_t(show.clock.showTime);
         callScene(0);
     }
     for (int32_t i = 1; i < kSceneWindowCount; ++i) {
         const SceneWindow& w = windows[i];
         // previousShowTime is signed, showTime unsigned, as the clock keeps them.
-        if (previousShowTime < int32_t(w.start + 1) && showTime > w.start) {
+        if (show.clock.previousShowTime < int32_t(w.start + 1) && show.clock.showTime > w.start) {
             resetSceneState();
             if (w.enter) w.enter();
         }
-        if (showTime > w.start && showTime <= w.last) {
-            sceneTime = sceneTimeFor(i, showTime);
+        if (show.clock.showTime > w.start && show.clock.showTime <= w.last) {
+            show.clock.sceneTime = sceneTimeFor(i, show.clock.showTime);
             callScene(i);
         }
     }
-    if (showTime > kShowEndTime) requestShowClose();
-    previousShowTime = int32_t(showTime);
+    if (show.clock.showTime > kShowEndTime) requestShowClose();
+    show.clock.previousShowTime = int32_t(show.clock.showTime);
 #ifndef NDEBUG
     // Debug builds name every OpenGL error at the frame that raised it.
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
-        std::fprintf(stderr, "OpenGL error 0x%04x at show time %u ms\n", e, showTime);
+        std::fprintf(stderr, "OpenGL error 0x%04x at show time %u ms\n", e, show.clock.showTime);
 #endif
 }
 
 void setSceneProbe(void (*probe)(int32_t window)) { sceneProbe = probe; }
 
-bool showCloseRequested() { return closeRequested; }
+bool showCloseRequested() { return show.timeline.closeRequested; }
 
 void requestShowClose() {
-    if (closeRequested) return;
-    closeRequested = true;
-    ++closeRequests;
+    if (show.timeline.closeRequested) return;
+    show.timeline.closeRequested = true;
+    ++show.timeline.closeRequests;
 }
 
-int32_t showCloseRequestCount() { return closeRequests; }
+int32_t showCloseRequestCount() { return show.timeline.closeRequests; }
 
 void resetTimeline() {
-    previousShowTime = 0;
-    closeRequested = false;
-    closeRequests = 0;
+    show.clock.previousShowTime = 0;
+    show.timeline.closeRequested = false;
+    show.timeline.closeRequests = 0;
 }

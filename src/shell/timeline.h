@@ -1,6 +1,6 @@
 // timeline: which scene owns each millisecond of the show.
 //
-// Eighteen windows cover show time 1 to 199000. Once per frame runShowFrame
+// Eighteen windows cover show time 1 to 199000, cut where sceneCuts.h says. Once per frame runShowFrame
 // reads the clock, resets the scene state on entry into a new window, sets
 // the scene's own clock and calls the scene. Past 200000 ms it asks the
 // show to close, once.
@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "shell/sceneCuts.h"
 
 // How a window's show time maps to its scene clock: the scene clock runs
 // at num/den of show time from the window's start.
@@ -27,8 +29,7 @@ struct SceneWindow {
     void (*enter)() = nullptr;  // the scene's own step on entry, after the reset
 };
 
-constexpr int32_t kSceneWindowCount = 18;
-constexpr uint32_t kShowEndTime = 200000;
+constexpr int32_t kSceneWindowCount = kSceneCount;
 
 const SceneWindow& sceneWindow(int32_t index);  // 0 .. 17
 // Index of the window that contains showTime t, or -1 (0, 199001 .. 200000, past the end).

@@ -6,7 +6,9 @@
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "shell/headlessShow.h"
+#include "shell/snapshot.h"
 #include "shell/timeline.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -15,38 +17,6 @@ namespace {
 // pass) are met once too.
 constexpr uint32_t kWarmUpStepMs = 250;
 constexpr int32_t kEndTitleWindow = kSceneWindowCount - 1;
-
-// The two textures scenes copy the screen into: the screen copy holds the
-// loading picture until the first inset, the blank frame stays blank until
-// the first silhouette pass.
-constexpr GLuint kScreenCopyTextures[] = {GLuint(tex::kScreenCopy), GLuint(tex::kBlankFrame)};
-constexpr int32_t kScreenCopyCount = int32_t(sizeof kScreenCopyTextures / sizeof kScreenCopyTextures[0]);
-
-// Level 0 of a texture as it was, to be specified again exactly.
-struct SavedTexture {
-    GLint internalFormat = GL_RGB;
-    GLint width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-void saveTexture(GLuint name, SavedTexture& saved) {
-    glBindTexture(GL_TEXTURE_2D, name);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &saved.internalFormat);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &saved.width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &saved.height);
-    saved.rgba.resize(size_t(saved.width) * size_t(saved.height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, saved.rgba.data());
-}
-
-// Specifies level 0 again with the saved format and texels (an RGB texture
-// drops the alpha read back as 1); filters and wrapping are untouched.
-void restoreTexture(GLuint name, const SavedTexture& saved) {
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, saved.internalFormat, saved.width, saved.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, saved.rgba.data());
-}
 
 // Draws the frames of `times` inside windows fromWindow..toWindow with
 // every pixel but one scissored away: the driver builds its code when the
@@ -80,8 +50,11 @@ std::vector<uint32_t> warmUpTimes() {
 
 int32_t warmUpShow() {
     const std::vector<uint32_t> times = warmUpTimes();
-    SavedTexture saved[kScreenCopyCount];
-    for (int32_t i = 0; i < kScreenCopyCount; ++i) saveTexture(kScreenCopyTextures[i], saved[i]);
+    // The screen copy holds the loading picture until the first inset, the
+    // blank frame stays blank until the first silhouette pass: both go back
+    // with the rest of the snapshot.
+    ShowSnapshot before;
+    takeSnapshot(before);
     const bool virtualBefore = virtualClockInUse();
     const uint32_t startTickBefore = showStartTick;
     useVirtualClock(0);
@@ -98,12 +71,12 @@ int32_t warmUpShow() {
     glPopClientAttrib();
     glPopAttrib();
     rewindShow();
-    previousShowTime = int32_t(sceneWindow(kEndTitleWindow).start);
+    show.clock.previousShowTime = int32_t(sceneWindow(kEndTitleWindow).start);
     drawFramesIn(times, kEndTitleWindow, kEndTitleWindow);
 
     holdPresentation(false);
-    for (int32_t i = 0; i < kScreenCopyCount; ++i) restoreTexture(kScreenCopyTextures[i], saved[i]);
     rewindShow();
+    restoreSnapshot(before);
     showStartTick = startTickBefore;
     if (!virtualBefore) useRealClock();
     return int32_t(times.size());

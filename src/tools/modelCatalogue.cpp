@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "assets/assetStore.h"
 #include "assets/fixedTextures.h"
 #include "assets/ids.h"
 #include "assets/materials.h"
@@ -156,7 +157,7 @@ int32_t uploadedTextureFor(const char* name) {
             holds[p.textureBase + 1] = std::string();
             continue;
         }
-        const MaterialList& list = materialTable[p.materialList];
+        const MaterialList& list = assets.materials[p.materialList];
         // List 49 is read twice (a tank's atlas, then the figure's runs):
         // only the figure's plain load uploads from it, and it is the last.
         for (int32_t k = 0; k < list.runCount && k < kMaterialMaxRuns; ++k)
@@ -169,7 +170,7 @@ int32_t uploadedTextureFor(const char* name) {
 
 bool imageInMaterialLists(const char* name) {
     for (const ModelPlacement& p : modelPlacements) {
-        const MaterialList& list = materialTable[p.materialList];
+        const MaterialList& list = assets.materials[p.materialList];
         for (int32_t k = 0; k < list.runCount && k < kMaterialMaxRuns; ++k)
             if (std::strcmp(list.names[k], name) == 0) return true;
     }

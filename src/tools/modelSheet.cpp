@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "assets/materials.h"
 #include "assets/meshLoaders.h"
@@ -71,12 +72,12 @@ void drawTextOnDark(Canvas& c, int32_t x, int32_t y, const std::string& text, ui
 const ModelPlacement& placementOf(const FamilyFrame& f) { return *findModelPlacement(f.model, f.storage); }
 
 int32_t triangleCountOf(const ModelPlacement& p) {
-    return p.storage == MeshStorage::Flat ? flatTriangleCount(p.slot) : meshTriangleCount[p.slot];
+    return p.storage == MeshStorage::Flat ? flatTriangleCount(p.slot) : assets.meshes.triangleCount[p.slot];
 }
 
 // Flat slots keep no vertex count: the resource's is shown.
 int32_t vertexCountOf(const ModelPlacement& p) {
-    if (p.storage == MeshStorage::Indexed) return meshVertexCount[p.slot];
+    if (p.storage == MeshStorage::Indexed) return assets.meshes.vertexCount[p.slot];
     const ModelEntry* e = findModelEntry(p.model);
     return e ? e->vertices : 0;
 }
@@ -87,17 +88,17 @@ void collectPoints(const ModelPlacement& p, std::vector<Vector3>& out) {
     if (p.storage == MeshStorage::Flat) {
         const int32_t n = std::min(flatTriangleCount(p.slot), kFlatMaxTriangles);
         for (int32_t i = 0; i < n; ++i)
-            for (const FlatCorner& c : flatMeshes[p.slot].triangles[i].corner) out.push_back({c.x, c.y, c.z});
+            for (const FlatCorner& c : assets.meshes.flat[p.slot].triangles[i].corner) out.push_back({c.x, c.y, c.z});
         return;
     }
-    const int32_t n = std::min(meshTriangleCount[p.slot], kMeshMaxTriangles);
-    const int32_t v = std::min(meshVertexCount[p.slot], kMeshMaxVertices);
+    const int32_t n = std::min(assets.meshes.triangleCount[p.slot], kMeshMaxTriangles);
+    const int32_t v = std::min(assets.meshes.vertexCount[p.slot], kMeshMaxVertices);
     std::vector<bool> seen(size_t(v), false);
     for (int32_t t = 0; t < n; ++t)
-        for (const uint16_t i : meshTriangles[p.slot][t])
+        for (const uint16_t i : assets.meshes.triangles[p.slot][t])
             if (i < v && !seen[i]) {
                 seen[i] = true;
-                const float* q = meshPositions[p.slot][i];
+                const float* q = assets.meshes.positions[p.slot][i];
                 out.push_back({q[0], q[1], q[2]});
             }
 }
@@ -303,7 +304,7 @@ void setUnits(int32_t texture, bool lightmap) {
 // The texture an atlas frame is drawn with.
 int32_t atlasTextureOf(const ModelFamily& family, const ModelPlacement& p) {
     const int32_t slot = family.atlasSlot >= 0 ? family.atlasSlot : p.slot;
-    return meshFirstTexture[slot] + 1;
+    return assets.meshes.firstTexture[slot] + 1;
 }
 
 // Draws one frame the way the show textures it: plain runs through the

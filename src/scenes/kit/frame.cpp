@@ -11,6 +11,7 @@
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/effects.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void presentSceneFrame(ClockStore store) {
     presentFrame();
     switch (store) {
     case ClockStore::Plain:
-        lastSceneTime = sceneTime;
+        show.clock.lastSceneTime = show.clock.sceneTime;
         break;
     case ClockStore::Stepped:
         advanceEmissionClock(kEmissionStepMs);
@@ -144,15 +145,15 @@ void presentSceneFrame(ClockStore store) {
 }
 
 int32_t emissionCount(int32_t step) {
-    const int32_t n = (sceneTime - lastSceneTime) / step;
+    const int32_t n = (show.clock.sceneTime - show.clock.lastSceneTime) / step;
     return n > 0 ? n : 0;
 }
 
 float emissionFraction(int32_t i, int32_t n) { return n > 0 ? float(i) / float(n) : 0.0f; }
 
 void advanceEmissionClock(int32_t step) {
-    const double remainder = std::fmod(double(sceneTime - lastSceneTime), double(step));
-    lastSceneTime = sceneTime - int32_t(remainder);
+    const double remainder = std::fmod(double(show.clock.sceneTime - show.clock.lastSceneTime), double(step));
+    show.clock.lastSceneTime = show.clock.sceneTime - int32_t(remainder);
 }
 
 void setupSceneFog(float red, float green, float blue, float alpha, float density) {
@@ -205,7 +206,7 @@ void drawSkyDome(bool followCamera, float verticalOffset, float scale) {
     const bool scaled = scale != 1.0f;
     if (followCamera || scaled) {
         glPushMatrix();
-        if (followCamera) glTranslatef(camera.position.x, verticalOffset, camera.position.z);
+        if (followCamera) glTranslatef(show.view.camera.position.x, verticalOffset, show.view.camera.position.z);
         if (scaled) glScalef(scale, scale, scale);
         glCallList(dlist::kSkyDome);
         glPopMatrix();
@@ -255,11 +256,11 @@ void endViewToTexture(bool clearDepth) {
     if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void sceneTimeShift(int32_t deltaMs) { sceneTime += deltaMs; }
+void sceneTimeShift(int32_t deltaMs) { show.clock.sceneTime += deltaMs; }
 
 int32_t advanceEchoFrameParity() {
-    echoFrameParity = (echoFrameParity + 1) % 2;
-    return echoFrameParity;
+    show.clock.echoFrameParity = (show.clock.echoFrameParity + 1) % 2;
+    return show.clock.echoFrameParity;
 }
 
 void drawEchoOverlay() {

@@ -3,6 +3,7 @@
 
 #include "math/camera.h"
 #include "math/random.h"
+#include "math/showState.h"
 
 float shakeOffset(float amplitude) {
     return float(showRand()) * (amplitude * 2.0f / 32768.0f) - amplitude;
@@ -13,16 +14,16 @@ void shakeCamera(ShakeAxes axes, float amplitude) {
     const float second = shakeOffset(amplitude);
     switch (axes) {
     case ShakeAxes::RightThenUp:
-        camera.move(first, 0.0f, 0.0f);
-        camera.move(0.0f, second, 0.0f);
+        show.view.camera.move(first, 0.0f, 0.0f);
+        show.view.camera.move(0.0f, second, 0.0f);
         break;
     case ShakeAxes::BackThenUp:
-        camera.move(0.0f, 0.0f, first);
-        camera.move(0.0f, second, 0.0f);
+        show.view.camera.move(0.0f, 0.0f, first);
+        show.view.camera.move(0.0f, second, 0.0f);
         break;
     case ShakeAxes::UpThenBack:
-        camera.move(0.0f, first, 0.0f);
-        camera.move(0.0f, 0.0f, second);
+        show.view.camera.move(0.0f, first, 0.0f);
+        show.view.camera.move(0.0f, 0.0f, second);
         break;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "assets/assetStore.h"
 #include "assets/ids.h"
 #include "assets/meshStore.h"
 #include "math/random.h"
@@ -12,6 +13,7 @@
 #include "render/meshDraw.h"
 #include "render/particles.h"
 #include "scenes/kit/frame.h"
+#include "math/showState.h"
 
 namespace {
 
@@ -30,9 +32,9 @@ Vector3 emitterPosition(const OrbitEmitter& e, int32_t timeMs) {
 void emitOrbitTrails(int32_t t) {
     setupBillboard(0.06f);
     const int32_t n = emissionCount();
-    for (const OrbitEmitter& e : orbitEmitters) {
+    for (const OrbitEmitter& e : assets.tables.orbitEmitters) {
         const Vector3 now = emitterPosition(e, t);
-        const Vector3 last = emitterPosition(e, lastSceneTime);
+        const Vector3 last = emitterPosition(e, show.clock.lastSceneTime);
         for (int32_t i = 0; i < n; ++i) {
             const float f = emissionFraction(i, n);
             const Vector3 base = {now.x + f * (now.x - last.x), now.y + f * (now.y - last.y),
@@ -49,7 +51,7 @@ void emitOrbitTrails(int32_t t) {
 
 void drawStarPoints() {
     glBegin(GL_POINTS);
-    for (const Vector3& p : starPoints) glVertex3f(p.x, p.y, p.z);
+    for (const Vector3& p : assets.tables.starPoints) glVertex3f(p.x, p.y, p.z);
     glEnd();
 }
 

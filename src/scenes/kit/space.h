@@ -9,7 +9,7 @@
 //   drawStarPasses(t, [&](int32_t at) { shot(t, at); }, drawStarPoints);
 //   glDisable(GL_FOG);
 //   emitOrbitTrails(t);                         // billboards sized 0.06
-//   drawParticles(tex::kGlowAtlas, 0);
+//   drawParticles(tex::kGlowAtlas, 0, t);
 //   presentSceneFrame(ClockStore::Stepped);     // keeps the 12 ms remainder
 #pragma once
 

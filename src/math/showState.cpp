@@ -1,0 +1,3 @@
+#include "math/showState.h"
+
+ShowState show;
