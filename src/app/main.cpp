@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         request.endMs = cl.endMs;
         request.size = outputSize(cl);
         request.pillarbox = cl.pillarbox;
-        request.musicPath = showTrack();
+        // A PNG sequence has no sound track: no music to name.
+        if (containerFor(request.path) != ExportContainer::PngSequence) request.musicPath = showTrack();
         return exportVideo(request);
     }
     case RunMode::Gallery:
