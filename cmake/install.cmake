@@ -77,11 +77,11 @@ set(CPACK_PACKAGE_NAME dravonteks)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Dravonteks developers <dravonteks@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual show with its own soundtrack")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "real-time audiovisual show with its own soundtrack
- Dravonteks plays a fixed 200-second sequence of eighteen OpenGL scenes in
- step with its soundtrack, fullscreen or in a window. Headless modes render
- frames, a gallery, a video of the whole show with its music, or time every
- scene.")
+# The long description; cpack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Dravonteks plays a fixed 200-second sequence of eighteen OpenGL
+scenes in step with its soundtrack, fullscreen or in a window. Headless
+modes render frames, a gallery, a video of the whole show with its music,
+or time every scene.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

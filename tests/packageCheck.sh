@@ -37,7 +37,6 @@ inspect)
   done
   outside=$(grep -v -e '^\./usr/' -e '^\./$' <<< "$files" || true)
   [ -z "$outside" ] || fail "files outside /usr: $outside"
-  info=$(dpkg-deb -I "$deb")
   field() { dpkg-deb -f "$deb" "$1"; }
   [ "$(field Package)" = dravonteks ] || fail "Package: $(field Package)"
   [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
@@ -47,7 +46,11 @@ inspect)
   for dep in ffmpeg libgl1-mesa-dri libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libegl1 libgl1 libglu1-mesa libpng16-16; do
     grep -qE "(^|, )$dep( |,|$)" <<< "$depends" || fail "Depends lacks $dep: $depends"
   done
-  grep -q "^ Description: " <<< "$info" || fail "no description"
+  # A summary line, then a longer text (not the summary again).
+  description=$(field Description)
+  [ "$(wc -l <<< "$description")" -gt 1 ] || fail "no long description: $description"
+  [ "$(sed -n 2p <<< "$description" | sed 's/^ *//')" != "$(head -1 <<< "$description")" ] ||
+    fail "the long description repeats the summary"
   echo "Depends: $depends"
   ;;
 
