@@ -323,7 +323,7 @@ const char* usageText() {
            "      --json FILE         also write the figures as JSON\n"
            "      --plot FILE.svg     also draw the frame times over the show as a chart\n"
            "  --dump-resources DIR    write every embedded resource into DIR\n"
-           "  --version               print the version\n"
+           "  --version               print the version and the commit it was built from\n"
            "  --help                  this text\n"
            "An option that belongs to another mode is refused. A size that is not 4:3,\n"
            "beyond the driver's largest frame or texture, or beyond the memory free is\n"

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "commitInfo.h"  // generated at build time: DRAV_COMMIT
 #include "assets/dumpResources.h"
 #include "tools/benchmark.h"
 #include "app/commandLine.h"
 #include "tools/frameCapture.h"
+#include "platform/trackLookup.h"
 #include "tools/gallery.h"
 #include "tools/modelSheet.h"
 #include "shell/showLoop.h"
@@ -18,6 +20,15 @@ namespace {
 
 // The picture a headless mode writes: --size (800 x 600 without it) and --supersample.
 OutputSize outputSize(const CommandLine& cl) { return {cl.outputWidth(), cl.outputHeight(), cl.supersample}; }
+
+// The music for the modes that play or show the show, named in one line at
+// start. --frame plays nothing but names it too, so one quick headless run
+// tells whether an install finds its music.
+std::string showTrack() {
+    const TrackChoice choice = findShowTrack();
+    std::fprintf(stderr, "%s\n", trackChoiceLine(choice).c_str());
+    return choice.path;
+}
 
 }  // namespace
 
@@ -36,9 +47,10 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     case RunMode::Version:
-        std::printf("dravonteks %s\n", DRAV_VERSION);
+        std::printf("dravonteks %s (commit %s)\n", DRAV_VERSION, DRAV_COMMIT);
         return 0;
     case RunMode::Frame:
+        showTrack();
         return captureFrames(cl.frameTimes, cl.outPath, cl.step(), cl.exact, outputSize(cl));
     case RunMode::Export: {
         ExportRequest request;
@@ -48,6 +60,8 @@ int main(int argc, char** argv) {
         request.endMs = cl.endMs;
         request.size = outputSize(cl);
         request.pillarbox = cl.pillarbox;
+        // A PNG sequence has no sound track: no music to name.
+        if (containerFor(request.path) != ExportContainer::PngSequence) request.musicPath = showTrack();
         return exportVideo(request);
     }
     case RunMode::Gallery:
@@ -66,6 +80,7 @@ int main(int argc, char** argv) {
     options.startMs = cl.startMs;
     options.width = cl.width;
     options.height = cl.height;
+    options.musicPath = showTrack();
     static FrameLog frameLog;  // a few megabytes: static, not on the stack
     if (cl.stats) options.stats = &frameLog;
     const int result = runLiveShow(options);

@@ -1,4 +1,4 @@
-// audio: the music, played from "track.mp3" in the current directory.
+// audio: the music, played from the file findTrack (trackLookup.h) chose.
 //
 // The show clock drives everything; the music follows it. Any failure (no
 // device, no file, a corrupt file) prints one line on stderr and leaves the

@@ -205,7 +205,7 @@ int runLiveShow(const ShowOptions& options) {
     }
     const int32_t largestSide = frameLimits().frameSide;
     openAudio();
-    openMusic("track.mp3");
+    if (!options.musicPath.empty()) openMusic(options.musicPath.c_str());
 
     const uint32_t loadStart = tickCount();
     if (!loadShow(error)) {

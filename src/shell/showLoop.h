@@ -31,6 +31,8 @@ struct ShowOptions {
     // liveRenderSize) and follows the window when it is resized.
     int32_t width = 0;
     int32_t height = 0;
+    // The music to play (see findTrack); "" plays silently.
+    std::string musicPath;
 };
 
 // The smallest render size the show takes.

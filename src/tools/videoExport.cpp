@@ -251,6 +251,7 @@ bool musicDecodes(const std::string& path, std::string& reason) {
 // warnings (no usable music: the video is silent; a short one repeats).
 bool chooseMusic(ExportRequest& request) {
     if (containerFor(request.path) == ExportContainer::PngSequence) return false;
+    if (request.musicPath.empty()) return false;  // the lookup's line said none was found
     std::string problem = musicFileProblem(request.musicPath.c_str());
     if (problem.empty()) musicDecodes(request.musicPath, problem);
     if (!problem.empty()) {

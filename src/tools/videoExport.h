@@ -7,8 +7,8 @@
 // in a 16:9 frame) and piped to ffmpeg (started with
 // an argument vector, never through a shell), encoded H.264 (yuv420p) in the
 // container the file name asks for (.mp4, .mkv), or written as a PNG
-// sequence when the name holds %d; "track.mp3" from the working directory
-// is laid in, trimmed and offset to the span.
+// sequence when the name holds %d; the music (musicPath, found by findTrack;
+// "" for none) is laid in, trimmed and offset to the span.
 //
 //   ExportRequest r;  r.path = "show.mp4";
 //   return exportVideo(r);
