@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,14 +78,33 @@ TEST(BadInput, FrameOutputAtEveryKindOfName) {
     EXPECT_EQ(capture("ls -A " + dir + " | grep '^\\.'"), "") << "no temporary file left";
 }
 
+// An ffmpeg in `dir`/bin that finishes its file and then takes 5 s more to
+// exit, as a slow flush does: an interrupt lands while it finishes.
+void makeSlowEncoder(const std::string& dir) {
+    const std::string real = capture("command -v ffmpeg");
+    ASSERT_FALSE(real.empty()) << "ffmpeg is not installed";
+    const std::string script = "#!/bin/sh\ncase \"$*\" in *pipe:0*) " + real.substr(0, real.size() - 1) +
+                               " \"$@\" || exit $?; exec sleep 5;; esac\nexec " + real.substr(0, real.size() - 1) +
+                               " \"$@\"\n";
+    std::filesystem::create_directories(dir + "/bin");
+    std::ofstream(dir + "/bin/ffmpeg") << script;
+    std::filesystem::permissions(dir + "/bin/ffmpeg", std::filesystem::perms::owner_all);
+}
+
+// The IHDR colour type of a PNG: 2 for RGB, 6 for RGBA.
+int pngColourType(const std::string& bytes) { return bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1; }
+
 // What an export writes beside its target until it is complete: a folder is
 // refused, a span without a frame is refused, a stopped export (at the
-// replay, at the encoding, before any frame of a sequence) leaves every
-// file that was there as it was.
+// replay, at the encoding, while the encoder finishes, before any frame of
+// a sequence, into a FIFO nobody reads) leaves every file that was there as
+// it was. A run that would hang is killed after 60 s and fails.
 TEST(BadInput, ExportsKeepWhatTheyDidNotWrite) {
     const std::string dir = freshFolder("export-keeps");
-    ASSERT_EQ(system(("cd " + dir + " && mkdir dir.mp4 seq && echo keep > keep.mp4 && "
+    ASSERT_EQ(system(("cd " + dir + " && mkdir dir.mp4 seq && echo keep > keep.mp4 && mkfifo fifo.mkv && "
                       "for i in 1 2 3 299 300; do echo old$i > seq/f$i.png; done").c_str()), 0);
+    makeSlowEncoder(dir);
+    const std::string slow = "PATH=" + dir + "/bin:$PATH ";
     std::string out;
     EXPECT_EQ(run("--export dir.mp4 --end 1", &out, dir), 1) << out;
     EXPECT_NE(out.find("Is a directory"), std::string::npos) << out;
@@ -98,15 +118,21 @@ TEST(BadInput, ExportsKeepWhatTheyDidNotWrite) {
         const char* args;
         const char* stage;
         const char* signal;
+        std::string prefix;  // shell text before the program (the slow encoder)
     } stops[] = {
-        {"--export keep.mp4 --start 100 --end 110", "replaying", "TERM"},
-        {"--export keep.mp4 --start 13 --end 33", "frame [1-9]", "TERM"},
-        {"--export 'seq/f%d.png' --start 100 --end 110", "", "INT"},
+        {"--export keep.mp4 --start 100 --end 110", "replaying", "TERM", ""},
+        {"--export keep.mp4 --start 13 --end 33", "frame [1-9]", "TERM", ""},
+        {"--export 'seq/f%d.png' --start 100 --end 110", "", "INT", ""},
+        {"--export keep.mp4 --size 320x240 --fps 10 --end 0.5", "frame 5/5", "INT", slow},
+        {"--export 'seq/f%d.png' --size 320x240 --fps 10 --end 0.5", "frame 5/5", "INT", slow},
+        {"--export fifo.mkv --size 320x240 --fps 10 --end 2", "frame [1-9]", "TERM", ""},
     };
     for (const auto& s : stops) {
-        const std::string script = "cd " + dir + " && { " + binary() + " " + s.args + " 2>err.txt & pid=$!; " +
+        const std::string script = "cd " + dir + " && { " + s.prefix + binary() + " " + s.args +
+                                   " 2>err.txt & pid=$!; ( sleep 60; kill -KILL $pid ) >/dev/null 2>&1 & watch=$!; " +
                                    "for i in $(seq 900); do grep -q '" + s.stage + "' err.txt 2>/dev/null && break; " +
-                                   "sleep 0.1; done; kill -" + s.signal + " $pid; wait $pid; echo \"exit $?\"; }";
+                                   "sleep 0.1; done; kill -" + s.signal + " $pid; wait $pid; echo \"exit $?\"; " +
+                                   "kill $watch 2>/dev/null; }";
         out = capture(script);
         EXPECT_NE(out.find(std::string("exit ") + (s.signal[0] == 'T' ? "143" : "130")), std::string::npos)
             << s.args << ": " << out << readFile(dir + "/err.txt");
@@ -116,6 +142,102 @@ TEST(BadInput, ExportsKeepWhatTheyDidNotWrite) {
                   "old1\nold2\nold3\nold299\nold300\n") << s.args;
         EXPECT_EQ(capture("ls -A " + dir + " " + dir + "/seq | grep '^\\.'"), "") << "no temporary output left";
     }
+}
+
+// A PNG sequence replaces all old frames or none: a folder named like one
+// of its frames is refused before anything renders; frames of an older,
+// longer sequence are named in one line, or removed with
+// --replace-sequence; the frames are opaque RGB, as --frame writes them.
+TEST(BadInput, SequenceExportsReplaceAllFramesOrNone) {
+    const std::string dir = freshFolder("sequence");
+    ASSERT_EQ(system(("cd " + dir + " && for i in 1 2 3 4 6 7 8; do echo old$i > q$i.png; done && mkdir q5.png")
+                         .c_str()), 0);
+    const std::string span = " --size 320x240 --fps 10 --end 0.3";
+    std::string out;
+    EXPECT_EQ(run("--export 'q%d.png' --size 320x240 --fps 10 --end 0.6", &out, dir), 1) << out;
+    EXPECT_NE(out.find("q5.png: Is a directory"), std::string::npos) << out;
+    EXPECT_EQ(out.find("frame"), std::string::npos) << "refused before rendering: " << out;
+    EXPECT_EQ(capture("cd " + dir + " && cat q1.png q2.png q3.png q4.png"), "old1\nold2\nold3\nold4\n");
+    ASSERT_EQ(system(("cd " + dir + " && rmdir q5.png && echo old5 > q5.png").c_str()), 0);
+
+    const struct {
+        const char* extra;
+        const char* says;
+        bool leftoversStay;
+    } runs[] = {
+        {"", "left q4.png to q8.png (5 frames of an older, longer sequence); --replace-sequence removes them", true},
+        {" --replace-sequence", "removed q4.png to q8.png (5 frames", false},
+    };
+    for (const auto& r : runs) {
+        ASSERT_EQ(run("--export 'q%d.png'" + span + r.extra, &out, dir), 0) << out;
+        EXPECT_NE(out.find(r.says), std::string::npos) << out;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string frame = readFile(dir + "/q" + std::to_string(k) + ".png");
+            EXPECT_TRUE(isPng(frame)) << k;
+            EXPECT_EQ(pngColourType(frame), 2) << "frame " << k << " is not opaque RGB";
+        }
+        EXPECT_EQ(std::filesystem::exists(dir + "/q4.png"), r.leftoversStay) << r.extra;
+        EXPECT_EQ(std::filesystem::exists(dir + "/q8.png"), r.leftoversStay) << r.extra;
+    }
+    EXPECT_EQ(capture("ls -A " + dir + " | grep '^\\.'"), "") << "no staging left";
+}
+
+// A write-protected file is the user's "keep this": refused (exit 1,
+// "Permission denied") though its folder would allow the rename. Run as an
+// unprivileged user, since root writes anything.
+TEST(BadInput, WriteProtectedFilesStay) {
+    std::string asUser;
+    if (geteuid() == 0) {
+        if (system("command -v setpriv >/dev/null && id nobody >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "running as root without setpriv or the user nobody: cannot drop privileges";
+        asUser = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    }
+    // A folder of its own that the unprivileged user can enter and write.
+    std::string dir = "/tmp/drav-protected.XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    ASSERT_EQ(system(("cd " + dir + " && chmod 777 . && for f in keep.png keep.mp4 k2.png; do echo keep > $f; "
+                      "chmod 444 $f; done").c_str()), 0);
+    if (!asUser.empty() && system((asUser + "test -x " + binary()).c_str()) != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "the user nobody cannot run " << binary();
+    }
+    for (const std::string args : {"--frame 1000 --step 1000 --out keep.png",
+                                   "--export keep.mp4 --size 320x240 --fps 10 --end 0.2",
+                                   "--export 'k%d.png' --size 320x240 --fps 10 --end 0.3"}) {
+        const std::string out = capture("cd " + dir + " && " + asUser + binary() + " " + args + " 2>&1; echo \"exit $?\"");
+        EXPECT_NE(out.find("Permission denied"), std::string::npos) << args << ": " << out;
+        EXPECT_NE(out.find("exit 1"), std::string::npos) << args << ": " << out;
+    }
+    EXPECT_EQ(capture("cd " + dir + " && cat keep.png keep.mp4 k2.png; ls -A"),
+              "keep\nkeep\nkeep\nk2.png\nkeep.mp4\nkeep.png\n");
+    std::filesystem::remove_all(dir);
+}
+
+// Temporary files a killed run left (SIGKILL: no cleanup) go with the next
+// run to the same target, with one line; those of a run still alive stay.
+TEST(BadInput, TemporariesOfKilledRunsAreRemoved) {
+    const std::string dir = freshFolder("stale");
+    const std::string dead = capture("sh -c 'echo $$'");  // a process that has ended
+    ASSERT_FALSE(dead.empty());
+    const std::string gone = dead.substr(0, dead.size() - 1), alive = std::to_string(getpid());
+    ASSERT_EQ(system(("cd " + dir + " && touch .k1000.png." + gone + ".aBcDeF .k1000.png." + alive + ".aBcDeF .v.mp4." +
+                      gone + ".aBcDeF.mp4 && mkdir .export." + gone + ".aBcDeF && touch .export." + gone +
+                      ".aBcDeF/s1.png").c_str()), 0);
+    const struct {
+        std::string args;
+        std::string stale;  // the name that must be gone
+    } runs[] = {
+        {"--frame 1000 --step 1000 --out k1000.png", ".k1000.png." + gone + ".aBcDeF"},
+        {"--export v.mp4 --size 320x240 --fps 10 --end 0.2", ".v.mp4." + gone + ".aBcDeF.mp4"},
+        {"--export 's%d.png' --size 320x240 --fps 10 --end 0.2", ".export." + gone + ".aBcDeF"},
+    };
+    for (const auto& r : runs) {
+        std::string out;
+        ASSERT_EQ(run(r.args, &out, dir), 0) << r.args << ": " << out;
+        EXPECT_NE(out.find("removed 1 temporary file"), std::string::npos) << r.args << ": " << out;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + r.stale)) << r.stale;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/.k1000.png." + alive + ".aBcDeF")) << "a live run's file was removed";
 }
 
 // Music the encoder cannot use gives a silent video with one line saying
@@ -184,24 +306,28 @@ TEST(BadInput, QuittingWhileLoadingLeavesAtOnce) {
 }
 
 // An X server without GLX: the reason on stderr and a failing exit at once,
-// whatever box is shown (nobody clicks it here).
+// whatever box is shown (nobody clicks it here); the box holds none of the
+// caller's descriptors, so a reader of one (here fd 5) is not kept waiting.
 TEST(BadInput, NoOpenGlOnTheDisplayFailsAtOnce) {
     if (system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
     const std::string dir = freshFolder("no-glx");
     const std::string script = "cd " + dir + " && { Xvfb -displayfd 3 -extension GLX -nolisten tcp 3>display "
                                "2>/dev/null & x=$!; for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done; "
                                "DISPLAY=:$(cat display) timeout -k 5 30 " + binary() + " --window 2>&1; echo \"exit $?\"; "
-                               "kill $x; wait $x; }";
+                               "( DISPLAY=:$(cat display) timeout -k 5 30 " + binary() + " --window 5>&1 >/dev/null "
+                               "2>&1 ) | { timeout 15 cat >/dev/null; echo \"reader $?\"; }; kill $x; wait $x; }";
     std::string out;
     const double seconds = timed(script, &out);
     EXPECT_NE(out.find("exit 1"), std::string::npos) << out;
     EXPECT_NE(out.find("SetPixelFormat failed: "), std::string::npos) << out;
-    EXPECT_LT(seconds, 20) << out;
+    EXPECT_NE(out.find("reader 0"), std::string::npos) << "a descriptor stayed open in the box: " << out;
+    EXPECT_LT(seconds, 25) << out;
 }
 
 // Messages: which display could not be opened; an empty --json name; the
 // lines of an interrupted capture; a bench interrupted with no file open;
-// a resource dump on a full disk.
+// one name for two outputs; a long bad list; --out /dev/stdout into a pipe;
+// an interrupted model sheet; a resource dump on a full disk.
 TEST(BadInput, MessagesSayWhatHappened) {
     std::string out;
     EXPECT_EQ(run("--window", &out, "", "unset WAYLAND_DISPLAY SDL_VIDEODRIVER; DISPLAY=:99999 "), 1) << out;
@@ -220,6 +346,35 @@ TEST(BadInput, MessagesSayWhatHappened) {
             "wait; }");
     EXPECT_EQ(readFile(dir + "/bench.txt").find("removed"), std::string::npos) << readFile(dir + "/bench.txt");
 
+    // Refused at once: two outputs with one name; a bad list of times is
+    // echoed cut short, not whole.
+    EXPECT_EQ(run("--bench --json " + dir + "/x --plot " + dir + "/x", &out), 2) << out;
+    EXPECT_NE(out.find("name the same file"), std::string::npos) << out;
+    std::string times;
+    for (int i = 0; i < 15000; ++i) times += std::to_string(i) + ",";
+    EXPECT_EQ(run("--frame " + times + "x --out 'f%d.png'", &out), 2) << out.substr(0, 300);
+    EXPECT_NE(out.find("... ("), std::string::npos) << out.substr(0, 300);
+    EXPECT_LT(out.size(), 5000u) << "the list echoed whole";
+
+    // A picture sent to stdout into a pipe: the pipe gets the PNG alone.
+    EXPECT_TRUE(isPng(capture(binary() + " --frame 1 --step 1000 --out /dev/stdout 2>/dev/null | head -c 8")));
+
+    // An interrupted model sheet: every sheet on disk has its "wrote" line.
+    capture("cd " + dir + " && { " + binary() + " --model-sheet sheets --size 320x240 >sheets.txt 2>&1 & pid=$!; " +
+            "for i in $(seq 600); do ls sheets 2>/dev/null | grep -q png && break; sleep 0.05; done; "
+            "kill -INT $pid; wait; }");
+    const std::string lines = readFile(dir + "/sheets.txt");
+    int sheets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "/sheets")) {
+        ++sheets;
+        EXPECT_NE(lines.find("wrote sheets/" + entry.path().filename().string()), std::string::npos)
+            << entry.path() << " without its line: " << lines;
+    }
+    EXPECT_GT(sheets, 0) << lines;
+
+    // A dump that cannot write its first file leaves no folder behind.
+    EXPECT_EQ(run("--dump-resources " + dir + "/dump0", &out, "", "ulimit -f 0; "), 1) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/dump0")) << out;
     EXPECT_EQ(run("--dump-resources " + dir + "/dump", &out, "", "ulimit -f 64; "), 1) << out;
     const size_t at = out.find("cannot write ");
     ASSERT_NE(at, std::string::npos) << out;

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "assets/dumpResources.h"
@@ -19,18 +20,8 @@ namespace {
 // The picture a headless mode writes: --size (800 x 600 without it) and --supersample.
 OutputSize outputSize(const CommandLine& cl) { return {cl.outputWidth(), cl.outputHeight(), cl.supersample}; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Past a file-size limit a write fails with EFBIG, reported with the
-    // file's name, instead of the signal ending the program mid-file.
-    signal(SIGXFSZ, SIG_IGN);
-    CommandLine cl;
-    std::string error;
-    if (!parseCommandLine(argc, argv, cl, error)) {
-        std::fprintf(stderr, "dravonteks: %s\n%s", error.c_str(), usageText());
-        return 2;
-    }
+// Runs the mode the command line chose; returns the exit code.
+int runMode(const CommandLine& cl) {
     switch (cl.mode) {
     case RunMode::Help:
         std::fputs(usageText(), stdout);
@@ -48,6 +39,7 @@ int main(int argc, char** argv) {
         request.endMs = cl.endMs;
         request.size = outputSize(cl);
         request.pillarbox = cl.pillarbox;
+        request.replaceSequence = cl.replaceSequence;
         return exportVideo(request);
     }
     case RunMode::Gallery:
@@ -71,4 +63,28 @@ int main(int argc, char** argv) {
     const int result = runLiveShow(options);
     if (cl.stats && frameLog.count > 0) std::fputs(liveStatsTable(frameLog).c_str(), stdout);
     return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, reported with the
+    // file's name, instead of the signal ending the program mid-file.
+    signal(SIGXFSZ, SIG_IGN);
+    CommandLine cl;
+    std::string error;
+    if (!parseCommandLine(argc, argv, cl, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    // Memory the checks could not foresee (a limit they cannot see, the
+    // driver's own needs) ends in the same refusal as a size found too
+    // large up front, not in an abort.
+    try {
+        return runMode(cl);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "dravonteks: out of memory: this run needs more memory than the machine or its "
+                             "limits (ulimit -v, the cgroup) allow; choose a smaller --size or --supersample\n");
+        return 2;
+    }
 }
