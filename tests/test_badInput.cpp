@@ -240,8 +240,9 @@ TEST(BadInput, TemporariesOfKilledRunsAreRemoved) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/.k1000.png." + alive + ".aBcDeF")) << "a live run's file was removed";
 }
 
-// Music the encoder cannot use gives a silent video with one line saying
-// why; music shorter than the span repeats, as in the live show.
+// Music the encoder cannot use (or a file too large to be music) gives a
+// silent video with one line saying why; music shorter than the span
+// repeats, as in the live show, whatever format it is in.
 TEST(BadInput, UnusableMusicGivesASilentExport) {
     const std::string dir = freshFolder("export-music");
     const struct {
@@ -255,6 +256,13 @@ TEST(BadInput, UnusableMusicGivesASilentExport) {
         {"corrupt", "head -c 40000 /dev/urandom > track.mp3", "the video will be silent", false},
         {"short", "ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=440:duration=3 track.mp3",
          "it repeats from the start", true},
+        // A WAV by another name is measured as the WAV it is.
+        {"wave", "ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=440:duration=3 -f wav track.mp3",
+         "\"track.mp3\" lasts 3.0 s", true},
+        // A sparse tail makes it huge: refused, not read into memory.
+        {"huge", "ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=440:duration=3 track.mp3 && "
+                 "truncate -s 300M track.mp3",
+         "300 MB; music files over 100 MB are not read); the video will be silent", false},
     };
     for (const auto& c : cases) {
         const std::string here = dir + "/" + c.name;
