@@ -300,17 +300,23 @@ TEST(BadInput, MusicCatchesUpAfterAStall) {
     EXPECT_NE(err.find("s behind the show; moved it to 10"), std::string::npos) << err;
 }
 
-// Quitting on the loading screen does not wait for its 5-second minimum:
-// SIGTERM 1 s in (SDL turns it into a quit request) ends the show as soon
-// as loading is done.
+// Quitting on the loading screen does not wait for loading, the warm-up
+// or the 5-second minimum: SIGTERM (SDL turns it into a quit request) at
+// several moments of loading and warming up ends the show within a
+// moment, and --stats says no frame was shown.
 TEST(BadInput, QuittingWhileLoadingLeavesAtOnce) {
-    std::string out;
-    const double seconds = timed("{ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + binary() +
-                                     " --window 2>&1 & pid=$!; sleep 1; kill -TERM $pid; wait $pid; "
-                                     "echo \"exit $?\"; }",
-                                 &out);
-    EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
-    EXPECT_LT(seconds, 4.5) << out;
+    for (const char* at : {"0.6", "1.5", "3"}) {
+        const std::string out = capture(std::string("{ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + binary() +
+                                        " --window --stats 2>&1 & pid=$!; sleep " + at +
+                                        "; kill -TERM $pid; sent=$(date +%s%N); wait $pid; code=$?; "
+                                        "echo \"exit $code after $(( ($(date +%s%N) - sent) / 1000000 )) ms\"; }");
+        EXPECT_NE(out.find("exit 0 after"), std::string::npos) << at << ": " << out;
+        EXPECT_NE(out.find("no frame was shown"), std::string::npos) << at << ": " << out;
+        const size_t after = out.find(" after ");
+        ASSERT_NE(after, std::string::npos) << out;
+        // 0.5 s on an idle machine; room for a busy one, far below loading's seconds.
+        EXPECT_LT(std::stoi(out.substr(after + 7)), 1500) << "SIGTERM at " << at << " s: " << out;
+    }
 }
 
 // An X server without GLX: the reason on stderr and a failing exit at once,
@@ -370,7 +376,7 @@ TEST(BadInput, MessagesSayWhatHappened) {
     // An interrupted model sheet: every sheet on disk has its "wrote" line.
     capture("cd " + dir + " && { " + binary() + " --model-sheet sheets --size 320x240 >sheets.txt 2>&1 & pid=$!; " +
             "for i in $(seq 600); do ls sheets 2>/dev/null | grep -q png && break; sleep 0.05; done; "
-            "kill -INT $pid; wait; }");
+            "kill -TERM $pid; wait; }");
     const std::string lines = readFile(dir + "/sheets.txt");
     int sheets = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir + "/sheets")) {

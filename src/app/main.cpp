@@ -62,6 +62,7 @@ int runMode(const CommandLine& cl) {
     if (cl.stats) options.stats = &frameLog;
     const int result = runLiveShow(options);
     if (cl.stats && frameLog.count > 0) std::fputs(liveStatsTable(frameLog).c_str(), stdout);
+    if (cl.stats && frameLog.count == 0) std::puts("stats: no frame was shown (the show ended on its loading screen)");
     return result;
 }
 
