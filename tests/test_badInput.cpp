@@ -338,6 +338,24 @@ TEST(BadInput, NoOpenGlOnTheDisplayFailsAtOnce) {
     EXPECT_LT(seconds, 25) << out;
 }
 
+// A --size larger than the screen: the window is shrunk to fit the screen,
+// keeping 4:3, and the render is scaled into it.
+TEST(BadInput, LiveWindowFitsTheScreen) {
+    if (system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    const std::string dir = freshFolder("fit-screen");
+    const std::string script = "cd " + dir + " && { Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display "
+                               "2>/dev/null & x=$!; for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done; "
+                               "export DISPLAY=:$(cat display); SDL_AUDIODRIVER=dummy " + binary() +
+                               " --window --size 1600x1200 >out.txt 2>&1 & pid=$!; for i in $(seq 100); do "
+                               "xwininfo -name Dravonteks >win.txt 2>/dev/null && break; sleep 0.1; done; "
+                               "kill -TERM $pid; wait $pid; kill $x; wait $x; cat win.txt out.txt; }";
+    const std::string out = capture(script);
+    EXPECT_NE(out.find("Width: 1024"), std::string::npos) << out;
+    EXPECT_NE(out.find("Height: 768"), std::string::npos) << out;
+    EXPECT_NE(out.find("rendering at 1600x1200"), std::string::npos) << out;
+}
+
 // Messages: which display could not be opened; an empty --json name; the
 // lines of an interrupted capture; a bench interrupted with no file open;
 // one name for two outputs; a long bad list; --out /dev/stdout into a pipe;

@@ -147,6 +147,23 @@ bool openHeadless(std::string& error, bool* pixelFormatFailed) {
     return checkEntryPoints(eglProc, error);
 }
 
+// A window asked larger than the screen's usable area (a --size beyond
+// it) is shrunk to fit, keeping its shape; the render keeps its size and is
+// scaled into it, as fullscreen does. Says so in one line.
+void fitWindowToScreen(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (width <= usable.w && height <= usable.h) return;
+    const double scale = std::min(double(usable.w) / width, double(usable.h) / height);
+    const int askedWidth = width, askedHeight = height;
+    width = std::max(1, int(width * scale));
+    height = std::max(1, int(height * scale));
+    std::printf("dravonteks: a %dx%d window does not fit the screen (%dx%d usable); the window is %dx%d and the "
+                "picture is scaled into it\n",
+                askedWidth, askedHeight, usable.w, usable.h, width, height);
+    std::fflush(stdout);
+}
+
 bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight, std::string& error,
                 bool* pixelFormatFailed) {
     // The show plays on when another window takes the focus.
@@ -188,6 +205,7 @@ bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight,
         }
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
+        fitWindowToScreen(width, height);
     }
     display.window = SDL_CreateWindow("Dravonteks", x, y, width, height, flags);
     if (!display.window) {
