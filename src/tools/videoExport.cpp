@@ -657,9 +657,14 @@ int exportVideo(const ExportRequest& asked) {
                                                         : "; what was there is untouched";
     // Whatever stage an interrupt reaches (the replay, the frames, the
     // encoder finishing, the sequence's install) it ends here.
+    bool showRunning = true;
+    auto stopShow = [&] {
+        if (showRunning) stopHeadlessShow();
+        showRunning = false;
+    };
     auto interrupted = [&] {
         stopEncoder(encoder);
-        stopHeadlessShow();
+        stopShow();
         discardExportOutput(output);
         std::fprintf(stderr, "\ndravonteks: export interrupted (%s) after %llu of %llu frames; stopped ffmpeg and "
                              "removed its unfinished output%s\n",
@@ -670,7 +675,7 @@ int exportVideo(const ExportRequest& asked) {
     if (interruptSignal) return interrupted();
     const int status = finishEncoder(encoder, interruptSignal);
     if (interruptSignal) return interrupted();
-    stopHeadlessShow();
+    stopShow();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
     std::fprintf(stderr, "\n");
     if (!ok || status != 0) {
