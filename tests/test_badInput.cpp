@@ -380,8 +380,10 @@ TEST(BadInput, MessagesSayWhatHappened) {
 
     // Refused at once: two outputs with one name; a bad list of times is
     // echoed cut short, not whole.
-    EXPECT_EQ(run("--bench --json " + dir + "/x --plot " + dir + "/x", &out), 2) << out;
-    EXPECT_NE(out.find("name the same file"), std::string::npos) << out;
+    for (const std::string& plot : {dir + "/x", dir + "/./x"}) {
+        EXPECT_EQ(run("--bench --json " + dir + "/x --plot " + plot, &out), 2) << out;
+        EXPECT_NE(out.find("name the same file"), std::string::npos) << out;
+    }
     std::string times;
     for (int i = 0; i < 15000; ++i) times += std::to_string(i) + ",";
     EXPECT_EQ(run("--frame " + times + "x --out 'f%d.png'", &out), 2) << out.substr(0, 300);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 
 #include "tools/frameRate.h"
@@ -32,6 +33,15 @@ std::string echoed(const std::string& value) {
     constexpr size_t kShown = 60;
     if (value.size() <= kShown) return value;
     return value.substr(0, kShown) + "... (" + std::to_string(value.size()) + " characters)";
+}
+
+// Whether two output names lead to one file (x and ./x, a link and its target).
+bool sameFileName(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto first = std::filesystem::weakly_canonical(a, error);
+    if (error) return a == b;
+    const auto second = std::filesystem::weakly_canonical(b, error);
+    return error ? a == b : first == second;
 }
 
 }  // namespace
@@ -271,7 +281,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             return false;
         }
     }
-    if (out.mode == RunMode::Bench && !out.jsonPath.empty() && out.jsonPath == out.plotPath) {
+    if (out.mode == RunMode::Bench && !out.jsonPath.empty() && !out.plotPath.empty() &&
+        sameFileName(out.jsonPath, out.plotPath)) {
         error = "--json and --plot name the same file '" + out.jsonPath + "'; one would overwrite the other";
         return false;
     }
