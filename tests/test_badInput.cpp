@@ -278,6 +278,32 @@ TEST(BadInput, UnusableMusicGivesASilentExport) {
     }
 }
 
+// The live show judges the music by its content: a WAV called "track.mp3"
+// plays as a WAV (and is measured as one), a file of no known format gets
+// one line. The run is ended once the music's line is out.
+TEST(BadInput, LiveMusicIsJudgedByItsContent) {
+    const std::string dir = freshFolder("live-music");
+    const struct {
+        const char* name;
+        const char* make;  // shell text making track.mp3
+        const char* says;
+    } cases[] = {
+        {"wave", "ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=440:duration=3 -f wav track.mp3",
+         "audio: \"track.mp3\" lasts 3.0 s"},
+        {"text", "yes 'not music' | head -c 20000 > track.mp3", "(it is not MP3, WAV, Ogg or FLAC); playing silently"},
+    };
+    for (const auto& c : cases) {
+        const std::string here = dir + "/" + c.name;
+        ASSERT_EQ(system(("mkdir -p " + here + " && cd " + here + " && " + c.make).c_str()), 0) << c.name;
+        const std::string out = capture("cd " + here + " && { SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                        binary() + " --window 2>err.txt >/dev/null & pid=$!; for i in $(seq 200); "
+                                        "do grep -q '^audio' err.txt && break; sleep 0.05; done; kill -TERM $pid; "
+                                        "wait $pid; cat err.txt; }");
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+        EXPECT_LT(out.size(), 2000u) << c.name << ": one line, not a decoder's warnings: " << out;
+    }
+}
+
 // The live show, offscreen, with SDL's disk audio driver (which, like a
 // real device, stops while the process is stopped): after a 3-second stall
 // the music is moved to the show time. The stall comes 7 s in, after the
