@@ -99,6 +99,8 @@ TEST(CommandLine, RefusedForms) {
         {"--bench", "--plot"},
         {"--bench", "--stats"},                         // the bench prints its table anyway
         {"--frame", "1000", "--out", "f.png", "--stats"},
+        {"--frame", "1000", "--out", "f%d.png", "--replace-sequence"},  // only an export replaces a sequence
+        {"--bench", "--json", "same.out", "--plot", "same.out"},        // one file for two outputs
         // Two modes at once.
         {"--bench", "--gallery", "g"},
         {"--frame", "1000", "--out", "f.png", "--export", "a.mp4"},

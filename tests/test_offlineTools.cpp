@@ -161,6 +161,13 @@ TEST(Bench, StatisticsAndJsonKeys) {
     const std::string table = benchTable(report);
     EXPECT_NE(table.find("x ref    p95 x    max x"), std::string::npos) << table;
     EXPECT_NE(table.find("2.0      4.5      4.5\n"), std::string::npos) << table;
+    // Side by side with 800 x 600, a scene without frames at one size reads "–", not 0.00.
+    report.width = 1600;
+    report.height = 1200;
+    report.composedScenes.push_back({"satellite orbit", 0, {}, {}});
+    const std::string sized = benchTable(report);
+    EXPECT_NE(sized.find("satellite orbit                   \u2013           4.00        \u2013\n"), std::string::npos)
+        << sized;
 }
 
 // Every schedule runs its frames forward in time; a stall schedule gives

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/outputFile.h"
 #include "testFolder.h"
@@ -142,6 +143,49 @@ TEST(OutputFile, DevicesAndFifosAreWrittenDirectly) {
     EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
     EXPECT_EQ(typeOf(dir + "full"), mode_t(S_IFCHR));
     EXPECT_EQ(listing(dir).find(" ."), std::string::npos) << listing(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A file set goes in whole or not at all: a failure part way (a finished
+// file missing), or a stop, puts every old file back and leaves none of the
+// new ones; a complete install also takes away the names asked to go.
+TEST(OutputFile, FileSetsInstallWholeOrNotAtAll) {
+    const std::string dir = freshFolder("file-set");
+    std::filesystem::create_directories(dir + "/new");
+    const std::vector<std::string> from = {dir + "/new/1", dir + "/new/2", dir + "/new/3"};
+    const std::vector<std::string> to = {dir + "/f1", dir + "/f2", dir + "/f3"};
+    const auto prepare = [&](bool withSecond) {
+        for (int k = 1; k <= 3; ++k) {
+            if (k != 2 || withSecond) writeText(from[k - 1], "new" + std::to_string(k));
+            if (k != 3) writeText(to[k - 1], "old" + std::to_string(k));  // f3 is a new name
+        }
+        writeText(dir + "/f4", "old4");
+    };
+    const auto contents = [&] {
+        std::string text;
+        for (int k = 1; k <= 4; ++k) text += readFile(dir + "/f" + std::to_string(k)) + " ";
+        return text;
+    };
+    volatile sig_atomic_t stop = 0;
+    std::string error;
+    prepare(false);
+    EXPECT_FALSE(installFileSet(from, to, {dir + "/f4"}, dir + "/aside", &stop, error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_EQ(contents(), "old1 old2  old4 ");
+
+    prepare(true);
+    stop = 1;
+    EXPECT_FALSE(installFileSet(from, to, {dir + "/f4"}, dir + "/aside", &stop, error));
+    EXPECT_EQ(error, "interrupted");
+    EXPECT_EQ(contents(), "old1 old2  old4 ");
+
+    stop = 0;
+    EXPECT_TRUE(installFileSet(from, to, {dir + "/f4"}, dir + "/aside", &stop, error)) << error;
+    EXPECT_EQ(contents(), "new1 new2 new3  ");
+    EXPECT_EQ(listing(dir).find("aside"), std::string::npos) << listing(dir);
 }
 
 }  // namespace

@@ -379,12 +379,18 @@ TEST_F(SizedFrames, At1600By1200TheSamePictureWithTwiceThePixels) {
     }
 }
 
-// Refused before anything renders: exit 2, the reason, and no file.
+// Refused before anything renders: exit 2, the reason, and no file. That
+// covers what the encoder would refuse only after the render (too large
+// for H.264, a frame longer than the show, a sequence name with a second
+// %, MP4 into a pipe) and memory held back by an address-space limit.
 TEST(RenderSizeRefusals, ExitTwoBeforeAnythingRenders) {
     const std::string path = testFolder() + "refused.png";
+    const std::string fifo = testFolder() + "pipe.mp4";
+    ASSERT_EQ(system(("rm -f " + fifo + " && mkfifo " + fifo).c_str()), 0);
     struct Case {
         std::string args;
         const char* says;
+        std::string prefix = "";  // shell text first (a limit)
     };
     const Case cases[] = {
         {"--frame 1000 --out " + path + " --size 1024x768x", "WIDTHxHEIGHT"},
@@ -393,10 +399,15 @@ TEST(RenderSizeRefusals, ExitTwoBeforeAnythingRenders) {
         // 65536 pixels a side is beyond every driver's largest frame.
         {"--frame 1000 --out " + path + " --size 16384x12288 --supersample 4", "largest"},
         {"--export " + testFolder() + "odd.mp4 --end 1 --size 1004x753", "even height"},
+        {"--export " + testFolder() + "huge.mp4 --end 1 --size 16384x12288 --pillarbox", "16384 pixels a side"},
+        {"--export " + testFolder() + "slow.mkv --end 1 --fps 1/1000000", "longer than the show"},
+        {"--export '" + testFolder() + "s%d-%d.png' --end 1", "one %d and no other %"},
+        {"--export " + fifo + " --end 1 --size 320x240", "MP4 cannot be written into a pipe"},
+        {"--frame 0 --out " + path + " --size 8192x6144", "memory", "ulimit -v 1500000; "},
     };
     for (const Case& c : cases) {
         std::string out;
-        EXPECT_EQ(run(c.args, &out), 2) << c.args << "\n" << out;
+        EXPECT_EQ(run(c.args, &out, "", c.prefix), 2) << c.args << "\n" << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
         EXPECT_FALSE(std::filesystem::exists(path)) << c.args;
     }

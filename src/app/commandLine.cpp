@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 
 #include "tools/frameRate.h"
@@ -24,6 +25,23 @@ bool splitTimes(const std::string& text, std::vector<uint32_t>& times) {
         from = comma + 1;
     }
     return !times.empty();
+}
+
+// A value for an error message: a long one (a list of thousands of times)
+// cut to its start, with its length.
+std::string echoed(const std::string& value) {
+    constexpr size_t kShown = 60;
+    if (value.size() <= kShown) return value;
+    return value.substr(0, kShown) + "... (" + std::to_string(value.size()) + " characters)";
+}
+
+// Whether two output names lead to one file (x and ./x, a link and its target).
+bool sameFileName(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto first = std::filesystem::weakly_canonical(a, error);
+    if (error) return a == b;
+    const auto second = std::filesystem::weakly_canonical(b, error);
+    return error ? a == b : first == second;
 }
 
 }  // namespace
@@ -84,6 +102,7 @@ const ModeOption modeOptions[] = {
     {"--size", {RunMode::Play, RunMode::Frame, RunMode::Export, RunMode::Gallery, RunMode::Bench, RunMode::ModelSheet}},
     {"--supersample", {RunMode::Frame, RunMode::Export, RunMode::Gallery}},
     {"--pillarbox", {RunMode::Export}},
+    {"--replace-sequence", {RunMode::Export}},
     {"--plot", {RunMode::Bench}},
     {"--stats", {RunMode::Play}},
 };
@@ -167,7 +186,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (arg == "--frame") {
             if (!value(v) || !chooseMode(RunMode::Frame)) return false;
             if (!splitTimes(v, out.frameTimes)) {
-                error = "--frame takes show times in ms (0 to 200000), separated by commas, not '" + v + "'";
+                error = "--frame takes show times in ms (0 to 200000), separated by commas, not '" + echoed(v) + "'";
                 return false;
             }
         } else if (arg == "--out") {
@@ -193,7 +212,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         } else if (arg == "--gallery-times") {
             if (!value(v)) return false;
             if (!splitTimes(v, out.galleryTimes)) {
-                error = "--gallery-times takes show times in ms, separated by commas, not '" + v + "'";
+                error = "--gallery-times takes show times in ms, separated by commas, not '" + echoed(v) + "'";
                 return false;
             }
         } else if (arg == "--model-sheet") {
@@ -218,6 +237,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.supersample = int32_t(n);
         } else if (arg == "--pillarbox") {
             out.pillarbox = true;
+        } else if (arg == "--replace-sequence") {
+            out.replaceSequence = true;
         } else if (arg == "--plot") {
             if (!value(out.plotPath)) return false;
             if (out.plotPath.empty()) {
@@ -259,6 +280,11 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             error = "with several --frame times, --out needs %d in the file name";
             return false;
         }
+    }
+    if (out.mode == RunMode::Bench && !out.jsonPath.empty() && !out.plotPath.empty() &&
+        sameFileName(out.jsonPath, out.plotPath)) {
+        error = "--json and --plot name the same file '" + out.jsonPath + "'; one would overwrite the other";
+        return false;
     }
     if (out.mode == RunMode::Export) {
         FrameRate rate;
@@ -311,6 +337,8 @@ const char* usageText() {
            "                                  --supersample 2  (1920x1080 video)\n"
            "                          4K:     --export show.mp4 --size 2880x2160 --pillarbox\n"
            "                                  --supersample 2  (3840x2160 video)\n"
+           "      --replace-sequence  a %d.png sequence also removes the frames an older,\n"
+           "                          longer sequence left after its last\n"
            "  --gallery DIR           headless: key frames of every scene and a contact sheet\n"
            "      --gallery-times MS[,MS...]  choose the times instead\n"
            "  --model-sheet DIR       headless: contact sheets of every model (six views,\n"

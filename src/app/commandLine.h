@@ -38,6 +38,7 @@ struct CommandLine {
     int32_t height = 0;
     int32_t supersample = 1;  // --supersample N: render N x the size and box-filter it down
     bool pillarbox = false;   // --pillarbox: the export centred in a 16:9 frame
+    bool replaceSequence = false;  // --replace-sequence: an export removes an older sequence's extra frames
 
     // The size a headless mode renders and writes.
     int32_t outputWidth() const { return width ? width : 800; }

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "commitInfo.h"  // generated at build time: DRAV_COMMIT
@@ -30,18 +31,8 @@ std::string showTrack() {
     return choice.path;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Past a file-size limit a write fails with EFBIG, reported with the
-    // file's name, instead of the signal ending the program mid-file.
-    signal(SIGXFSZ, SIG_IGN);
-    CommandLine cl;
-    std::string error;
-    if (!parseCommandLine(argc, argv, cl, error)) {
-        std::fprintf(stderr, "dravonteks: %s\n%s", error.c_str(), usageText());
-        return 2;
-    }
+// Runs the mode the command line chose; returns the exit code.
+int runMode(const CommandLine& cl) {
     switch (cl.mode) {
     case RunMode::Help:
         std::fputs(usageText(), stdout);
@@ -62,6 +53,7 @@ int main(int argc, char** argv) {
         request.pillarbox = cl.pillarbox;
         // A PNG sequence has no sound track: no music to name.
         if (containerFor(request.path) != ExportContainer::PngSequence) request.musicPath = showTrack();
+        request.replaceSequence = cl.replaceSequence;
         return exportVideo(request);
     }
     case RunMode::Gallery:
@@ -85,5 +77,30 @@ int main(int argc, char** argv) {
     if (cl.stats) options.stats = &frameLog;
     const int result = runLiveShow(options);
     if (cl.stats && frameLog.count > 0) std::fputs(liveStatsTable(frameLog).c_str(), stdout);
+    if (cl.stats && frameLog.count == 0) std::puts("stats: no frame was shown (the show ended on its loading screen)");
     return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, reported with the
+    // file's name, instead of the signal ending the program mid-file.
+    signal(SIGXFSZ, SIG_IGN);
+    CommandLine cl;
+    std::string error;
+    if (!parseCommandLine(argc, argv, cl, error)) {
+        std::fprintf(stderr, "dravonteks: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    // Memory the checks could not foresee (a limit they cannot see, the
+    // driver's own needs) ends in the same refusal as a size found too
+    // large up front, not in an abort.
+    try {
+        return runMode(cl);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "dravonteks: out of memory: this run needs more memory than the machine or its "
+                             "limits (ulimit -v, the cgroup) allow; choose a smaller --size or --supersample\n");
+        return 2;
+    }
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -23,12 +24,59 @@ bool deviceOpen = false;
 Mix_Music* music = nullptr;
 double musicLength = 0.0;  // seconds; 0 when unknown
 double lastSeekAt = -1.0;  // show seconds of the last seek
+// Music is a few megabytes; a file far larger (a sparse tail, a wrong
+// file) would be read for nothing.
+constexpr long long kLargestMusicBytes = 100ll << 20;
+
+// Seconds of PCM in a RIFF WAVE file: the data chunk's size over the
+// format's byte rate; 0 when the header says neither.
+double waveSeconds(FILE* file) {
+    uint8_t chunk[8];
+    uint32_t byteRate = 0;
+    std::fseek(file, 12, SEEK_SET);
+    while (std::fread(chunk, 1, 8, file) == 8) {
+        const uint32_t size = uint32_t(chunk[4]) | uint32_t(chunk[5]) << 8 | uint32_t(chunk[6]) << 16 |
+                              uint32_t(chunk[7]) << 24;
+        if (std::memcmp(chunk, "data", 4) == 0) return byteRate ? double(size) / byteRate : 0.0;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 12) {
+            uint8_t format[12];
+            if (std::fread(format, 1, 12, file) != 12) return 0.0;
+            byteRate = uint32_t(format[8]) | uint32_t(format[9]) << 8 | uint32_t(format[10]) << 16 |
+                       uint32_t(format[11]) << 24;
+            std::fseek(file, long(size) - 12 + long(size & 1), SEEK_CUR);
+            continue;
+        }
+        std::fseek(file, long(size) + long(size & 1), SEEK_CUR);
+    }
+    return 0.0;
+}
 
 }  // namespace
 
+MusicFormat musicFileFormat(const char* path) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return MusicFormat::Unknown;
+    uint8_t m[12] = {};
+    const size_t n = std::fread(m, 1, sizeof m, file);
+    std::fclose(file);
+    if (n >= 12 && std::memcmp(m, "RIFF", 4) == 0 && std::memcmp(m + 8, "WAVE", 4) == 0) return MusicFormat::Wave;
+    if (n >= 4 && std::memcmp(m, "OggS", 4) == 0) return MusicFormat::Ogg;
+    if (n >= 4 && std::memcmp(m, "fLaC", 4) == 0) return MusicFormat::Flac;
+    if (n >= 3 && std::memcmp(m, "ID3", 3) == 0) return MusicFormat::Mp3;
+    if (n >= 2 && m[0] == 0xff && (m[1] & 0xe6) == 0xe2) return MusicFormat::Mp3;  // a layer III frame
+    return MusicFormat::Unknown;
+}
+
 double musicFileSeconds(const char* path) {
+    const MusicFormat format = musicFileFormat(path);
+    if (format != MusicFormat::Mp3 && format != MusicFormat::Wave) return 0.0;
     FILE* file = std::fopen(path, "rb");
     if (!file) return 0.0;
+    if (format == MusicFormat::Wave) {
+        const double seconds = waveSeconds(file);
+        std::fclose(file);
+        return seconds;
+    }
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     while (const size_t n = std::fread(chunk, 1, sizeof chunk, file)) bytes.insert(bytes.end(), chunk, chunk + n);
@@ -71,6 +119,9 @@ std::string musicFileProblem(const char* fileName) {
     else if (access(fileName, R_OK) != 0) reason = errno;
     if (reason) return std::string("cannot open \"") + fileName + "\" (" + std::strerror(reason) + ")";
     if (info.st_size == 0) return std::string("cannot play \"") + fileName + "\" (the file is empty)";
+    if (info.st_size > kLargestMusicBytes)
+        return std::string("cannot play \"") + fileName + "\" (" + std::to_string(info.st_size >> 20) +
+               " MB; music files over " + std::to_string(kLargestMusicBytes >> 20) + " MB are not read)";
     return "";
 }
 
@@ -119,12 +170,21 @@ bool openMusic(const char* fileName) {
         std::fprintf(stderr, "audio: %s; playing silently\n", problem.c_str());
         return false;
     }
-    music = Mix_LoadMUS(fileName);
+    // The mixer is asked to judge the content, not the name: a WAV called
+    // "track.mp3" plays as the WAV it is.
+    const MusicFormat format = musicFileFormat(fileName);
+    if (format == MusicFormat::Unknown) {
+        std::fprintf(stderr, "audio: cannot play \"%s\" (it is not MP3, WAV, Ogg or FLAC); playing silently\n",
+                     fileName);
+        return false;
+    }
+    music = Mix_LoadMUS_RW(SDL_RWFromFile(fileName, "rb"), 1);
     if (!music) {
         std::fprintf(stderr, "audio: cannot play \"%s\" (%s); playing silently\n", fileName, Mix_GetError());
         return false;
     }
-    musicLength = musicFileSeconds(fileName);
+    musicLength = format == MusicFormat::Mp3 || format == MusicFormat::Wave ? musicFileSeconds(fileName)
+                                                                            : std::max(0.0, Mix_MusicDuration(music));
     const std::string note = shortMusicNote(fileName, musicLength);
     if (!note.empty()) std::fprintf(stderr, "audio: %s\n", note.c_str());
     return true;

@@ -19,11 +19,17 @@ void startMusic(double startSeconds);
 void closeAudio();
 
 // Why `fileName` cannot be the music, as "cannot open \"track.mp3\" (Is a
-// directory)", or "" when it is a readable, non-empty file.
+// directory)", or "" when it is a readable, non-empty file of a sane size
+// (100 MB at most).
 std::string musicFileProblem(const char* fileName);
 
+// What the file holds, by its first bytes (never by its name).
+enum class MusicFormat { Mp3, Wave, Ogg, Flac, Unknown };
+MusicFormat musicFileFormat(const char* fileName);
+
 // Seconds of audio in the complete MPEG layer III frames of the file (a cut
-// file's header may still claim the whole length); 0 when none are found.
+// file's header may still claim the whole length), or in a WAV's data;
+// 0 when none are found or the file is neither.
 double musicFileSeconds(const char* fileName);
 
 // The note printed for music shorter than the show ("... it repeats from

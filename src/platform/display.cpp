@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/gl.h"
 
@@ -145,6 +147,23 @@ bool openHeadless(std::string& error, bool* pixelFormatFailed) {
     return checkEntryPoints(eglProc, error);
 }
 
+// A window asked larger than the screen's usable area (a --size beyond
+// it) is shrunk to fit, keeping its shape; the render keeps its size and is
+// scaled into it, as fullscreen does. Says so in one line.
+void fitWindowToScreen(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (width <= usable.w && height <= usable.h) return;
+    const double scale = std::min(double(usable.w) / width, double(usable.h) / height);
+    const int askedWidth = width, askedHeight = height;
+    width = std::max(1, int(width * scale));
+    height = std::max(1, int(height * scale));
+    std::printf("dravonteks: a %dx%d window does not fit the screen (%dx%d usable); the window is %dx%d and the "
+                "picture is scaled into it\n",
+                askedWidth, askedHeight, usable.w, usable.h, width, height);
+    std::fflush(stdout);
+}
+
 bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight, std::string& error,
                 bool* pixelFormatFailed) {
     // The show plays on when another window takes the focus.
@@ -186,6 +205,7 @@ bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight,
         }
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
+        fitWindowToScreen(width, height);
     }
     display.window = SDL_CreateWindow("Dravonteks", x, y, width, height, flags);
     if (!display.window) {
@@ -329,15 +349,63 @@ bool rendererIsSoftware() {
     return false;
 }
 
+namespace {
+
+// The number `format` reads from the first line of the file it fits, 0 if none.
+uint64_t fieldOf(const char* path, const char* format) {
+    FILE* file = std::fopen(path, "r");
+    if (!file) return 0;
+    char line[512];
+    unsigned long long value = 0;
+    while (std::fgets(line, sizeof line, file))
+        if (std::sscanf(line, format, &value) == 1) break;
+    std::fclose(file);
+    return value;
+}
+
+// A whole-file number such as cgroup's memory.max; 0 for "max" or none.
+uint64_t numberIn(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return 0;
+    unsigned long long value = 0;
+    if (std::fscanf(file, "%llu", &value) != 1) value = 0;
+    std::fclose(file);
+    return value;
+}
+
+// What the process's cgroup (v2) still allows, 0 when it sets no limit.
+uint64_t cgroupRoomBytes() {
+    FILE* file = std::fopen("/proc/self/cgroup", "r");
+    if (!file) return 0;
+    char line[4096];
+    std::string group;
+    while (std::fgets(line, sizeof line, file))
+        if (std::strncmp(line, "0::", 3) == 0) group = std::string(line + 3, std::strcspn(line + 3, "\n"));
+    std::fclose(file);
+    if (group.empty()) return 0;
+    const std::string folder = "/sys/fs/cgroup" + (group == "/" ? std::string() : group);
+    const uint64_t limit = numberIn(folder + "/memory.max");
+    if (limit == 0) return 0;
+    const uint64_t used = numberIn(folder + "/memory.current");
+    return limit > used ? limit - used : 1;
+}
+
+// What the address-space limit (ulimit -v) still allows, 0 when unlimited.
+uint64_t addressSpaceRoomBytes() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    const uint64_t used = fieldOf("/proc/self/status", "VmSize: %llu kB") * 1024;
+    return limit.rlim_cur > used ? uint64_t(limit.rlim_cur) - used : 1;
+}
+
+}  // namespace
+
 uint64_t availableMemoryBytes() {
-    FILE* info = std::fopen("/proc/meminfo", "r");
-    if (!info) return 0;
-    char line[256];
-    unsigned long long kilobytes = 0;
-    while (std::fgets(line, sizeof line, info))
-        if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1) break;
-    std::fclose(info);
-    return uint64_t(kilobytes) * 1024;
+    uint64_t room = fieldOf("/proc/meminfo", "MemAvailable: %llu kB") * 1024;
+    // The tightest of the machine's free memory and this process's limits.
+    for (const uint64_t limit : {cgroupRoomBytes(), addressSpaceRoomBytes()})
+        if (limit != 0 && (room == 0 || limit < room)) room = limit;
+    return room;
 }
 
 void windowDrawableSize(int32_t& width, int32_t& height) {
@@ -416,6 +484,9 @@ void showErrorBox(const char* caption, const char* text) {
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
     }
+    // Nor is one reading any other descriptor the caller handed us (the
+    // box opens a display connection of its own).
+    closefrom(STDERR_FILENO + 1);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
     _exit(0);
 }

@@ -54,8 +54,10 @@ bool rendererIsSoftware();
 // The GL renderer's name.
 const char* rendererName();
 
-// Memory the system can still hand out, in bytes (MemAvailable), 0 when
-// unknown. A software renderer's frames live there too.
+// Memory the process can still get, in bytes: the system's MemAvailable,
+// or less where the address-space limit (RLIMIT_AS) or the cgroup's
+// memory.max leaves less; 0 when unknown. A software renderer's frames
+// live there too.
 uint64_t availableMemoryBytes();
 
 // The window's drawable size in pixels (0 x 0 when headless).

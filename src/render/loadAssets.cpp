@@ -19,6 +19,7 @@
 #include "assets/textures.h"
 #include "platform/frameScale.h"
 #include "platform/gl.h"
+#include "platform/quitPoll.h"
 #include "platform/resources.h"
 
 namespace {
@@ -270,6 +271,10 @@ bool loadAssets(std::string& error) {
     clearAssetError();
     glEnable(GL_TEXTURE_2D);
     for (const LoadStep& step : kSteps) {
+        if (quitRequestedWhileBusy()) {  // the user left on the loading screen
+            error.clear();
+            return false;
+        }
         if (!step.run() || assetErrorPending()) {
             error = assetErrorPending() ? assetErrorText() : "loading stopped";
             return false;

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/frameScale.h"
 #include "platform/gl.h"
+#include "platform/quitPoll.h"
 #include "platform/showClock.h"
 #include "scenes/scenes.h"
 #include "shell/headlessShow.h"
@@ -46,6 +47,33 @@ void handleEvents(bool followWindow, int32_t largestSide) {
         showErrorBox("Error", error.c_str());
         requestShowClose();
     }
+}
+
+// Loading and the warm-up ask this between their steps: Escape, the
+// window's close, SIGINT or SIGTERM (SDL's quit event) end the show there.
+bool quitAskedWhileLoading() {
+    SDL_Event event;
+    bool asked = false;
+    while (SDL_PollEvent(&event))
+        asked = asked || event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+    return asked;
+}
+
+// Loads and warms up under the loading screen; false with `error` set when
+// loading fails, false with `error` empty when the user left meanwhile.
+bool loadAndWarmUp(std::string& error) {
+    setQuitPoll(quitAskedWhileLoading);
+    bool loaded = loadShow(error);
+    if (loaded && !quitRequestedWhileBusy()) warmUpShow();
+    // The warm-up's rewind clears the timeline's close request; the poll's
+    // answer stays.
+    const bool left = quitRequestedWhileBusy();
+    setQuitPoll(nullptr);
+    if (left) {
+        error.clear();
+        loaded = false;
+    }
+    return loaded;
 }
 
 // The render size of the live show, and whether it follows the window;
@@ -208,14 +236,14 @@ int runLiveShow(const ShowOptions& options) {
     if (!options.musicPath.empty()) openMusic(options.musicPath.c_str());
 
     const uint32_t loadStart = tickCount();
-    if (!loadShow(error)) {
-        showErrorBox("Error", error.c_str());
+    // The loading screen stays up while every scene is drawn once unseen.
+    if (!loadAndWarmUp(error)) {
+        if (!error.empty()) showErrorBox("Error", error.c_str());
         closeAudio();
         closeDisplay();
-        return 1;
+        SDL_Quit();
+        return error.empty() ? 0 : 1;
     }
-    // The loading screen stays up while every scene is drawn once unseen.
-    warmUpShow();
     waitForLoadingMinimum(loadStart, followWindow, largestSide);
     if (!showCloseRequested()) startMusic(double(options.startMs) / 1000.0);
     showStartTick = tickCount() - options.startMs;

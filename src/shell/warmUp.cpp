@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/gl.h"
+#include "platform/quitPoll.h"
 #include "platform/showClock.h"
 #include "shell/headlessShow.h"
 #include "shell/snapshot.h"
@@ -28,6 +29,7 @@ void drawFramesIn(const std::vector<uint32_t>& times, int32_t fromWindow, int32_
     glScissor(0, 0, 1, 1);
     glEnable(GL_SCISSOR_TEST);
     for (uint32_t t : times) {
+        if (quitRequestedWhileBusy()) break;  // the user left on the loading screen
         const int32_t w = sceneWindowAt(t);
         if (w < fromWindow || w > toWindow) continue;
         setVirtualTicks(showStartTick + t);

@@ -244,6 +244,19 @@ std::vector<SceneTiming> emptySceneTimings() {
 
 }  // namespace
 
+namespace {
+
+// A figure right-aligned in `width` columns, or "–" where a scene drew no
+// frame (a figure of nothing is no 0.00 ms).
+std::string cell(double value, bool have, int width) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%*.2f", width, value);
+    if (have) return text;
+    return std::string(size_t(width - 1), ' ') + "\u2013";
+}
+
+}  // namespace
+
 // Each scene's median at the bench's size next to its median at 800 x 600
 // in the same run (nothing when the bench ran at 800 x 600 only).
 std::string comparedRows(const BenchReport& report) {
@@ -254,11 +267,12 @@ std::string comparedRows(const BenchReport& report) {
     std::snprintf(line, sizeof line, "%-22s %12s %14s %8s\n", "scene (medians)", "800x600 ms", size, "ratio");
     std::string t = line;
     for (size_t i = 0; i < report.scenes.size() && i < report.composedScenes.size(); ++i) {
-        const double base = frameStats(report.composedScenes[i].frameMs).median;
-        const double sized = frameStats(report.scenes[i].frameMs).median;
-        std::snprintf(line, sizeof line, "%-22s %12.2f %14.2f %8.2f\n", report.scenes[i].name.c_str(), base, sized,
-                      base > 0 ? sized / base : 0.0);
-        t += line;
+        const std::vector<double>& baseMs = report.composedScenes[i].frameMs;
+        const std::vector<double>& sizedMs = report.scenes[i].frameMs;
+        const double base = frameStats(baseMs).median, sized = frameStats(sizedMs).median;
+        std::snprintf(line, sizeof line, "%-22s ", report.scenes[i].name.c_str());
+        t += line + cell(base, !baseMs.empty(), 12) + " " + cell(sized, !sizedMs.empty(), 14) + " " +
+             cell(base > 0 ? sized / base : 0.0, !baseMs.empty() && !sizedMs.empty(), 8) + "\n";
     }
     return t;
 }

@@ -106,9 +106,11 @@ int captureFrames(const std::vector<uint32_t>& times, const std::string& pattern
             code = 1;
             break;
         }
-        std::printf("wrote %s (show time %u ms)%s\n", path.c_str(), t,
-                    !exact && drewRandom ? "; random numbers drawn, --exact may differ" : "");
-        std::fflush(stdout);  // each line whole, even when stdout is a file and a signal ends the run
+        // A picture sent to stdout keeps it to itself: the line goes to stderr.
+        FILE* report = isStandardOutput(path) ? stderr : stdout;
+        std::fprintf(report, "wrote %s (show time %u ms)%s\n", path.c_str(), t,
+                     !exact && drewRandom ? "; random numbers drawn, --exact may differ" : "");
+        std::fflush(report);  // each line whole, even when stdout is a file and a signal ends the run
     }
     stopHeadlessShow();
     return code;

@@ -16,6 +16,7 @@
 #include "math/vector.h"
 #include "platform/display.h"
 #include "platform/gl.h"
+#include "platform/outputFile.h"
 #include "render/meshDraw.h"
 #include "tools/frameCapture.h"
 #include "shell/headlessShow.h"
@@ -549,8 +550,11 @@ bool writeFamilySheets(const ModelFamily& family, const std::string& dir, std::v
             top += 2 * rowHeight + kGap;
         }
         const std::string path = (std::filesystem::path(dir) / modelSheetFileName(family, page.front())).string();
+        InterruptsHeld held;  // the sheet and its "wrote" line together
         if (!savePicture(c, path, error)) return false;
         written.push_back(path);
+        std::printf("wrote %s\n", path.c_str());
+        std::fflush(stdout);
     }
     return true;
 }
@@ -633,13 +637,11 @@ int runModelSheet(const std::string& dir, int32_t width, int32_t height) {
     int code = 0;
     std::vector<std::string> written;
     for (const ModelFamily& family : modelFamilies) {
-        const size_t before = written.size();
         SeeThroughReport worst;
         if (!writeFamilySheets(family, dir, written, error, &worst)) {
             code = 1;
             break;
         }
-        for (size_t i = before; i < written.size(); ++i) std::printf("wrote %s\n", written[i].c_str());
         if (worst.pixels > 0)
             std::printf("  %s: culled, up to %d see-through pixels of %d x %d (model %d, %s view)\n", family.name,
                         worst.pixels, width, height, family.frames[worst.frame].model,
@@ -647,8 +649,10 @@ int runModelSheet(const std::string& dir, int32_t width, int32_t height) {
         std::fflush(stdout);  // the lines of each family whole, even when a signal ends the run
     }
     if (code == 0) {
+        InterruptsHeld held;
         if (writeImagesSheet(dir, error)) {
             std::printf("wrote %s\n", (std::filesystem::path(dir) / "images.png").string().c_str());
+            std::fflush(stdout);
             const std::vector<std::string> unused = unusedCatalogueImages();
             if (!unused.empty()) {
                 std::printf("images no fixed texture and no loaded material list uses (%zu):", unused.size());

@@ -70,7 +70,7 @@ bool startEncoder(const std::vector<std::string>& args, Encoder& encoder, std::s
     }
     if (pid == 0) {
         // Its own process group: Ctrl-C in the terminal reaches only us, and
-        // we stop the encoder ourselves.
+        // we stop the encoder (and whatever it started) ourselves.
         setpgid(0, 0);
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
@@ -81,6 +81,7 @@ bool startEncoder(const std::vector<std::string>& args, Encoder& encoder, std::s
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    setpgid(pid, pid);  // also here, so a stop right after the fork reaches the group
     close(fds[0]);
     encoder.pid = pid;
     encoder.input = fds[1];
@@ -100,23 +101,46 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// Ends the encoder without letting it finish the file (an interrupted export).
+// Waits up to `seconds` for the encoder to end; true once it has (its
+// status in `status`).
+bool reapEncoder(pid_t pid, double seconds, int& status) {
+    for (int waited = 0; waited <= int(seconds * 50); ++waited) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD)) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+// Ends the encoder without letting it finish the file (an interrupted
+// export). One blocked in opening a FIFO nobody reads ignores SIGTERM, so
+// it gets SIGKILL after a grace period.
 void stopEncoder(Encoder& encoder) {
     if (encoder.input >= 0) close(encoder.input);
     encoder.input = -1;
     if (encoder.pid > 0) {
-        kill(encoder.pid, SIGTERM);
         int status = 0;
-        waitpid(encoder.pid, &status, 0);
+        kill(-encoder.pid, SIGTERM);
+        if (!reapEncoder(encoder.pid, 2.0, status)) {
+            kill(-encoder.pid, SIGKILL);
+            reapEncoder(encoder.pid, 3600.0, status);
+        }
     }
     encoder.pid = -1;
 }
 
-int finishEncoder(Encoder& encoder) {
+// Lets the encoder finish the file and returns its exit status; an
+// interrupt while it finishes stops it instead (-1).
+int finishEncoder(Encoder& encoder, const volatile sig_atomic_t& interrupted) {
     if (encoder.input >= 0) close(encoder.input);
     encoder.input = -1;
     int status = 0;
-    if (encoder.pid > 0) waitpid(encoder.pid, &status, 0);
+    while (encoder.pid > 0 && !reapEncoder(encoder.pid, 0.1, status)) {
+        if (interrupted) {
+            stopEncoder(encoder);
+            return -1;
+        }
+    }
     encoder.pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
@@ -140,22 +164,68 @@ std::string namePart(const std::string& path) {
 }
 
 // Refuses, before anything is loaded, what the export cannot write: a
-// folder, a folder that takes no new file.
-bool checkExportOutput(const ExportRequest& request, std::string& error) {
-    if (containerFor(request.path) == ExportContainer::PngSequence) {
-        const std::string folder = folderPart(request.path);
-        if (access(folder.c_str(), W_OK) == 0) return true;
+// folder, a folder that takes no new file, a write-protected file; for a
+// sequence, every frame's name, so none is replaced when one cannot be.
+bool checkExportOutput(const ExportRequest& request, uint64_t frames, std::string& error) {
+    if (containerFor(request.path) != ExportContainer::PngSequence) return checkWritable(request.path, error);
+    const std::string folder = folderPart(request.path);
+    if (access(folder.c_str(), W_OK) != 0) {
         error = "cannot write into " + folder + ": " + std::strerror(errno);
         return false;
     }
-    return checkWritable(request.path, error);
+    OutputTarget target;
+    for (uint64_t k = 1; k <= frames; ++k)
+        if (!resolveOutput(framePath(request.path, uint32_t(k)), target, error)) return false;
+    return true;
+}
+
+// What the encoder and container would refuse only after the render: a
+// picture beyond libx264's 16384 pixels a side or of odd size, a frame
+// longer than the show, a sequence name with another % than its one %d,
+// MP4 (which seeks back to write its index) into a FIFO. "" when fine.
+std::string encoderProblem(const ExportRequest& request) {
+    const int32_t width = exportFrameWidth(request), height = request.size.height;
+    if (containerFor(request.path) == ExportContainer::PngSequence) {
+        if (request.path.find('%') != request.path.rfind('%'))
+            return "--export: a PNG sequence's name holds one %d and no other %, not '" + request.path + "'";
+        return {};
+    }
+    const std::string frame = std::to_string(width) + "x" + std::to_string(height);
+    if (width > 16384 || height > 16384)
+        return "H.264 video is at most 16384 pixels a side; a " + frame + " frame" +
+               (request.pillarbox ? " (pillarboxed)" : "") + " is too large";
+    if (width % 2 != 0 || height % 2 != 0)
+        return "H.264 video needs an even width and an even height; --size " + std::to_string(request.size.width) + "x" +
+               std::to_string(height) + " has an odd one (widths that are multiples of 8 give even heights)";
+    if (uint64_t(request.rate.num) * 200 < request.rate.den)
+        return "--fps " + std::to_string(request.rate.num) + "/" + std::to_string(request.rate.den) +
+               " makes a frame last longer than the show; a video needs at least one frame per 200 s";
+    struct stat info {};
+    if (containerFor(request.path) == ExportContainer::Mp4 && stat(request.path.c_str(), &info) == 0 &&
+        (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)))
+        return "--export: MP4 cannot be written into a pipe (it goes back to write its index); use .mkv";
+    return {};
+}
+
+// The frames of an older, longer sequence after the last one this export
+// writes: f31.png, f32.png ... while they exist (a folder is no frame).
+std::vector<std::string> leftoverFrames(const std::string& pattern, uint64_t frames) {
+    std::vector<std::string> names;
+    struct stat info {};
+    for (uint64_t k = frames + 1; k <= UINT32_MAX; ++k) {
+        std::string name = framePath(pattern, uint32_t(k));
+        if (lstat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) break;
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 // Creates the temporary file or staging folder the encoder writes.
 bool prepareExportOutput(const ExportRequest& request, ExportOutput& out, std::string& error) {
     out = ExportOutput{};
     if (containerFor(request.path) == ExportContainer::PngSequence) {
-        std::string folder = folderPart(request.path) + "/.export.XXXXXX";
+        removeStaleTemporaries(folderPart(request.path), ".export.", "");
+        std::string folder = folderPart(request.path) + "/.export." + std::to_string(getpid()) + ".XXXXXX";
         if (!mkdtemp(folder.data())) {
             error = "cannot write into " + folderPart(request.path) + ": " + std::strerror(errno);
             return false;
@@ -192,17 +262,23 @@ void discardExportOutput(const ExportOutput& out) {
 }
 
 // Puts the finished export in place: renames the video over the target, or
-// moves each frame of the sequence over its name.
-bool finishExportOutput(const ExportRequest& request, const ExportOutput& out, uint64_t frames, std::string& error) {
+// installs the sequence's frames (and takes away `leftovers`) as one change,
+// so an interrupt (`stop`) or a failure leaves all the old frames.
+bool finishExportOutput(const ExportRequest& request, const ExportOutput& out, uint64_t frames,
+                        const std::vector<std::string>& leftovers, const volatile sig_atomic_t& stop,
+                        std::string& error) {
     if (!out.sequence) {
         if (out.staging.empty() || std::rename(out.staging.c_str(), out.target.c_str()) == 0) return true;
         error = writeError(request.path, errno);
         discardExportOutput(out);
         return false;
     }
-    bool ok = true;
-    for (uint64_t k = 1; k <= frames && ok; ++k)
-        ok = installFile(framePath(out.encoderPath, uint32_t(k)), framePath(request.path, uint32_t(k)), error);
+    std::vector<std::string> from, to;
+    for (uint64_t k = 1; k <= frames; ++k) {
+        from.push_back(framePath(out.encoderPath, uint32_t(k)));
+        to.push_back(framePath(request.path, uint32_t(k)));
+    }
+    const bool ok = installFileSet(from, to, leftovers, out.staging + "/.replaced", &stop, error);
     discardExportOutput(out);
     return ok;
 }
@@ -290,11 +366,23 @@ public:
           writer_([this] { writeLoop(); }) {}
     ~FramePipe() { finish(); }
 
-    // A buffer to fill; waits while every buffer is queued.
-    std::vector<uint8_t>& acquire() {
+    // A buffer to fill; waits while every buffer is queued. Null once `stop`
+    // is set: an encoder that takes nothing (a FIFO nobody reads) must not
+    // hold an interrupt.
+    std::vector<uint8_t>* acquire(const volatile sig_atomic_t& stop) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return queued_ < kBuffers || failed_; });
-        return buffers_[(next_ + queued_) % kBuffers];
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(50),
+                                  [this] { return queued_ < kBuffers || failed_; }))
+            if (stop) return nullptr;
+        return &buffers_[(next_ + queued_) % kBuffers];
+    }
+    // Waits until every queued frame is written, a write failed, or `stop`
+    // is set; true when all were written.
+    bool drain(const volatile sig_atomic_t& stop) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(50), [this] { return queued_ == 0 || failed_; }))
+            if (stop) return false;
+        return !failed_;
     }
     // Queues the buffer last acquired; false once a write has failed.
     bool submit() {
@@ -433,7 +521,9 @@ std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool with
                                      "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size,
                                      "-framerate", rate, "-i", "pipe:0"};
     if (containerFor(request.path) == ExportContainer::PngSequence) {
-        args.insert(args.end(), {"-vf", "vflip", "-c:v", "png", "-start_number", "1", request.path});
+        // Opaque RGB, as --frame writes: the frame buffer's alpha is no part of the picture.
+        args.insert(args.end(), {"-vf", "vflip", "-c:v", "png", "-pix_fmt", "rgb24", "-start_number", "1",
+                                 request.path});
         return args;
     }
     if (withMusic) {
@@ -473,10 +563,8 @@ int exportVideo(const ExportRequest& asked) {
         std::fprintf(stderr, "dravonteks: --end must lie after --start\n");
         return 2;
     }
-    if (request.size.height % 2 != 0 && containerFor(request.path) != ExportContainer::PngSequence) {
-        std::fprintf(stderr, "dravonteks: H.264 video needs an even height; --size %dx%d has an odd one "
-                             "(widths that are multiples of 8 give even heights)\n",
-                     request.size.width, request.size.height);
+    if (const std::string problem = encoderProblem(request); !problem.empty()) {
+        std::fprintf(stderr, "dravonteks: %s\n", problem.c_str());
         return 2;
     }
     const uint64_t first = firstFrameAtOrAfter(request.rate, request.startMs);
@@ -492,7 +580,7 @@ int exportVideo(const ExportRequest& asked) {
         std::fprintf(stderr, "dravonteks: ffmpeg is not installed (apt-get install ffmpeg)\n");
         return 1;
     }
-    if (!checkExportOutput(request, error)) {
+    if (!checkExportOutput(request, total, error)) {
         std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
         return 1;
     }
@@ -537,7 +625,9 @@ int exportVideo(const ExportRequest& asked) {
         ReadbackRing readback(request);
         // Hands the oldest frame read back to the encoder's pipe.
         auto passOldest = [&] {
-            readback.copyOldest(pipe.acquire().data());
+            std::vector<uint8_t>* buffer = pipe.acquire(interruptSignal);
+            if (!buffer) return;
+            readback.copyOldest(buffer->data());
             ok = pipe.submit();
             ++written;
         };
@@ -557,6 +647,7 @@ int exportVideo(const ExportRequest& asked) {
             if ((k - first) % 10 == 0 || k + 1 == end) printProgress(k - first + 1, total, t, elapsed);
         }
         if (ok && !interruptSignal && readback.pending()) passOldest();
+        if (ok) pipe.drain(interruptSignal);
         if (interruptSignal) stopEncoder(encoder);  // the writer's pending write fails at once
         ok = pipe.finish() && ok;
         if (!ok && !interruptSignal)
@@ -565,18 +656,27 @@ int exportVideo(const ExportRequest& asked) {
     const char* untouched = output.encoderPath.empty() ? "; nothing was written"
                             : output.staging.empty()    ? ""
                                                         : "; what was there is untouched";
-    if (interruptSignal) {
+    // Whatever stage an interrupt reaches (the replay, the frames, the
+    // encoder finishing, the sequence's install) it ends here.
+    bool showRunning = true;
+    auto stopShow = [&] {
+        if (showRunning) stopHeadlessShow();
+        showRunning = false;
+    };
+    auto interrupted = [&] {
         stopEncoder(encoder);
-        stopHeadlessShow();
+        stopShow();
         discardExportOutput(output);
         std::fprintf(stderr, "\ndravonteks: export interrupted (%s) after %llu of %llu frames; stopped ffmpeg and "
                              "removed its unfinished output%s\n",
                      strsignal(interruptSignal), static_cast<unsigned long long>(written),
                      static_cast<unsigned long long>(total), untouched);
         return 128 + interruptSignal;
-    }
-    const int status = finishEncoder(encoder);
-    stopHeadlessShow();
+    };
+    if (interruptSignal) return interrupted();
+    const int status = finishEncoder(encoder, interruptSignal);
+    if (interruptSignal) return interrupted();
+    stopShow();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();
     std::fprintf(stderr, "\n");
     if (!ok || status != 0) {
@@ -585,12 +685,20 @@ int exportVideo(const ExportRequest& asked) {
         discardExportOutput(output);
         return 1;
     }
-    if (!finishExportOutput(request, output, total, error)) {
-        std::fprintf(stderr, "dravonteks: %s\n", error.c_str());
+    const std::vector<std::string> leftovers = output.sequence ? leftoverFrames(request.path, total) : std::vector<std::string>{};
+    if (!finishExportOutput(request, output, total, request.replaceSequence ? leftovers : std::vector<std::string>{},
+                            interruptSignal, error)) {
+        if (interruptSignal) return interrupted();
+        std::fprintf(stderr, "dravonteks: %s; the frames that were there are kept\n", error.c_str());
         return 1;
     }
     std::fprintf(stderr, "export: %llu frames in %.1f s, %.2fx real time -> %s\n",
                  static_cast<unsigned long long>(total), wall, wall > 0 ? spanSeconds / wall : 0.0,
                  request.path.c_str());
+    if (!leftovers.empty())
+        std::fprintf(stderr, "export: %s %s to %s (%zu frame%s of an older, longer sequence)%s\n",
+                     request.replaceSequence ? "removed" : "left", leftovers.front().c_str(),
+                     leftovers.back().c_str(), leftovers.size(), leftovers.size() == 1 ? "" : "s",
+                     request.replaceSequence ? "" : "; --replace-sequence removes them");
     return 0;
 }

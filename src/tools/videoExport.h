@@ -32,6 +32,9 @@ struct ExportRequest {
     double musicLoopSeconds = 0.0;
     OutputSize size;         // the picture's size and supersampling
     bool pillarbox = false;  // the picture centred in a 16:9 frame of its height
+    // A sequence's frames after its last (from an older, longer run) are
+    // removed with the install; otherwise one line names them.
+    bool replaceSequence = false;
 };
 
 // The size of the video's frames: the picture's, or pillarboxWidth(height)
