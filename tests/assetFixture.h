@@ -19,7 +19,10 @@
 #include "assets/meshStore.h"
 #include "glTestEnv.h"
 #include "math/random.h"
+#include "platform/clock.h"
 #include "platform/gl.h"
+#include "platform/showClock.h"
+#include "shell/headlessShow.h"
 
 inline uint32_t randStateAfterAssets = 0;
 inline GLenum glErrorAfterAssets = GL_NO_ERROR;
@@ -50,5 +53,17 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         ASSERT_TRUE(ensureAssetsLoaded());
+    }
+};
+
+// The loaded show on the virtual clock from tick 0, with the snapshot
+// rewindShow returns to taken as things stand.
+class LoadedShowTest : public AssetTest {
+protected:
+    void SetUp() override {
+        AssetTest::SetUp();
+        noteLoadedState();
+        useVirtualClock(0);
+        showStartTick = 0;
     }
 };

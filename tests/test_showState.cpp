@@ -106,13 +106,10 @@ void expectSameFrames(const std::vector<FrameSignature>& a, const std::vector<Fr
     }
 }
 
-class ShowStateTest : public AssetTest {
+class ShowStateTest : public LoadedShowTest {
 protected:
     void SetUp() override {
-        AssetTest::SetUp();
-        noteLoadedState();
-        useVirtualClock(0);
-        showStartTick = 0;
+        LoadedShowTest::SetUp();
         loaded = show;
     }
     ShowState loaded;

@@ -48,15 +48,7 @@ std::vector<uint64_t> playOpeningsFromRewind() {
     return hashes;
 }
 
-class WarmUp : public AssetTest {
-protected:
-    void SetUp() override {
-        AssetTest::SetUp();
-        noteLoadedState();
-        useVirtualClock(0);
-        showStartTick = 0;
-    }
-};
+class WarmUp : public LoadedShowTest {};
 
 TEST_F(WarmUp, CoversEveryScenesFirstFrame) {
     const std::vector<uint32_t> times = warmUpTimes();
