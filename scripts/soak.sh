@@ -74,7 +74,7 @@ for schedule in "${schedules[@]}"; do
         frames=$(awk '/frames captured/ {print $1}' "$log")
     else
         (cd "$build" && LD_PRELOAD="$SANITIZER_PRELOAD" ./dravonteks --bench --step "$schedule") >"$log" 2>&1 || code=$?
-        frames=$(awk '/^[a-z].* [0-9.]+ +[0-9]+ +[0-9.]+/ && NF >= 8 {n += $(NF-5)} END {print n + 0}' "$log")
+        frames=$(awk '/^[a-z].* [0-9.]+ +[0-9]+ +[0-9.]+/ && NF >= 8 {n += $(NF-8)} END {print n + 0}' "$log")
     fi
     seconds=$(( $(date +%s) - started ))
     problems=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:|OpenGL error|capture mismatch' "$log" || true)
