@@ -105,6 +105,7 @@ const ModeOption modeOptions[] = {
     {"--replace-sequence", {RunMode::Export}},
     {"--plot", {RunMode::Bench}},
     {"--stats", {RunMode::Play}},
+    {"--loop", {RunMode::Play}},
 };
 
 const char* modeName(RunMode mode) {
@@ -247,6 +248,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
         } else if (arg == "--stats") {
             out.stats = true;
+        } else if (arg == "--loop") {
+            out.loop = true;
         } else if (arg == "--dump-resources") {
             if (!value(out.directory) || !chooseMode(RunMode::DumpResources)) return false;
         } else {
@@ -315,6 +318,8 @@ const char* usageText() {
            "                          and is scaled into the window. 4:3 with black bars.\n"
            "  --stats                 at the end (or on Escape) print each scene's frame\n"
            "                          times: frames, median, p95, worst, frames over a refresh\n"
+           "  --loop                  when the show ends, play it again from the start (no\n"
+           "                          second loading screen) until Escape\n"
            "  --frame MS[,MS...]      headless: render those show times as PNG\n"
            "      --out FILE          where to write (FILE needs %d for several times)\n"
            "      --step MS           fixed step of the replay (default 20)\n"
@@ -353,6 +358,16 @@ const char* usageText() {
            "  --dump-resources DIR    write every embedded resource into DIR\n"
            "  --version               print the version and the commit it was built from\n"
            "  --help                  this text\n"
+           "Keys while playing:\n"
+           "  Space                   pause / resume (picture, clock and music hold)\n"
+           "  Right / Left            seek 5 s on / back (with Shift: 30 s)\n"
+           "  Page Down / Page Up     the next scene / this scene's start (twice within a\n"
+           "                          second: the scene before)\n"
+           "  Home                    back to the start of the show\n"
+           "  F, F11 or Alt+Enter     fullscreen / window\n"
+           "  S or F12                screenshot: the frame at the render size as\n"
+           "                          dravonteks-SSS.MMMs.png in the working folder\n"
+           "  Escape                  end the show\n"
            "An option that belongs to another mode is refused. A size that is not 4:3,\n"
            "beyond the driver's largest frame or texture, or beyond the memory free is\n"
            "refused before anything renders (exit 2).\n";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/headlessShow.h"
 #include "tools/benchmark.h"
 
 enum class RunMode { Play, Frame, Export, Gallery, ModelSheet, Bench, DumpResources, Help, Version };
@@ -32,6 +33,7 @@ struct CommandLine {
     std::vector<uint32_t> galleryTimes;
     std::string jsonPath;
     std::string plotPath;  // --bench --plot FILE.svg
+    bool loop = false;     // play: start again when the show ends
     bool stats = false;    // play: print the per-scene frame table at the end
     StepSchedule schedule;  // --bench: from --step (fixed at step() unless random:SEED or stalls)
     int32_t width = 0;      // --size WxH; 0 x 0: 800 x 600 headless, chosen to fit when playing
@@ -44,7 +46,7 @@ struct CommandLine {
     int32_t outputWidth() const { return width ? width : 800; }
     int32_t outputHeight() const { return height ? height : 600; }
 
-    uint32_t step() const { return stepMs ? stepMs : (mode == RunMode::Bench ? 16u : 20u); }
+    uint32_t step() const { return stepMs ? stepMs : (mode == RunMode::Bench ? 16u : kDefaultReplayStepMs); }
 };
 
 // Fails with a reason for unknown or malformed options, for two modes at

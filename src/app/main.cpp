@@ -73,6 +73,8 @@ int runMode(const CommandLine& cl) {
     options.width = cl.width;
     options.height = cl.height;
     options.musicPath = showTrack();
+    options.loop = cl.loop;
+    options.writePicture = writePng;
     static FrameLog frameLog;  // a few megabytes: static, not on the stack
     if (cl.stats) options.stats = &frameLog;
     const int result = runLiveShow(options);

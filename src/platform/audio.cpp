@@ -214,6 +214,22 @@ bool keepMusicWith(double showSeconds) {
     return true;
 }
 
+void pauseMusic() {
+    if (music) Mix_PauseMusic();
+}
+
+void resumeMusic() {
+    if (music) Mix_ResumeMusic();
+}
+
+void seekMusic(double showSeconds) {
+    if (!music) return;
+    Mix_SetMusicPosition(musicPositionFor(showSeconds, musicLength));
+    lastSeekAt = showSeconds;
+}
+
+double musicPositionSeconds() { return music ? Mix_GetMusicPosition(music) : -1.0; }
+
 void closeAudio() {
     if (music) {
         Mix_HaltMusic();

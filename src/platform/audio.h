@@ -18,6 +18,15 @@ bool openMusic(const char* fileName);
 void startMusic(double startSeconds);
 void closeAudio();
 
+// The player's controls: pausing holds the music where it is; seeking moves
+// it to the show time (where the looping track is then), paused or not.
+void pauseMusic();
+void resumeMusic();
+void seekMusic(double showSeconds);
+// Where the music is in the track, in seconds; -1 without music or where
+// the decoder cannot tell.
+double musicPositionSeconds();
+
 // Why `fileName` cannot be the music, as "cannot open \"track.mp3\" (Is a
 // directory)", or "" when it is a readable, non-empty file of a sane size
 // (100 MB at most).

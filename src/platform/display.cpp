@@ -39,6 +39,13 @@ struct DisplayState {
     int32_t copyHeight = 0;
     uint64_t presented = 0;
     bool held = false;
+    bool fullscreen = false;
+    // The caption over the picture: a texture of the largest size and the
+    // framebuffer that reads it, made on first use.
+    GLuint overlayTexture = 0;
+    GLuint overlayFrameBuffer = 0;
+    bool overlayOn = false;
+    int32_t overlayWidth = 0, overlayHeight = 0, overlayX = 0, overlayY = 0, overlayScale = 1;
 };
 
 DisplayState display;
@@ -220,12 +227,29 @@ bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight,
     }
     SDL_GL_MakeCurrent(display.window, display.sdlContext);
     SDL_GL_SetSwapInterval(1);  // where the driver refuses, frames simply are not paced
-    if (kind == DisplayKind::Fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    display.fullscreen = kind == DisplayKind::Fullscreen;
+    if (display.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     return checkEntryPoints(sdlProc, error);
 }
 
-// Scales the frame into the window keeping 4:3, black bars around it.
-void blitToWindow() {
+// Draws the overlay over the picture placed at (x, y) w x h in the window,
+// scaled as the frame is; the window's framebuffer is bound for drawing.
+void blitOverlay(int x, int y, int w, int h) {
+    if (!display.overlayOn) return;
+    const double scale = double(w) / display.width;
+    const int left = x + int(display.overlayX * scale);
+    const int top = y + h - int(display.overlayY * scale);
+    const int right = left + int(display.overlayWidth * display.overlayScale * scale);
+    const int bottom = top - int(display.overlayHeight * display.overlayScale * scale);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, display.overlayFrameBuffer);
+    // The texture's rows run top-down as uploaded: flipped into the window.
+    glBlitFramebuffer(0, 0, display.overlayWidth, display.overlayHeight, left, top, right, bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// Scales the frame into the window keeping 4:3, black bars around it, with
+// the overlay over it; `settle` when no frame follows soon.
+void blitToWindow(bool settle) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(display.window, &width, &height);
     if (width <= 0 || height <= 0) return;
@@ -244,6 +268,11 @@ void blitToWindow() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glBlitFramebuffer(0, 0, display.width, display.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    blitOverlay(x, y, w, h);
+    // A picture that stays (paused) gets no later frame to push it out: the
+    // software rasterizer finishes it before the swap hands it over, or the
+    // window may keep the one before.
+    if (settle) glFinish();
     SDL_GL_SwapWindow(display.window);
     SDL_PumpEvents();  // keeps the window responsive while loading blocks
     glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
@@ -421,10 +450,79 @@ void presentFrame() {
     if (!display.open) return;
     if (display.window) {
         if (display.held) SDL_PumpEvents();
-        else blitToWindow();
+        else blitToWindow(false);
     }
     ++display.presented;
 }
+
+void presentFrameAgain() {
+    if (display.open && display.window) blitToWindow(true);
+}
+
+void setPresentOverlay(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y, int32_t scale) {
+    if (!display.open || !display.window) return;
+    width = std::clamp(width, 0, kOverlayMaxWidth);
+    height = std::clamp(height, 0, kOverlayMaxHeight);
+    // The show's texture binding, unpack state and unit stay as they were.
+    GLint unit = 0, bound = 0, alignment = 4, rowLength = 0, unpackBuffer = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+    if (!display.overlayTexture) {
+        glGenTextures(1, &display.overlayTexture);
+        glBindTexture(GL_TEXTURE_2D, display.overlayTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kOverlayMaxWidth, kOverlayMaxHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glGenFramebuffers(1, &display.overlayFrameBuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, display.overlayFrameBuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, display.overlayTexture, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, display.overlayTexture);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, GLuint(unpackBuffer));
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    glActiveTextureARB(GLenum(unit));
+    display.overlayOn = width > 0 && height > 0;
+    display.overlayWidth = width;
+    display.overlayHeight = height;
+    display.overlayX = x;
+    display.overlayY = y;
+    display.overlayScale = std::max(1, scale);
+}
+
+void clearPresentOverlay() { display.overlayOn = false; }
+
+void toggleFullscreen(int32_t windowedWidth, int32_t windowedHeight) {
+    if (!display.window) return;
+    display.fullscreen = !display.fullscreen;
+    if (display.fullscreen) {
+        SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowAlwaysOnTop(display.window, SDL_TRUE);
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_SetWindowFullscreen(display.window, 0);
+    SDL_SetWindowAlwaysOnTop(display.window, SDL_FALSE);
+    SDL_SetWindowBordered(display.window, SDL_TRUE);
+    SDL_SetWindowResizable(display.window, SDL_TRUE);
+    int width = windowedWidth > 0 ? windowedWidth : kFrameWidth;
+    int height = windowedHeight > 0 ? windowedHeight : kFrameHeight;
+    fitWindowToScreen(width, height);
+    SDL_SetWindowSize(display.window, width, height);
+    SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool displayIsFullscreen() { return display.window && display.fullscreen; }
 
 void holdPresentation(bool hold) { display.held = hold; }
 
@@ -504,6 +602,13 @@ void closeDisplay() {
         glDeleteFramebuffers(1, &display.copyFrameBuffer);
         glDeleteRenderbuffers(2, display.copyBuffers);
     }
+    if (display.overlayTexture && (display.sdlContext || display.eglContext != EGL_NO_CONTEXT)) {
+        glDeleteFramebuffers(1, &display.overlayFrameBuffer);
+        glDeleteTextures(1, &display.overlayTexture);
+    }
+    display.overlayTexture = display.overlayFrameBuffer = 0;
+    display.overlayOn = false;
+    display.fullscreen = false;
     display.copyFrameBuffer = display.copyBuffers[0] = display.copyBuffers[1] = 0;
     display.copyWidth = display.copyHeight = 0;
     display.frameBuffer = display.colourBuffer = display.depthStencilBuffer = 0;

@@ -66,6 +66,27 @@ void windowDrawableSize(int32_t& width, int32_t& height);
 // Shows the offscreen frame in the window (no-op when headless) and counts it.
 void presentFrame();
 
+// Shows the frame in the window again (after an expose or a resize while
+// the show holds still), with the overlay if one is set; not counted.
+void presentFrameAgain();
+
+// A caption drawn over the window's picture when it is presented, never into
+// the frame: captures, exports and anything read from the frame lack it.
+// `rgba` is top-down, width x height at most kOverlayMaxWidth x
+// kOverlayMaxHeight, shown `scale` times its size in frame pixels with its
+// top-left corner at (x, y) in frame pixels, and scaled into the window as
+// the frame is. clearPresentOverlay removes it.
+constexpr int32_t kOverlayMaxWidth = 512;
+constexpr int32_t kOverlayMaxHeight = 32;
+void setPresentOverlay(const uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y, int32_t scale);
+void clearPresentOverlay();
+
+// Switches a window between fullscreen (borderless over the desktop, no
+// cursor) and a resizable window of windowedWidth x windowedHeight (0:
+// 800 x 600), fitted to the screen as at start. No-op when headless.
+void toggleFullscreen(int32_t windowedWidth, int32_t windowedHeight);
+bool displayIsFullscreen();
+
 // Frames presented since the display opened.
 uint64_t presentedFrameCount();
 

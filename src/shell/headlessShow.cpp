@@ -154,6 +154,9 @@ void rewindShow() {
     }
     repushTextureAttributes();
     restoreSnapshot(host.afterLoad);
+    // A live show resized since loading: its copies at the side the frame
+    // now needs, scaled as a resize scales them (no-op at the load size).
+    fitFrameCopyTextures();
     show.scenes.endTitle.textureAttribPushed = true;
     // The opening scenes rely on the clear colour being black.
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -182,21 +185,27 @@ void primeShowBefore(int32_t window, uint32_t step) {
     if (window >= 0 && window < kSceneWindowCount) show.clock.previousShowTime = int32_t(sceneWindow(window).start);
 }
 
+void primeShowAt(uint32_t t, uint32_t step) {
+    const int32_t window = sceneWindowAt(t);
+    if (window >= 0) {
+        primeShowBefore(window, step);
+        return;
+    }
+    primeShowBefore(t == 0 ? 0 : kSceneWindowCount, step);
+    show.clock.previousShowTime = int32_t(t) - 1;
+}
+
 void replayShowTo(uint32_t t, uint32_t step, bool exact) {
     if (step == 0) step = 1;
     const int32_t window = sceneWindowAt(t);
-    uint32_t from = t;
+    uint32_t from = t;  // outside every window: nothing but this frame
     if (exact || window == 0) {
         rewindShow();
         from = 1;
         show.clock.previousShowTime = 0;
-    } else if (window > 0) {
-        primeShowBefore(window, step);
-        from = sceneWindow(window).start + 1;
     } else {
-        // Outside every window (0, or after the end title): nothing but this frame.
-        primeShowBefore(t == 0 ? 0 : kSceneWindowCount, step);
-        show.clock.previousShowTime = int32_t(t) - 1;
+        primeShowAt(t, step);
+        if (window > 0) from = sceneWindow(window).start + 1;
     }
     for (uint32_t s = from; s < t; s += step) renderShowFrameAt(s);
     renderShowFrameAt(t);

@@ -61,6 +61,16 @@ void rewindShow();
 // position after loading. The next frame drawn enters `window`.
 void primeShowBefore(int32_t window, uint32_t step);
 
+// Primes the show for a frame at show time t: inside a window as
+// primeShowBefore(that window) does; outside every window (0, or after the
+// end title) with every earlier window primed and the clock just before t.
+// The frame drawn next at t is the first of its window's replay.
+void primeShowAt(uint32_t t, uint32_t step);
+
+// The step --frame and --gallery replay at, and the live show primes with
+// when it starts late or seeks, unless told otherwise.
+constexpr uint32_t kDefaultReplayStepMs = 20;
+
 // Draws the frame at show time t on the virtual clock.
 void renderShowFrameAt(uint32_t t);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "math/camera.h"
 #include "render/loadAssets.h"
@@ -22,31 +23,104 @@
 
 namespace {
 
-constexpr int32_t kMinimumLoadMs = 5000;
+// What the live loop's steps share: the options, whether the render size
+// follows the window, the driver's largest frame side, the player, the
+// screenshot's pixels and when the last frame was shown (for --stats).
+struct LiveLoop {
+    explicit LiveLoop(const ShowOptions& o) : options(o) {}
+    const ShowOptions& options;
+    bool followWindow = false;
+    int32_t largestSide = 0;
+    PlayerState player;
+    std::vector<uint8_t> screenshotPixels;
+    std::chrono::steady_clock::time_point lastShown;
+};
 
-// Handles every waiting event; Escape, the window manager's close and
-// SIGINT or SIGTERM (SDL turns both into a quit event) ask the show to end.
-// Other keys and clicks are ignored. A window whose size changed gets the
-// render size that fits it when `followWindow` (the size was not asked for
-// and the renderer is a hardware one).
-void handleEvents(bool followWindow, int32_t largestSide) {
-    SDL_Event event;
-    bool resized = false;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) requestShowClose();
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) requestShowClose();
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
-    }
-    if (!resized || !followWindow) return;
+// Gives a window whose size changed the render size that fits it when the
+// size follows the window (not asked for, hardware renderer); true when the
+// render size changed (the frame's contents are gone then).
+bool followWindowSize(LiveLoop& live) {
+    if (!live.followWindow) return false;
     int32_t drawableWidth = 0, drawableHeight = 0, width = 0, height = 0;
     windowDrawableSize(drawableWidth, drawableHeight);
-    liveRenderSize(drawableWidth, drawableHeight, false, largestSide, width, height);
+    liveRenderSize(drawableWidth, drawableHeight, false, live.largestSide, width, height);
+    if (width == windowWidth && height == windowHeight) return false;
     std::string error;
-    if ((width != windowWidth || height != windowHeight) && !setRenderSize(width, height, error) &&
-        !setRenderSize(kFrameWidth, kFrameHeight, error)) {
+    if (!setRenderSize(width, height, error) && !setRenderSize(kFrameWidth, kFrameHeight, error)) {
         showErrorBox("Error", error.c_str());
+        live.player.userQuit = true;
         requestShowClose();
     }
+    return true;
+}
+
+// Moves the show, paused or playing, to show time t and the music with it.
+void seekTo(LiveLoop& live, uint32_t t) {
+    seekLiveShow(t);
+    seekMusic(double(t) / 1000.0);
+    ++live.player.seeks;
+    if (live.player.paused) live.player.pausedAt = t;
+    live.lastShown = std::chrono::steady_clock::now();
+}
+
+// What a key does in the live show; every key that acts shows the caption.
+void onKey(LiveLoop& live, const SDL_KeyboardEvent& key) {
+    PlayerState& player = live.player;
+    const PlayerKey action = playerKeyFor(key.keysym.sym, key.keysym.mod);
+    if (action == PlayerKey::None) return;
+    if (action == PlayerKey::Quit) {
+        player.userQuit = true;
+        requestShowClose();
+        return;
+    }
+    // A held key repeats only the seeks.
+    if (key.repeat && !isSeekKey(action)) return;
+    switch (action) {
+    case PlayerKey::Pause:
+        if (player.paused) resumeLiveShow(player);
+        else pauseLiveShow(player);
+        live.lastShown = std::chrono::steady_clock::now();
+        break;
+    case PlayerKey::Fullscreen: toggleFullscreen(live.options.width, live.options.height); break;
+    case PlayerKey::Screenshot: takeScreenshot(player, live.options.writePicture, live.screenshotPixels); break;
+    default: {
+        const uint32_t tick = tickCount();
+        const bool repeated = action == PlayerKey::SceneStart && player.pageUpSeen &&
+                              tick - player.lastPageUpTick < kRepeatWindowMs;
+        if (action == PlayerKey::SceneStart) {
+            player.pageUpSeen = true;
+            player.lastPageUpTick = tick;
+        }
+        seekTo(live, seekTargetFor(action, liveShowTime(player), repeated));
+        break;
+    }
+    }
+    showCaption(player);
+    if (player.paused) presentFrameAgain();
+}
+
+// Handles every waiting event: the player's keys (when `keys`; not on the
+// loading screen), and Escape, the window manager's close and SIGINT or
+// SIGTERM (SDL turns both into a quit event), which ask the show to end. A
+// resized window gets the render size that fits it (followWindowSize); a
+// held picture is shown again after an expose or a resize, and drawn again
+// when the resize took the frame's contents.
+void handleEvents(LiveLoop& live, bool keys) {
+    SDL_Event event;
+    bool resized = false, exposed = false;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            live.player.userQuit = true;
+            requestShowClose();
+        }
+        if (event.type == SDL_KEYDOWN && (keys || event.key.keysym.sym == SDLK_ESCAPE)) onKey(live, event.key);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
+    }
+    const bool redraw = resized && followWindowSize(live);
+    if (!live.player.paused || showCloseRequested()) return;
+    if (redraw) seekLiveShow(live.player.pausedAt);
+    if (redraw || resized || exposed) presentFrameAgain();
 }
 
 // Loading and the warm-up ask this between their steps: Escape, the
@@ -107,12 +181,12 @@ bool chooseLiveRenderSize(const ShowOptions& options, int32_t& width, int32_t& h
 // minimum is for the viewer's eye: a request to end (Escape, a signal, the
 // window's close) ends the wait at once; a resized window is followed as
 // handleEvents says.
-void waitForLoadingMinimum(uint32_t loadStart, bool followWindow, int32_t largestSide) {
-    const int32_t remaining = int32_t(uint32_t(kMinimumLoadMs) + loadStart - tickCount());
+void waitForLoadingMinimum(LiveLoop& live, uint32_t loadStart) {
+    const int32_t remaining = int32_t(live.options.loadingMinimumMs + loadStart - tickCount());
     if (remaining <= 0) return;
     const uint32_t until = tickCount() + uint32_t(remaining);
     while (int32_t(until - tickCount()) > 0) {
-        handleEvents(followWindow, largestSide);
+        handleEvents(live, false);
         if (showCloseRequested()) return;
         const int32_t left = int32_t(until - tickCount());
         sleepMilliseconds(uint32_t(left < 10 ? (left > 0 ? left : 0) : 10));
@@ -231,12 +305,15 @@ int runLiveShow(const ShowOptions& options) {
         SDL_Quit();
         return options.width > 0 ? 2 : 1;
     }
-    const int32_t largestSide = frameLimits().frameSide;
+    LiveLoop live(options);
+    live.followWindow = followWindow;
+    live.largestSide = frameLimits().frameSide;
     openAudio();
     if (!options.musicPath.empty()) openMusic(options.musicPath.c_str());
 
     const uint32_t loadStart = tickCount();
     // The loading screen stays up while every scene is drawn once unseen.
+    ++live.player.loads;
     if (!loadAndWarmUp(error)) {
         if (!error.empty()) showErrorBox("Error", error.c_str());
         closeAudio();
@@ -244,22 +321,38 @@ int runLiveShow(const ShowOptions& options) {
         SDL_Quit();
         return error.empty() ? 0 : 1;
     }
-    waitForLoadingMinimum(loadStart, followWindow, largestSide);
-    if (!showCloseRequested()) startMusic(double(options.startMs) / 1000.0);
+    waitForLoadingMinimum(live, loadStart);
+    if (!showCloseRequested()) {
+        // A late start primes the scenes before it, as a seek does.
+        if (options.startMs > 0) seekLiveShow(options.startMs);
+        startMusic(double(options.startMs) / 1000.0);
+    }
     showStartTick = tickCount() - options.startMs;
     if (options.stats) {
         options.stats->count = 0;
         options.stats->refreshHz = displayRefreshHz();
     }
 
-    auto lastShown = std::chrono::steady_clock::now();
-    while (!showCloseRequested()) {
-        handleEvents(followWindow, largestSide);
-        if (showCloseRequested()) break;
+    live.lastShown = std::chrono::steady_clock::now();
+    for (;;) {
+        if (options.onLoopTurn) options.onLoopTurn(options.loopTurnContext, live.player);
+        handleEvents(live, true);
+        if (showCloseRequested()) {
+            // The show's own end, with --loop: again from the start.
+            if (!options.loop || live.player.userQuit) break;
+            live.player.paused = false;
+            seekTo(live, 0);
+            continue;
+        }
+        if (updateCaption(live.player) && live.player.paused) presentFrameAgain();
+        if (live.player.paused) {
+            sleepMilliseconds(10);  // nothing moves: wait for the next key
+            continue;
+        }
         const uint64_t before = presentedFrameCount();
         runShowFrame();
-        if (presentedFrameCount() != before && options.stats) recordFrame(*options.stats, lastShown);
-        if (showCloseRequested()) break;
+        if (presentedFrameCount() != before && options.stats) recordFrame(*options.stats, live.lastShown);
+        if (showCloseRequested()) continue;
         // The clock leads; after a stall the music is moved to it.
         keepMusicWith(double(tickCount() - showStartTick) / 1000.0);
         // Between the scenes' windows nothing is drawn; don't spin.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "shell/player.h"
 
 // What the live show measured for --stats: for every presented frame, the
 // time since the previous one was presented (the first frame: since the
@@ -33,6 +34,18 @@ struct ShowOptions {
     int32_t height = 0;
     // The music to play (see findTrack); "" plays silently.
     std::string musicPath;
+    // --loop: when the show ends it starts again from show time 0, without
+    // loading again, until the viewer ends it.
+    bool loop = false;
+    // How long the loading screen stays up at least, for the viewer's eye.
+    uint32_t loadingMinimumMs = 5000;
+    // Writes the screenshot key's PNG (the tools' writer); none: the key
+    // says screenshots are not available.
+    PictureWriter writePicture = nullptr;
+    // Called once every turn of the loop, before its events are read, with
+    // the player's state: tests push their key events from here.
+    void (*onLoopTurn)(void* context, const PlayerState& player) = nullptr;
+    void* loopTurnContext = nullptr;
 };
 
 // The smallest render size the show takes.

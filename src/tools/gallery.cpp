@@ -6,7 +6,7 @@
 #include "platform/display.h"
 #include "tools/frameCapture.h"
 #include "shell/headlessShow.h"
-#include "tools/labelFont.h"
+#include "render/labelFont.h"
 #include "shell/timeline.h"
 
 namespace {

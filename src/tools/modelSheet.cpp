@@ -20,7 +20,7 @@
 #include "render/meshDraw.h"
 #include "tools/frameCapture.h"
 #include "shell/headlessShow.h"
-#include "tools/labelFont.h"
+#include "render/labelFont.h"
 
 namespace {
 

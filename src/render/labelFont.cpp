@@ -1,4 +1,4 @@
-#include "tools/labelFont.h"
+#include "render/labelFont.h"
 
 #include <cctype>
 
@@ -43,7 +43,7 @@ const uint8_t* glyphRows(char c) {
 }  // namespace
 
 void drawLabel(uint8_t* rgba, int32_t width, int32_t height, int32_t x, int32_t y,
-               const std::string& text, uint8_t r, uint8_t g, uint8_t b) {
+               std::string_view text, uint8_t r, uint8_t g, uint8_t b) {
     for (size_t i = 0; i < text.size(); ++i) {
         const uint8_t* rows = glyphRows(text[i]);
         if (!rows) continue;
