@@ -73,7 +73,7 @@ struct PlayerState {
     bool paused = false;
     uint32_t pausedAt = 0;          // the show time held while paused
     bool pageUpSeen = false;
-    uint32_t lastPageUpTick = 0;    // the player's clock at the last Page Up
+    uint32_t lastPageUpTick = 0;    // when the last Page Up was pressed (SDL's event clock)
     bool captionShown = false;
     uint32_t captionUntilTick = 0;
     bool userQuit = false;          // Escape, the window's close or a signal

@@ -84,7 +84,9 @@ void onKey(LiveLoop& live, const SDL_KeyboardEvent& key) {
     case PlayerKey::Fullscreen: toggleFullscreen(live.options.width, live.options.height); break;
     case PlayerKey::Screenshot: takeScreenshot(player, live.options.writePicture, live.screenshotPixels); break;
     default: {
-        const uint32_t tick = tickCount();
+        // When the viewer pressed it (SDL's clock), not when a slow seek
+        // before it let the loop read it.
+        const uint32_t tick = key.timestamp;
         const bool repeated = action == PlayerKey::SceneStart && player.pageUpSeen &&
                               tick - player.lastPageUpTick < kRepeatWindowMs;
         if (action == PlayerKey::SceneStart) {
