@@ -505,6 +505,15 @@ void toggleFullscreen(int32_t windowedWidth, int32_t windowedHeight) {
     if (!display.window) return;
     display.fullscreen = !display.fullscreen;
     if (display.fullscreen) {
+        // Sized to the desktop too, as at start, for sessions without a
+        // window manager to make it fullscreen.
+        SDL_DisplayMode desktop;
+        const int index = std::max(0, SDL_GetWindowDisplayIndex(display.window));
+        if (SDL_GetDesktopDisplayMode(index, &desktop) == 0) {
+            SDL_SetWindowPosition(display.window, 0, 0);
+            SDL_SetWindowSize(display.window, desktop.w, desktop.h);
+        }
+        SDL_SetWindowBordered(display.window, SDL_FALSE);
         SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_SetWindowAlwaysOnTop(display.window, SDL_TRUE);
         SDL_ShowCursor(SDL_DISABLE);
