@@ -85,7 +85,7 @@ TEST(Bench, PlotDrawsEveryScene) {
     BenchReport report;
     report.schedule = "16 ms";
     report.referenceMs = 2.0;
-    for (int32_t i = 0; i < kSceneWindowCount; ++i) report.scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}, {}});
+    for (int32_t i = 0; i < kSceneWindowCount; ++i) report.scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}, {}, {}});
     report.scenes[0].name = "a <b> & c";
     report.scenes[0].frameMs = {10, 12, 50};
     report.scenes[0].frameAt = {1, 17, 33};
@@ -144,7 +144,7 @@ TEST(Bench, StatisticsAndJsonKeys) {
     BenchReport report;
     report.renderer = "test \"gpu\"";
     report.referenceMs = 2.0;
-    report.scenes.push_back({"satellite orbit", 0, {4, 9, 4}, {1, 17, 33}});
+    report.scenes.push_back({"satellite orbit", 0, {4, 9, 4}, {1, 17, 33}, {}});
     const std::string json = benchJson(report);
     for (const char* key : {"\"renderer\"", "\"threads\"", "\"step_ms\"", "\"load_ms\"", "\"peak_rss_mb\"",
                             "\"reference_ms\"", "\"scenes\"", "\"name\"", "\"start_ms\"", "\"frames\"",
@@ -164,7 +164,7 @@ TEST(Bench, StatisticsAndJsonKeys) {
     // Side by side with 800 x 600, a scene without frames at one size reads "–", not 0.00.
     report.width = 1600;
     report.height = 1200;
-    report.composedScenes.push_back({"satellite orbit", 0, {}, {}});
+    report.composedScenes.push_back({"satellite orbit", 0, {}, {}, {}});
     const std::string sized = benchTable(report);
     EXPECT_NE(sized.find("satellite orbit                   \u2013           4.00        \u2013\n"), std::string::npos)
         << sized;

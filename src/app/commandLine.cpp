@@ -106,6 +106,8 @@ const ModeOption modeOptions[] = {
     {"--plot", {RunMode::Bench}},
     {"--stats", {RunMode::Play}},
     {"--loop", {RunMode::Play}},
+    {"--fixed-size", {RunMode::Play}},
+    {"--adaptive", {RunMode::Play, RunMode::Bench}},
 };
 
 const char* modeName(RunMode mode) {
@@ -250,6 +252,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.stats = true;
         } else if (arg == "--loop") {
             out.loop = true;
+        } else if (arg == "--fixed-size") {
+            out.fixedSize = true;
+        } else if (arg == "--adaptive") {
+            out.adaptive = true;
         } else if (arg == "--dump-resources") {
             if (!value(out.directory) || !chooseMode(RunMode::DumpResources)) return false;
         } else {
@@ -258,6 +264,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         }
     }
     if (!optionsFitMode(given, out.mode, error)) return false;
+    if (out.fixedSize && out.adaptive) {
+        error = "--fixed-size and --adaptive ask for opposite things; give one";
+        return false;
+    }
     if (haveStep) {
         const bool bench = out.mode == RunMode::Bench;
         if (!parseStepSchedule(stepText, out.schedule) || (!bench && out.schedule.kind != StepKind::Fixed)) {
@@ -320,6 +330,11 @@ const char* usageText() {
            "                          times: frames, median, p95, worst, frames over a refresh\n"
            "  --loop                  when the show ends, play it again from the start (no\n"
            "                          second loading screen) until Escape\n"
+           "  --adaptive              draw below the render size (down to 60 % of its width)\n"
+           "                          while frames run late, scaled up to the window; the\n"
+           "                          default on a software renderer. With --bench: time the\n"
+           "                          schedule again with it, beside the fixed size\n"
+           "  --fixed-size            always draw at the render size\n"
            "  --frame MS[,MS...]      headless: render those show times as PNG\n"
            "      --out FILE          where to write (FILE needs %d for several times)\n"
            "      --step MS           fixed step of the replay (default 20)\n"

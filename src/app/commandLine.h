@@ -34,6 +34,8 @@ struct CommandLine {
     std::string jsonPath;
     std::string plotPath;  // --bench --plot FILE.svg
     bool loop = false;     // play: start again when the show ends
+    bool fixedSize = false;  // play: never adapt the render size
+    bool adaptive = false;   // play, bench: adapt the render size to the frame times
     bool stats = false;    // play: print the per-scene frame table at the end
     StepSchedule schedule;  // --bench: from --step (fixed at step() unless random:SEED or stalls)
     int32_t width = 0;      // --size WxH; 0 x 0: 800 x 600 headless, chosen to fit when playing

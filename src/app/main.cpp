@@ -61,7 +61,7 @@ int runMode(const CommandLine& cl) {
     case RunMode::ModelSheet:
         return runModelSheet(cl.directory, cl.outputWidth(), cl.outputHeight());
     case RunMode::Bench:
-        return runBenchmark(cl.schedule, {cl.jsonPath, cl.plotPath}, cl.outputWidth(), cl.outputHeight());
+        return runBenchmark(cl.schedule, {cl.jsonPath, cl.plotPath}, cl.adaptive, cl.outputWidth(), cl.outputHeight());
     case RunMode::DumpResources:
         return dumpResources(cl.directory.c_str());
     case RunMode::Play:
@@ -74,6 +74,7 @@ int runMode(const CommandLine& cl) {
     options.height = cl.height;
     options.musicPath = showTrack();
     options.loop = cl.loop;
+    options.adapting = cl.fixedSize ? SizeAdapting::Fixed : cl.adaptive ? SizeAdapting::Adaptive : SizeAdapting::Auto;
     options.writePicture = writePng;
     static FrameLog frameLog;  // a few megabytes: static, not on the stack
     if (cl.stats) options.stats = &frameLog;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <ctime>
 
 #include "platform/gl.h"
 
@@ -33,6 +34,12 @@ struct DisplayState {
     GLuint depthStencilBuffer = 0;
     int32_t width = kFrameWidth;
     int32_t height = kFrameHeight;
+    int32_t drawnWidth = kFrameWidth;  // the part the show draws into
+    int32_t drawnHeight = kFrameHeight;
+    GLuint blockFrameBuffer = 0;  // copyFrameBlockScaled's, made on first use
+    bool measureWork = false;
+    float workMs = 0.0f;
+    timespec lastSwapEnd{};
     GLuint copyFrameBuffer = 0;  // saveFrameCopy's, with its two render buffers
     GLuint copyBuffers[2] = {};
     int32_t copyWidth = 0;  // the size of their storage
@@ -111,8 +118,8 @@ bool createFrame(int32_t width, int32_t height, std::string& error) {
                 " offscreen frame" + (storageError == GL_OUT_OF_MEMORY ? " (out of memory)" : "");
         return false;
     }
-    display.width = width;
-    display.height = height;
+    display.width = display.drawnWidth = width;
+    display.height = display.drawnHeight = height;
     glViewport(0, 0, width, height);
     return true;
 }
@@ -232,10 +239,18 @@ bool openWindow(DisplayKind kind, int32_t windowedWidth, int32_t windowedHeight,
     return checkEntryPoints(sdlProc, error);
 }
 
+double millisecondsSince(const timespec& then) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec - then.tv_sec) * 1000.0 + double(now.tv_nsec - then.tv_nsec) / 1e6;
+}
+
 // Draws the overlay over the picture placed at (x, y) w x h in the window,
 // scaled as the frame is; the window's framebuffer is bound for drawing.
 void blitOverlay(int x, int y, int w, int h) {
     if (!display.overlayOn) return;
+    // In whole-frame pixels: the caption keeps its size whatever part of
+    // the frame is drawn.
     const double scale = double(w) / display.width;
     const int left = x + int(display.overlayX * scale);
     const int top = y + h - int(display.overlayY * scale);
@@ -267,13 +282,16 @@ void blitToWindow(bool settle) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, display.frameBuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, display.width, display.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, display.drawnWidth, display.drawnHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
     blitOverlay(x, y, w, h);
     // A picture that stays (paused) gets no later frame to push it out: the
     // software rasterizer finishes it before the swap hands it over, or the
     // window may keep the one before.
-    if (settle) glFinish();
+    if (settle || display.measureWork) glFinish();
+    if (display.measureWork) display.workMs = float(millisecondsSince(display.lastSwapEnd));
     SDL_GL_SwapWindow(display.window);
+    clock_gettime(CLOCK_MONOTONIC, &display.lastSwapEnd);
     SDL_PumpEvents();  // keeps the window responsive while loading blocks
     glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
@@ -349,6 +367,34 @@ bool resizeFrame(int32_t width, int32_t height, std::string& error) {
 
 int32_t renderFrameWidth() { return display.width; }
 int32_t renderFrameHeight() { return display.height; }
+
+void setDrawnSize(int32_t width, int32_t height) {
+    display.drawnWidth = std::clamp(width, 1, display.width);
+    display.drawnHeight = std::clamp(height, 1, display.height);
+}
+
+int32_t drawnFrameWidth() { return display.drawnWidth; }
+int32_t drawnFrameHeight() { return display.drawnHeight; }
+
+void copyFrameBlockScaled(uint32_t texture, int32_t x, int32_t y, int32_t size, int32_t side) {
+    if (!display.blockFrameBuffer) glGenFramebuffers(1, &display.blockFrameBuffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display.blockFrameBuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, display.frameBuffer);
+    glBlitFramebuffer(x, y, x + size, y + size, 0, 0, side, side, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, display.frameBuffer);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+void measureFrameWork(bool on) {
+    display.measureWork = on;
+    clock_gettime(CLOCK_MONOTONIC, &display.lastSwapEnd);
+}
+
+float lastFrameWorkMs() { return display.workMs; }
 
 FrameLimits frameLimits() {
     GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
@@ -551,17 +597,17 @@ void readFrameRgbaBottomUp(uint8_t* out) {
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, display.width, display.height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glReadPixels(0, 0, display.drawnWidth, display.drawnHeight, GL_RGBA, GL_UNSIGNED_BYTE, out);
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
 }
 
 void readFrameRgba(uint8_t* out) {
     readFrameRgbaBottomUp(out);
     // OpenGL's rows run bottom-up; pictures run top-down.
-    const size_t rowBytes = size_t(display.width) * 4;
-    for (int32_t y = 0; y < display.height / 2; ++y) {
+    const size_t rowBytes = size_t(display.drawnWidth) * 4;
+    for (int32_t y = 0; y < display.drawnHeight / 2; ++y) {
         uint8_t* a = out + size_t(y) * rowBytes;
-        std::swap_ranges(a, a + rowBytes, out + size_t(display.height - 1 - y) * rowBytes);
+        std::swap_ranges(a, a + rowBytes, out + size_t(display.drawnHeight - 1 - y) * rowBytes);
     }
 }
 
@@ -621,8 +667,12 @@ void closeDisplay() {
     display.copyFrameBuffer = display.copyBuffers[0] = display.copyBuffers[1] = 0;
     display.copyWidth = display.copyHeight = 0;
     display.frameBuffer = display.colourBuffer = display.depthStencilBuffer = 0;
-    display.width = kFrameWidth;
-    display.height = kFrameHeight;
+    if (display.blockFrameBuffer && (display.sdlContext || display.eglContext != EGL_NO_CONTEXT))
+        glDeleteFramebuffers(1, &display.blockFrameBuffer);
+    display.blockFrameBuffer = 0;
+    display.measureWork = false;
+    display.width = display.drawnWidth = kFrameWidth;
+    display.height = display.drawnHeight = kFrameHeight;
     if (display.sdlContext) SDL_GL_DeleteContext(display.sdlContext);
     display.sdlContext = nullptr;
     if (display.window) SDL_DestroyWindow(display.window);

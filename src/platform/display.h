@@ -39,6 +39,27 @@ bool resizeFrame(int32_t width, int32_t height, std::string& error);
 int32_t renderFrameWidth();
 int32_t renderFrameHeight();
 
+// The part of the frame the show draws into, from its bottom-left corner:
+// the whole frame unless a live show drawing below its full size says
+// otherwise (adaptive render size). Presenting scales this part into the
+// window and reading the frame reads this part; a resize makes it the
+// whole frame again.
+void setDrawnSize(int32_t width, int32_t height);
+int32_t drawnFrameWidth();
+int32_t drawnFrameHeight();
+
+// Copies the frame's size x size block at (x, y) into level 0 of `texture`
+// (RGBA8, side x side), scaled to fill it with linear filtering: a frame
+// drawn below its full size fills its copy textures as the full size would.
+void copyFrameBlockScaled(uint32_t texture, int32_t x, int32_t y, int32_t size, int32_t side);
+
+// While measured, presenting waits for the frame to be finished before the
+// swap and notes how long the frame took from the end of the previous
+// swap to then: the drawing's own time, without waiting for the display's
+// refresh.
+void measureFrameWork(bool on);
+float lastFrameWorkMs();
+
 // The driver's limits on a frame side and on a square texture side
 // (renderbuffer, viewport and texture limits), read from the open context.
 struct FrameLimits {
@@ -98,7 +119,9 @@ void holdPresentation(bool hold);
 // or when the system does not say.
 int32_t displayRefreshHz();
 
-// Reads the current offscreen frame as top-down RGBA rows (width * height * 4 bytes).
+// Reads the drawn part of the offscreen frame (the whole frame but in a live
+// show drawn below its full size) as top-down RGBA rows, drawn width x drawn
+// height x 4 bytes.
 void readFrameRgba(uint8_t* out);
 // The same as OpenGL keeps it, bottom row first; with a pixel-pack buffer
 // bound, `out` is the offset into it.

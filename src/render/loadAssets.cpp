@@ -17,6 +17,7 @@
 #include "render/scenery.h"
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
+#include "platform/display.h"
 #include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/quitPoll.h"
@@ -293,8 +294,9 @@ bool loadAssets(std::string& error) {
 }
 
 void fitFrameCopyTextures() {
-    // The scenes copy 512 x 512 blocks of an 800 x 600 frame.
-    const int32_t side = scaledPixels(512);
+    // The scenes copy 512 x 512 blocks of an 800 x 600 frame; a live show
+    // drawing below its full size keeps the full size's textures.
+    const int32_t side = scaledPixelsAt(512, renderFrameWidth());
     resizeSquareTexture(tex::kScreenCopy, side);
     resizeSquareTexture(tex::kBlankFrame, side);
 }

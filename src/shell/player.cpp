@@ -178,12 +178,12 @@ bool updateCaption(PlayerState& player) {
 }
 
 bool takeScreenshot(PlayerState& player, PictureWriter writePicture, std::vector<uint8_t>& pixels) {
-    const uint32_t at = liveShowTime(player);
+    const uint32_t at = show.clock.showTime;  // the frame on screen, not the clock now
     if (!writePicture) {
         std::fprintf(stderr, "dravonteks: screenshots are not available here\n");
         return false;
     }
-    const int32_t width = renderFrameWidth(), height = renderFrameHeight();
+    const int32_t width = drawnFrameWidth(), height = drawnFrameHeight();
     pixels.resize(size_t(width) * size_t(height) * 4);
     readFrameRgba(pixels.data());
     std::string name = screenshotName(at, 1);

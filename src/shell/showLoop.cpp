@@ -16,6 +16,7 @@
 #include "platform/quitPoll.h"
 #include "platform/showClock.h"
 #include "scenes/scenes.h"
+#include "shell/adaptiveSize.h"
 #include "shell/headlessShow.h"
 #include "shell/timeline.h"
 #include "shell/warmUp.h"
@@ -32,6 +33,8 @@ struct LiveLoop {
     bool followWindow = false;
     int32_t largestSide = 0;
     PlayerState player;
+    bool adaptive = false;  // the render size follows the frame times
+    AdaptiveSize sizes;
     std::vector<uint8_t> screenshotPixels;
     std::chrono::steady_clock::time_point lastShown;
 };
@@ -44,14 +47,34 @@ bool followWindowSize(LiveLoop& live) {
     int32_t drawableWidth = 0, drawableHeight = 0, width = 0, height = 0;
     windowDrawableSize(drawableWidth, drawableHeight);
     liveRenderSize(drawableWidth, drawableHeight, false, live.largestSide, width, height);
-    if (width == windowWidth && height == windowHeight) return false;
+    if (width == renderFrameWidth() && height == renderFrameHeight()) return false;
     std::string error;
     if (!setRenderSize(width, height, error) && !setRenderSize(kFrameWidth, kFrameHeight, error)) {
         showErrorBox("Error", error.c_str());
         live.player.userQuit = true;
         requestShowClose();
     }
+    // Adapting starts again from the new full size.
+    live.sizes = AdaptiveSize{};
+    live.sizes.fullWidth = renderFrameWidth();
     return true;
+}
+
+// Whether the render size adapts, said in one line with how to change it.
+bool chooseAdapting(SizeAdapting asked) {
+    const bool software = rendererIsSoftware();
+    const bool adaptive = asked == SizeAdapting::Adaptive || (asked == SizeAdapting::Auto && software);
+    const int32_t width = renderFrameWidth(), height = renderFrameHeight();
+    if (adaptive)
+        std::printf("dravonteks: adaptive render size: %dx%d, down to %dx%d while frames run late; --fixed-size "
+                    "keeps %dx%d\n",
+                    width, height, adaptiveWidthAt(width, kAdaptiveLevels - 1),
+                    adaptiveWidthAt(width, kAdaptiveLevels - 1) * 3 / 4, width, height);
+    else
+        std::printf("dravonteks: fixed render size%s; --adaptive lets it drop below %dx%d while frames run late\n",
+                    asked == SizeAdapting::Fixed ? " (--fixed-size)" : " (hardware renderer)", width, height);
+    std::fflush(stdout);
+    return adaptive;
 }
 
 // Moves the show, paused or playing, to show time t and the music with it.
@@ -195,8 +218,8 @@ void waitForLoadingMinimum(LiveLoop& live, uint32_t loadStart) {
     }
 }
 
-// Logs the frame just presented: its show time and the time since the
-// previous presentation.
+// Logs the frame just presented: its show time, the time since the
+// previous presentation and the width it was drawn at.
 void recordFrame(FrameLog& log, std::chrono::steady_clock::time_point& lastShown) {
     const auto now = std::chrono::steady_clock::now();
     const float ms = std::chrono::duration<float, std::milli>(now - lastShown).count();
@@ -204,10 +227,18 @@ void recordFrame(FrameLog& log, std::chrono::steady_clock::time_point& lastShown
     if (log.count >= FrameLog::kCapacity) return;
     log.showMs[log.count] = show.clock.showTime;
     log.frameMs[log.count] = ms;
+    log.drawnWidth[log.count] = uint16_t(drawnFrameWidth());
     ++log.count;
 }
 
 }  // namespace
+
+void useAdaptiveSize(const AdaptiveSize& sizes) {
+    windowWidth = adaptiveWidth(sizes);
+    windowHeight = adaptiveHeight(sizes);
+    resizeView(windowWidth, windowHeight);
+    setDrawnSize(windowWidth, windowHeight);
+}
 
 void initGL() {
     glClearDepth(1.0);
@@ -310,6 +341,8 @@ int runLiveShow(const ShowOptions& options) {
     LiveLoop live(options);
     live.followWindow = followWindow;
     live.largestSide = frameLimits().frameSide;
+    live.adaptive = chooseAdapting(options.adapting);
+    live.sizes.fullWidth = renderFrameWidth();
     openAudio();
     if (!options.musicPath.empty()) openMusic(options.musicPath.c_str());
 
@@ -330,10 +363,14 @@ int runLiveShow(const ShowOptions& options) {
         startMusic(double(options.startMs) / 1000.0);
     }
     showStartTick = tickCount() - options.startMs;
+    const int32_t refreshHz = displayRefreshHz();
     if (options.stats) {
         options.stats->count = 0;
-        options.stats->refreshHz = displayRefreshHz();
+        options.stats->refreshHz = refreshHz;
+        options.stats->fullWidth = renderFrameWidth();
+        options.stats->adaptive = live.adaptive;
     }
+    measureFrameWork(live.adaptive);
 
     live.lastShown = std::chrono::steady_clock::now();
     for (;;) {
@@ -353,7 +390,11 @@ int runLiveShow(const ShowOptions& options) {
         }
         const uint64_t before = presentedFrameCount();
         runShowFrame();
-        if (presentedFrameCount() != before && options.stats) recordFrame(*options.stats, live.lastShown);
+        const bool presented = presentedFrameCount() != before;
+        if (presented && options.stats) recordFrame(*options.stats, live.lastShown);
+        if (presented && live.adaptive &&
+            adaptFrameSize(live.sizes, lastFrameWorkMs(), tickCount(), 1000.0f / float(refreshHz)))
+            useAdaptiveSize(live.sizes);
         if (showCloseRequested()) continue;
         // The clock leads; after a stall the music is moved to it.
         keepMusicWith(double(tickCount() - showStartTick) / 1000.0);

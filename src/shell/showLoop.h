@@ -16,13 +16,22 @@
 // show started), which is how long the viewer saw the previous picture,
 // swap wait included. Fixed capacity: nothing is allocated while playing;
 // frames past it are not recorded.
+// With an adaptive render size it also notes each frame's drawn width
+// against the full width.
 struct FrameLog {
     static constexpr int32_t kCapacity = 1 << 18;  // 200 s at over 1300 frames a second
     int32_t count = 0;
     int32_t refreshHz = 60;
+    int32_t fullWidth = 800;
+    bool adaptive = false;  // the render size adapted to the frame times
     uint32_t showMs[kCapacity];
     float frameMs[kCapacity];
+    uint16_t drawnWidth[kCapacity];
 };
+
+// Whether the live show adapts its render size to its frame times (see
+// adaptiveSize.h): by default where the renderer is a software one.
+enum class SizeAdapting { Auto, Fixed, Adaptive };
 
 struct ShowOptions {
     DisplayKind display = DisplayKind::Fullscreen;
@@ -34,6 +43,8 @@ struct ShowOptions {
     int32_t height = 0;
     // The music to play (see findTrack); "" plays silently.
     std::string musicPath;
+    // --fixed-size, --adaptive.
+    SizeAdapting adapting = SizeAdapting::Auto;
     // --loop: when the show ends it starts again from show time 0, without
     // loading again, until the viewer ends it.
     bool loop = false;
@@ -89,6 +100,12 @@ void initGL();
 // frame is 800 x 600 until setRenderSize.
 bool startShowSystem(DisplayKind kind, std::string& error, int32_t windowedWidth = 0,
                      int32_t windowedHeight = 0);
+
+// Draws the next frames into the part of the frame the adaptive size chose
+// (adaptiveSize.h): the show's pixel measures, viewport and projection
+// follow it; the frame and the copy textures keep their size.
+struct AdaptiveSize;
+void useAdaptiveSize(const AdaptiveSize& sizes);
 
 // Runs the whole show in a window or fullscreen; returns the exit code.
 int runLiveShow(const ShowOptions& options);

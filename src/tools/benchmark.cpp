@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
+#include "shell/adaptiveSize.h"
 #include "shell/headlessShow.h"
 #include "shell/showLoop.h"
 #include "shell/timeline.h"
@@ -238,7 +239,7 @@ std::string sceneRows(const std::vector<SceneTiming>& scenes, double limitMs, do
 
 std::vector<SceneTiming> emptySceneTimings() {
     std::vector<SceneTiming> scenes;
-    for (int32_t i = 0; i < kSceneWindowCount; ++i) scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}, {}});
+    for (int32_t i = 0; i < kSceneWindowCount; ++i) scenes.push_back({sceneWindow(i).name, sceneWindow(i).start, {}, {}, {}});
     return scenes;
 }
 
@@ -286,7 +287,54 @@ std::string benchTable(const BenchReport& report) {
     std::snprintf(line, sizeof line, "load %.0f ms, warm-up %d frames in %.0f ms, peak memory %.1f MB, reference frame %.3f ms\n",
                   report.loadMs, report.warmUpFrames, report.warmUpMs, report.peakRssMb, report.referenceMs);
     t += line;
-    return t + sceneRows(report.scenes, report.refreshMs, report.referenceMs) + comparedRows(report);
+    t += sceneRows(report.scenes, report.refreshMs, report.referenceMs) + comparedRows(report);
+    if (!report.adaptiveScenes.empty())
+        t += adaptiveRows(report.adaptiveScenes, report.scenes, report.width, report.refreshMs);
+    return t;
+}
+
+std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::vector<SceneTiming>& fixed,
+                         int32_t fullWidth, double limitMs) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-22s %6s %11s %11s %11s %9s\n", "scene (adaptive size)", "frames",
+                  fixed.empty() ? "" : "over fixed", "over adapt", "below full", "smallest");
+    std::string t = line;
+    int32_t changes = 0, mostInASecond = 0;
+    std::vector<uint32_t> changedAt;
+    int32_t previous = fullWidth;
+    for (size_t i = 0; i < adaptive.size(); ++i) {
+        const SceneTiming& s = adaptive[i];
+        size_t below = 0;
+        int32_t smallest = fullWidth;
+        for (size_t k = 0; k < s.drawnWidth.size(); ++k) {
+            const int32_t w = s.drawnWidth[k];
+            below += w < fullWidth;
+            smallest = std::min(smallest, w);
+            if (w != previous) changedAt.push_back(k < s.frameAt.size() ? s.frameAt[k] : 0);
+            previous = w;
+        }
+        const double frames = double(std::max<size_t>(1, s.frameMs.size()));
+        char overFixed[32] = "";
+        for (const SceneTiming& f : fixed)
+            if (f.name == s.name && !f.frameMs.empty())
+                std::snprintf(overFixed, sizeof overFixed, "%.1f %%",
+                              100.0 * double(framesOver(f.frameMs, limitMs)) / double(f.frameMs.size()));
+        char smallestText[32];
+        std::snprintf(smallestText, sizeof smallestText, "%dx%d", smallest, smallest * 3 / 4);
+        std::snprintf(line, sizeof line, "%-22s %6zu %11s %9.1f %% %9.1f %% %9s\n", s.name.c_str(), s.frameMs.size(),
+                      overFixed, 100.0 * double(framesOver(s.frameMs, limitMs)) / frames,
+                      100.0 * double(below) / frames, smallestText);
+        t += line;
+    }
+    // The most changes within any one second of show time.
+    changes = int32_t(changedAt.size());
+    for (size_t a = 0, b = 0; b < changedAt.size(); ++b) {
+        while (changedAt[b] - changedAt[a] >= 1000) ++a;
+        mostInASecond = std::max(mostInASecond, int32_t(b - a + 1));
+    }
+    std::snprintf(line, sizeof line, "size changes: %d, at most %d in any second; over = frames over %.1f ms\n",
+                  changes, mostInASecond, limitMs);
+    return t + line;
 }
 
 std::string liveStatsTable(const FrameLog& log) {
@@ -296,6 +344,7 @@ std::string liveStatsTable(const FrameLog& log) {
         if (w < 0) continue;
         scenes[size_t(w)].frameMs.push_back(double(log.frameMs[i]));
         scenes[size_t(w)].frameAt.push_back(log.showMs[i]);
+        scenes[size_t(w)].drawnWidth.push_back(log.drawnWidth[i]);
     }
     // Leave out the scenes the run never reached (--start, Escape).
     std::vector<SceneTiming> shown;
@@ -309,7 +358,9 @@ std::string liveStatsTable(const FrameLog& log) {
                   "dravonteks: %d frames shown at %d Hz; a frame's time runs until the next is shown, and one "
                   "over 1.5 refreshes missed a refresh\n",
                   log.count, hz);
-    return line + sceneRows(shown, 1.5 * 1000.0 / double(hz), 0.0);
+    std::string table = line + sceneRows(shown, 1.5 * 1000.0 / double(hz), 0.0);
+    if (log.adaptive) table += adaptiveRows(shown, {}, log.fullWidth, 1.5 * 1000.0 / double(hz));
+    return table;
 }
 
 namespace {
@@ -442,9 +493,14 @@ std::string benchPlotSvg(const BenchReport& report) {
 namespace {
 
 // Plays the schedule once, timing every frame into its scene of `scenes`.
-void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes) {
+// With `adaptive` the size each frame is drawn at comes from the adaptive
+// render size fed the frames' own times, on a clock where each frame lasts
+// its time but at least one refresh, as it would with the display's swap.
+void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes, AdaptiveSize* adaptive = nullptr,
+                  double refreshMs = 1000.0 / 60.0) {
     scenes = emptySceneTimings();
     uint32_t shownSecond = ~0u;
+    double clockMs = 0;
     for (const ScheduleRun& run : scheduleRuns(schedule)) {
         primeShowBefore(run.fromWindow, run.primeStep);
         for (uint32_t t : run.times) {
@@ -456,7 +512,11 @@ void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes
             if (w >= 0) {
                 scenes[size_t(w)].frameMs.push_back(ms);
                 scenes[size_t(w)].frameAt.push_back(t);
+                scenes[size_t(w)].drawnWidth.push_back(windowWidth);
             }
+            clockMs += std::max(ms, refreshMs);
+            if (adaptive && adaptFrameSize(*adaptive, float(ms), uint32_t(clockMs), float(refreshMs)))
+                useAdaptiveSize(*adaptive);
             if (t / 10000 != shownSecond) {
                 shownSecond = t / 10000;
                 std::fprintf(stderr, "\rbench: %dx%d, show time %3u s", windowWidth, windowHeight, t / 1000);
@@ -468,7 +528,8 @@ void timeSchedule(const StepSchedule& schedule, std::vector<SceneTiming>& scenes
 
 }  // namespace
 
-int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, int32_t width, int32_t height) {
+int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, bool adaptive, int32_t width,
+                 int32_t height) {
     BenchReport report;
     report.width = width;
     report.height = height;
@@ -510,6 +571,14 @@ int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, int3
     timeReferenceFrames(referenceMs);
     timeSchedule(schedule, report.scenes);
     timeReferenceFrames(referenceMs);
+    if (adaptive) {
+        AdaptiveSize sizes;
+        sizes.fullWidth = width;
+        timeSchedule(schedule, report.adaptiveScenes, &sizes, report.refreshMs);
+        sizes = AdaptiveSize{};
+        sizes.fullWidth = width;
+        useAdaptiveSize(sizes);
+    }
     report.referenceMs = frameStats(referenceMs).median;
     report.peakRssMb = peakResidentMb();
     stopHeadlessShow();

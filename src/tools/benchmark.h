@@ -59,6 +59,7 @@ struct SceneTiming {
     uint32_t startMs = 0;
     std::vector<double> frameMs;   // in the order drawn
     std::vector<uint32_t> frameAt;  // the show time of each, for the plot
+    std::vector<int32_t> drawnWidth;  // with an adaptive render size: each frame's width
 };
 
 struct FrameStats {
@@ -87,7 +88,17 @@ struct BenchReport {
     // The same schedule at 800 x 600 in the same run, when width x height
     // is another size (empty otherwise).
     std::vector<SceneTiming> composedScenes;
+    // --adaptive: the same schedule again with the live show's adaptive
+    // render size fed these frame times (empty otherwise).
+    std::vector<SceneTiming> adaptiveScenes;
 };
+
+// Per scene, for a run with an adaptive render size beside the same run at
+// the fixed size (`fixed`, may be empty): frames over `limitMs` at each,
+// the share drawn below `fullWidth` and the smallest width used, and the
+// size changes (all, and the most in any one second of show time).
+std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::vector<SceneTiming>& fixed,
+                         int32_t fullWidth, double limitMs);
 
 std::string benchJson(const BenchReport& report);
 // The per-scene table: frames, median, p95, worst, fps, frames over one
@@ -109,5 +120,7 @@ struct BenchOutputs {
 // Returns the process exit code. Output files that cannot be written are
 // refused before the show plays; each is written whole or not at all. The
 // show renders at width x height (2 for a size this machine cannot render).
-int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, int32_t width = 800,
+// With `adaptive` the schedule plays a second time with the adaptive
+// render size (shell/adaptiveSize.h) fed the frame times it measures.
+int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, bool adaptive, int32_t width = 800,
                  int32_t height = 600);

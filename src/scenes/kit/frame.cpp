@@ -99,13 +99,29 @@ void beginSceneFrame(SceneFrameVariant variant) {
     }
 }
 
+namespace {
+
+// Copies the frame's size x size block at (x, y) into the bound texture.
+// At the full render size the texture is the block's size; a live show
+// drawing below its full size copies a smaller block, scaled to fill the
+// whole texture so every texture coordinate keeps its meaning.
+void copyBlockToBoundTexture(int32_t x, int32_t y, int32_t size) {
+    GLint side = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+    if (side <= size) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, size, size);
+        return;
+    }
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    copyFrameBlockScaled(uint32_t(name), x, y, size, side);
+}
+
+}  // namespace
+
 void drawFramedInset(int32_t texture, bool copy, InsetDepth depth) {
     if (texture != kInsetKeepBinding) glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    if (copy) {
-        const int32_t size = scaledPixels(kCopySize);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, scaledPixels(kCentreCopyX), scaledPixels(kCentreCopyY),
-                            size, size);
-    }
+    if (copy) copyBlockToBoundTexture(scaledPixels(kCentreCopyX), scaledPixels(kCentreCopyY), scaledPixels(kCopySize));
     glPushMatrix();
     setOrtho2D();
     if (depth != InsetDepth::Untouched) glDisable(GL_DEPTH_TEST);
@@ -240,7 +256,12 @@ void endSilhouettePass(int32_t copyX, int32_t copyY) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    if (format == GL_RGBA8 && width == size && height == size) {
+    if (width > size && width == height) {
+        // Drawn below the full size: the texture keeps its side.
+        if (format != GL_RGBA8)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, width, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        copyBlockToBoundTexture(scaledPixels(copyX), scaledPixels(copyY), size);
+    } else if (format == GL_RGBA8 && width == size && height == size) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, scaledPixels(copyX), scaledPixels(copyY), size, size);
     } else {
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaledPixels(copyX), scaledPixels(copyY), size, size, 0);
@@ -251,7 +272,7 @@ void beginViewToTexture() { resizeView(scaledPixels(kCopySize), scaledPixels(kCo
 
 void endViewToTexture(bool clearDepth) {
     glBindTexture(GL_TEXTURE_2D, GLuint(tex::kScreenCopy));
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, scaledPixels(kCopySize), scaledPixels(kCopySize));
+    copyBlockToBoundTexture(0, 0, scaledPixels(kCopySize));
     resizeView(windowWidth, windowHeight);
     if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
 }

@@ -1,0 +1,62 @@
+#include "shell/adaptiveSize.h"
+
+#include <algorithm>
+
+namespace {
+
+// Step down when the recent median runs over this share of the budget
+// (a frame just under the refresh still leaves room for the swap).
+constexpr float kDownShare = 0.95f;
+// Step up when the slowest recent frame, at the bigger size's pixel count,
+// would take at most this share of the budget.
+constexpr float kUpShare = 0.8f;
+
+// The newest `count` frame times in ascending order, into `out`.
+int32_t newestSorted(const AdaptiveSize& a, int32_t count, float* out) {
+    count = std::min(count, a.recentCount);
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = a.recentMs[(a.nextSlot - 1 - i + kAdaptiveHistory) % kAdaptiveHistory];
+    std::sort(out, out + count);
+    return count;
+}
+
+void changeLevel(AdaptiveSize& a, int32_t level, uint32_t nowMs) {
+    a.level = level;
+    a.recentCount = 0;
+    a.lastChangeMs = nowMs;
+    ++a.changes;
+}
+
+}  // namespace
+
+int32_t adaptiveWidthAt(int32_t fullWidth, int32_t level) {
+    level = std::clamp(level, 0, kAdaptiveLevels - 1);
+    const int32_t width = fullWidth * (10 - level) / 10;
+    return level == 0 ? fullWidth : width - width % 4;
+}
+
+bool adaptFrameSize(AdaptiveSize& a, float frameMs, uint32_t nowMs, float budgetMs) {
+    a.recentMs[a.nextSlot] = frameMs;
+    a.nextSlot = (a.nextSlot + 1) % kAdaptiveHistory;
+    a.recentCount = std::min(a.recentCount + 1, kAdaptiveHistory);
+    if (a.changes > 0 && nowMs - a.lastChangeMs < kAdaptiveHoldMs) return false;
+    float sorted[kAdaptiveHistory];
+    if (a.level + 1 < kAdaptiveLevels && a.recentCount >= kAdaptiveDownFrames) {
+        const int32_t n = newestSorted(a, kAdaptiveDownFrames, sorted);
+        const float median = (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        if (median > budgetMs * kDownShare) {
+            changeLevel(a, a.level + 1, nowMs);
+            return true;
+        }
+    }
+    if (a.level > 0 && a.recentCount >= kAdaptiveHistory) {
+        const int32_t n = newestSorted(a, kAdaptiveHistory, sorted);
+        const double now = adaptiveWidth(a), bigger = adaptiveWidthAt(a.fullWidth, a.level - 1);
+        const double predicted = sorted[n - 1] * (bigger * bigger) / (now * now);
+        if (predicted <= budgetMs * kUpShare) {
+            changeLevel(a, a.level - 1, nowMs);
+            return true;
+        }
+    }
+    return false;
+}
