@@ -241,7 +241,7 @@ TEST(LivePlayer, PauseHoldsClockAndMusic) {
             EXPECT_EQ(show.clock.showTime, heldAt) << "no frame drawn while paused";
             EXPECT_EQ(liveShowTime(player), player.pausedAt);
             EXPECT_NEAR(musicPositionSeconds(), musicAt, 0.05);
-            EXPECT_NEAR(player.pausedAt, heldAt, 100.0) << "held where the last frame was";
+            EXPECT_EQ(player.pausedAt, heldAt) << "held at the frame on screen";
         }),
         press(SDLK_SPACE),
         turns(3),

@@ -147,7 +147,9 @@ void seekLiveShow(uint32_t t) {
 
 void pauseLiveShow(PlayerState& player) {
     if (player.paused) return;
-    player.pausedAt = liveShowTime(player);
+    // The time of the frame on screen: the picture and the held clock agree,
+    // and playing goes on from what was seen.
+    player.pausedAt = show.clock.showTime;
     player.paused = true;
     pauseMusic();
 }

@@ -90,8 +90,8 @@ uint32_t liveShowTime(const PlayerState& player);
 // and shown, the clock running from t (the caller moves the music).
 void seekLiveShow(uint32_t t);
 
-// Pause and resume: the clock stops at the current time and goes on from it;
-// the music with it.
+// Pause and resume: the clock stops at the time of the frame on screen and
+// goes on from it; the music with it.
 void pauseLiveShow(PlayerState& player);
 void resumeLiveShow(PlayerState& player);
 
