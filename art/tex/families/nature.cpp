@@ -2,8 +2,8 @@
 //
 // "GRASS.BMP" covers the whole grass field once (never repeated) and is
 // seen from a few centimetres up to far away without mipmaps, so it holds
-// medium-scale structure only: low-contrast clumps, drier patches, and no
-// single-texel noise or bright dots. "ELKA.BMP" wraps the fir's cones
+// medium-scale structure at mid contrast (tussocks, patches, bands, a
+// track) and no bright dots. "ELKA.BMP" wraps the fir's cones
 // (s around, t from the ring up to the tip; the bottom rows on the dark
 // undersides), "STVOL.BMP" its trunk. "LIGHTMAP2.BMP" is ADDED onto trees
 // and helicopters while it scrolls, so it is mostly black and tiles.
