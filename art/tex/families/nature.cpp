@@ -58,12 +58,12 @@ void paintGrass(Image& img) {
         // Bare soil where the dry ground is thinnest, its edge broken by
         // the grass growing into it.
         const float bare = fbm(u / 22.0f + 2, v / 22.0f + 7, 1311, 3) + 0.25f * valueNoise(u / 1.8f, v / 1.8f, 1312);
-        g = mix(g, soil * (0.8f + 0.35f * valueNoise(u / 1.5f, v / 1.5f, 1313)), smoothstep(0.56f, 0.70f, bare));
+        g = mix(g, soil * (0.8f + 0.35f * valueNoise(u / 1.5f, v / 1.5f, 1313)), 0.7f * smoothstep(0.6f, 0.72f, bare));
         // A worn track across the field: two ruts of trodden earth.
         const float track = v - 96.0f - 40.0f * std::sin(u / 70.0f) - 6.0f * fbm(u / 20.0f, 0.5f, 1314, 2);
         const float rut = std::fmin(std::fabs(track - 5.0f), std::fabs(track + 5.0f));
         const float trodden = (1 - smoothstep(1.2f, 3.0f, rut)) * (0.6f + 0.4f * valueNoise(u / 3.0f, v / 3.0f, 1315));
-        g = mix(g, soil * 0.9f, 0.75f * trodden);
+        g = mix(g, soil * 0.9f, 0.5f * trodden);
         return g;
     });
     // Blades: short soft strokes, some lighter, some darker, spread evenly.

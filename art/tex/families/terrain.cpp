@@ -84,10 +84,14 @@ Rgb groundHue(float a, float b, float h, int x, int y, float* water, bool withRi
         crop = mix(crop, rgb8(60, 96, 50), 0.8f * hedge);
         c = mix(c, crop, lowland * 0.6f);
     }
-    // Forest: closed canopy on the slopes, and woods in patches lower down.
+    // Forest: stands on the slopes broken by clearings and pastures, and
+    // woods in patches lower down. A closed canopy over the whole hill ring
+    // read as one dark mass through the haze; dark stands beside light
+    // clearings keep the slopes' shape.
     const float woods = smoothstep(0.15f, 0.35f, fbm(fx / 24.0f + 4, fy / 24.0f, 2109, 3));
-    const float slope = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h));
-    const float forest = std::fmax(slope * 0.8f, woods * 0.9f * (1 - smoothstep(0.95f, 1.2f, h)));
+    const float stands = smoothstep(-0.15f, 0.2f, fbm(fx / 14.0f + 11, fy / 14.0f, 2112, 3));
+    const float slope = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h)) * stands;
+    const float forest = std::fmax(slope * 0.9f, woods * 0.9f * (1 - smoothstep(0.95f, 1.2f, h)));
     // Crowns a texel or two across with darker gaps between them, so a
     // forest seen close reads as trees and not as a green stain.
     const float crowns = valueNoise(fx / 1.7f, fy / 1.7f, 2106);
