@@ -15,10 +15,12 @@
 //     colours grid point (x / 4, y / 4), so there the river, the fields and
 //     the forests lie where the relief puts them and nothing is mirrored.
 //     Its brightness is free there and follows the ground itself: the
-//     ground's own colour, lit by a low sun from the +x, +z side (slopes
-//     facing it bright, the far slopes in shade), so the ridges and the
-//     forest on them read through the dark blue haze of the dogfight and
-//     the helicopter formation, which both look at this part of the map;
+//     ground's own colour, lit by a low sun from the +z side (slopes
+//     facing it bright, the far slopes in shade; the slopes the two hill
+//     scenes look at, facing -x and +x, neither fully lit nor black), so
+//     the ridges and the forest on them read through the dark blue haze of
+//     the dogfight and the helicopter formation, which both look at this
+//     part of the map;
 //   - the two blend over one world unit from the quadrant's edge so it
 //     shows no step.
 #include <algorithm>
@@ -109,13 +111,13 @@ Rgb groundHue(float a, float b, float h, int x, int y, float* water, bool withRi
 }
 
 // Brightness of the ground at grid coordinates (a, b) under a low sun from
-// the +x, +z side: about 1 on level ground, up to 1.5 on slopes facing
+// the +z side, a little toward -x: about 1 on level ground, up to 1.5 on slopes facing
 // the sun, down to 0.4 on slopes turned away (the relief's own shading,
 // which the hills' REPLACE drawing does not add).
 float hillShade(float a, float b) {
     const float dx = (terrainField(a + 0.5f, b) - terrainField(a - 0.5f, b)) / 0.25f;
     const float dz = (terrainField(a, b + 0.5f) - terrainField(a, b - 0.5f)) / 0.25f;
-    const float lx = 0.45f, ly = 0.70f, lz = 0.55f;  // unit length
+    const float lx = -0.30f, ly = 0.70f, lz = 0.65f;  // unit length
     const float lit = (-dx * lx + ly - dz * lz) / std::sqrt(dx * dx + 1 + dz * dz);
     return std::clamp(1 + 1.8f * (lit - ly), 0.4f, 1.5f);
 }
