@@ -84,6 +84,26 @@ TEST(ShippedArt, ScrolledGlintsTileWithoutSeams) {
     }
 }
 
+// The meadow fills most of the tank column's frames from a hand's breadth
+// up: it must carry visible structure (a flat fill read as an empty frame)
+// and no bright texel (magnified, one becomes a glowing smear).
+TEST(ShippedArt, MeadowHasStructureAndNoBrightTexels) {
+    ASSERT_TRUE(decodeCatalogueImage("GRASS.BMP"));
+    const int n = bitmapWidth * bitmapHeight;
+    double sum = 0, squares = 0;
+    int brightest = 0;
+    for (int i = 0; i < n; ++i) {
+        const float l = lumaAt(i % bitmapWidth, i / bitmapWidth);
+        sum += l;
+        squares += double(l) * l;
+        for (int c = 0; c < 3; ++c) brightest = std::max(brightest, int(pixelBuffer[3 * i + c]));
+    }
+    const double mean = sum / n, spread = std::sqrt(squares / n - mean * mean);
+    EXPECT_LE(brightest, 217) << "a grass texel brighter than 0.85";
+    EXPECT_GE(spread, 0.05) << "the meadow is a flat fill";
+    EXPECT_GE(mean, 0.25) << "the meadow is too dark to survive the fog";
+}
+
 // Textures painted in shade bands: band k (band 0 at the top) must carry
 // the level the mesh builders expect over the rows their uvs reach (half a
 // texel inside each band), for fractional band heights too.

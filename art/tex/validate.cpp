@@ -15,6 +15,8 @@ namespace {
 
 // Below this a channel counts as black (the additive images add nothing).
 constexpr float kBlack = 0.02f;
+// No grass texel may be brighter than this in any channel (plus rounding).
+constexpr float kGrassBrightest = 0.85f + 0.5f / 255.0f;
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -133,6 +135,17 @@ void checkEndTitle(const Image& img, std::vector<std::string>& errors) {
     }
 }
 
+// The meadow is magnified a hundred times by the low cameras and drawn
+// without mipmaps: a bright texel there becomes a glowing smear.
+void checkGrassBrightness(const Image& img, std::vector<std::string>& errors) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (maxChannel(img.at(x, y)) > kGrassBrightest) {
+                errors.push_back("grass texel brighter than 0.85 at " + at(x, y));
+                return;
+            }
+}
+
 }  // namespace
 
 std::vector<std::string> validateImage(const std::string& name, const Bytes& bmp, int width,
@@ -150,6 +163,7 @@ std::vector<std::string> validateImage(const std::string& name, const Bytes& bmp
     if (name == "E_CLOUDS.BMP") checkCloudCap(img, errors);
     if (name == "LOADING.BMP") checkLoadingBar(img, errors);
     if (name == "END.BMP") checkEndTitle(img, errors);
+    if (name == "GRASS.BMP") checkGrassBrightness(img, errors);
     return errors;
 }
 

@@ -2,8 +2,8 @@
 //
 // "GRASS.BMP" covers the whole grass field once (never repeated) and is
 // seen from a few centimetres up to far away without mipmaps, so it holds
-// medium-scale structure only: low-contrast clumps, drier patches, and no
-// single-texel noise or bright dots. "ELKA.BMP" wraps the fir's cones
+// medium-scale structure at mid contrast (tussocks, patches, bands, a
+// track) and no bright dots. "ELKA.BMP" wraps the fir's cones
 // (s around, t from the ring up to the tip; the bottom rows on the dark
 // undersides), "STVOL.BMP" its trunk. "LIGHTMAP2.BMP" is ADDED onto trees
 // and helicopters while it scrolls, so it is mostly black and tiles.
@@ -16,42 +16,68 @@
 namespace art::tex {
 namespace {
 
-// The meadow: low-contrast clumps of grass about ten texels across (a third
-// of a unit), each a little lighter or darker than its neighbours, softly
-// edged; broad swells of lusher and thinner grass; a few drier, paler
-// patches. No flowers or soil specks: magnified a hundred times by the low
-// cameras, a bright dot becomes a glowing smear.
+// The meadow, seen from a hand's breadth up to the far side of the field
+// and drawn without mipmaps, so its structure is medium-scale: tussocks
+// about six texels across (a fifth of a unit), each lit on its sunward
+// side and shaded at its foot; darker clover and shade patches; soft mown
+// bands; patches of bare soil; a worn track; broad swells of lusher and
+// drier grass. Mid contrast and no bright specks: every texel stays below
+// 0.85 (magnified by the low cameras, a bright dot becomes a glowing
+// smear), and the green is an olive, not a pure hue, so it stays grass
+// under the radar strike's full light and in the tank column's dark fog.
+//
+// Painted as a function of the texture coordinate in catalogue texels (u,
+// v in 0..256), so the 4 x image is the same meadow in finer detail.
 void paintGrass(Image& img) {
-    const int w = img.width(), h = img.height();
-    const Rgb base = rgb8(88, 150, 50), dark = rgb8(60, 116, 38), light = rgb8(120, 176, 64);
-    const Rgb dry = rgb8(128, 150, 70);
+    const float k = float(img.width()) / 256.0f;  // image texels per catalogue texel
+    const Rgb dark = rgb8(62, 98, 38), mid = rgb8(104, 140, 60), light = rgb8(156, 180, 86);
+    const Rgb dry = rgb8(138, 134, 78), soil = rgb8(104, 92, 64), clover = rgb8(40, 72, 34);
     paintEach(img, [&](int x, int y) {
-        const float fx = float(x), fy = float(y);
+        const float u = (float(x) + 0.5f) / k, v = (float(y) + 0.5f) / k;
         // Broad swells of lusher and thinner grass across the field.
-        const float broad = fbm(fx / 70.0f, fy / 70.0f, 1305, 3);
-        // Clumps: jittered cells about ten texels across, each its own shade,
-        // a little darker away from the tussock's heart (no edge lines: a
-        // network of lines read as cracked paint).
-        const VoronoiSample v = voronoi(fx / 10.0f, fy / 10.0f, 1302, 0, 0, 0.9f);
-        const float cellShade = float(v.id % 97) / 96.0f - 0.5f;
-        const float gap = smoothstep(0.2f, 1.1f, v.f1);
-        Rgb c = mix(dark, light, clamp01(0.5f + 0.55f * broad + 0.6f * cellShade));
-        c = mix(c, base, 0.3f);
-        c *= 1.0f - 0.14f * gap;
-        // Within a clump: a soft mottle of blades, never single texels.
-        c *= 0.96f + 0.08f * valueNoise(fx / 2.2f, fy / 2.2f, 1306);
+        const float broad = fbm(u / 64.0f, v / 64.0f, 1305, 3);
+        // Tussocks: jittered cells, each its own shade, lit on the side
+        // toward the light (+u, +v) and darker at its foot.
+        const VoronoiSample c = voronoi(u / 4.5f, v / 4.5f, 1302, 0, 0, 0.9f);
+        const float cellShade = float(c.id % 97) / 96.0f - 0.5f;
+        const float side = ((u / 4.5f - c.cx) + (v / 4.5f - c.cy)) * 0.8f;
+        const float foot = smoothstep(0.2f, 0.8f, c.f1);
+        Rgb g = mix(dark, light, clamp01(0.5f + 0.4f * broad + 1.0f * cellShade + 0.5f * side));
+        g = mix(g, mid, 0.1f) * (1.0f - 0.42f * foot);
+        // Blades inside a tussock: a soft mottle a texel or two across.
+        g *= 0.86f + 0.28f * valueNoise(u / 1.4f, v / 1.4f, 1306);
+        // Mown bands: alternate strips a unit wide, lighter and darker.
+        const float band = std::sin(u * 0.26f + 1.2f * fbm(u / 90.0f, v / 90.0f, 1307, 2));
+        g *= 1.0f + 0.10f * band;
+        // Clover and shade patches: darker, bluer green.
+        const float shade = smoothstep(0.15f, 0.45f, fbm(u / 18.0f + 5, v / 18.0f, 1308, 3));
+        g = mix(g, clover * (0.9f + 0.2f * valueNoise(u / 2.0f, v / 2.0f, 1309)), 0.55f * shade);
         // Drier, paler patches.
-        const float worn = fbm(fx / 34.0f + 9, fy / 34.0f, 1303, 3);
-        return mix(c, dry, smoothstep(0.3f, 0.6f, worn) * 0.55f);
+        const float worn = smoothstep(0.25f, 0.6f, fbm(u / 30.0f + 9, v / 30.0f, 1303, 3));
+        g = mix(g, dry * (0.85f + 0.3f * valueNoise(u / 2.5f, v / 2.5f, 1310)), 0.6f * worn);
+        // Bare soil where the dry ground is thinnest, its edge broken by
+        // the grass growing into it.
+        const float bare = fbm(u / 22.0f + 2, v / 22.0f + 7, 1311, 3) + 0.25f * valueNoise(u / 1.8f, v / 1.8f, 1312);
+        g = mix(g, soil * (0.8f + 0.35f * valueNoise(u / 1.5f, v / 1.5f, 1313)), 0.7f * smoothstep(0.6f, 0.72f, bare));
+        // A worn track across the field: two ruts of trodden earth.
+        const float track = v - 96.0f - 40.0f * std::sin(u / 70.0f) - 6.0f * fbm(u / 20.0f, 0.5f, 1314, 2);
+        const float rut = std::fmin(std::fabs(track - 5.0f), std::fabs(track + 5.0f));
+        const float trodden = (1 - smoothstep(1.2f, 3.0f, rut)) * (0.6f + 0.4f * valueNoise(u / 3.0f, v / 3.0f, 1315));
+        g = mix(g, soil * 0.9f, 0.5f * trodden);
+        return g;
     });
-    // Blades: short soft strokes a shade lighter, spread evenly.
+    // Blades: short soft strokes, some lighter, some darker, spread evenly.
     Rng rng(1304);
-    for (int i = 0; i < 1800; ++i) {
-        const float x = rng.range(0, float(w)), y = rng.range(0, float(h));
+    for (int i = 0; i < 2600; ++i) {
+        const float x = rng.range(0, 256), y = rng.range(0, 256);
         const float lean = rng.range(-1.2f, 1.2f), len = rng.range(2.5f, 4.5f);
-        drawLine(img, x, y, x + lean, y + len, 1.2f, light * rng.range(0.95f, 1.1f), 0.22f);
+        const bool lit = rng.below(3) != 0;
+        const Rgb c = lit ? light * rng.range(0.9f, 1.05f) : dark * rng.range(0.6f, 0.8f);
+        drawLine(img, x * k, y * k, (x + lean) * k, (y + len) * k, 1.0f * k, c, lit ? 0.3f : 0.35f);
     }
-    blur(img, 1.2f, false);
+    blur(img, 0.6f * k, false);
+    // Nothing brighter than 0.85 in any channel.
+    for (Rgb& c : img.data()) c = clamp01(c * std::fmin(1.0f, 0.85f / std::fmax(1e-4f, maxChannel(c))));
 }
 
 // Fir foliage: tiers of drooping twigs, each a dark stem with short

@@ -12,10 +12,17 @@
 //     decoded heights are the field's at (x / 2, y / 2), and its hue follows
 //     that same ground: the quadrant is the whole map at half size;
 //   - everywhere else a pixel shows the ground it is drawn on: pixel (x, y)
-//     colours grid point (x / 4, y / 4) by hue and brightness (bright =
-//     low, the same rule), so there the river, the fields and the forests
-//     lie where the relief puts them and nothing is mirrored; both blend
-//     over one world unit from the quadrant's edge so it shows no step.
+//     colours grid point (x / 4, y / 4), so there the river, the fields and
+//     the forests lie where the relief puts them and nothing is mirrored.
+//     Its brightness is free there and follows the ground itself: the
+//     ground's own colour, lit by a low sun from the +z side (slopes
+//     facing it bright, the far slopes in shade; the slopes the two hill
+//     scenes look at, facing -x and +x, neither fully lit nor black), so
+//     the ridges and the forest on them read through the dark blue haze of
+//     the dogfight and the helicopter formation, which both look at this
+//     part of the map;
+//   - the two blend over one world unit from the quadrant's edge so it
+//     shows no step.
 #include <algorithm>
 #include <cmath>
 
@@ -72,15 +79,26 @@ Rgb groundHue(float a, float b, float h, int x, int y, float* water, bool withRi
     const float lowland = 1 - smoothstep(-0.6f, 0.0f, h);
     if (lowland > 0) {
         Rgb crop = crops[plot.id % 6] * (0.95f + 0.1f * valueNoise(fx, fy / 3.0f, 2105));
-        if (plot.f2 - plot.f1 < 0.08f) crop = rgb8(60, 96, 50);  // hedges
+        // Hedges along some field edges, broken into bushes (a full
+        // network of dark lines read as cracked paint from close by).
+        const float hedge = (1 - smoothstep(0.04f, 0.12f, plot.f2 - plot.f1)) *
+                            smoothstep(0.45f, 0.6f, valueNoise(fx / 3.0f, fy / 3.0f, 2111));
+        crop = mix(crop, rgb8(60, 96, 50), 0.8f * hedge);
         c = mix(c, crop, lowland * 0.6f);
     }
-    // Forest: closed canopy on the slopes, and woods in patches lower down.
+    // Forest: stands on the slopes broken by clearings and pastures, and
+    // woods in patches lower down. A closed canopy over the whole hill ring
+    // read as one dark mass through the haze; dark stands beside light
+    // clearings keep the slopes' shape.
     const float woods = smoothstep(0.15f, 0.35f, fbm(fx / 24.0f + 4, fy / 24.0f, 2109, 3));
-    const float slope = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h));
-    const float forest = std::fmax(slope * 0.8f, woods * 0.9f * (1 - smoothstep(0.95f, 1.2f, h)));
+    const float stands = smoothstep(-0.15f, 0.2f, fbm(fx / 14.0f + 11, fy / 14.0f, 2112, 3));
+    const float slope = smoothstep(-0.1f, 0.4f, h) * (1 - smoothstep(0.95f, 1.2f, h)) * stands;
+    const float forest = std::fmax(slope * 0.9f, woods * 0.9f * (1 - smoothstep(0.95f, 1.2f, h)));
+    // Crowns a texel or two across with darker gaps between them, so a
+    // forest seen close reads as trees and not as a green stain.
     const float crowns = valueNoise(fx / 1.7f, fy / 1.7f, 2106);
-    c = mix(c, rgb8(44, 84, 44) * (0.75f + 0.5f * crowns), forest);
+    const float gaps = smoothstep(0.35f, 0.9f, voronoi(fx / 2.2f, fy / 2.2f, 2110).f1);
+    c = mix(c, rgb8(48, 90, 46) * (0.5f + 0.9f * crowns) * (1 - 0.55f * gaps), forest);
     // Rock and scree on the heights.
     const float rock = smoothstep(0.85f, 1.15f, h + 0.2f * fbm(fx / 4.0f, fy / 4.0f, 2107, 2));
     c = mix(c, rgb8(118, 116, 106) * (0.85f + 0.3f * valueNoise(fx / 2.0f, fy / 2.0f, 2108)), rock);
@@ -90,6 +108,18 @@ Rgb groundHue(float a, float b, float h, int x, int y, float* water, bool withRi
     if (withRiver) c = mix(c, rgb8(150, 144, 116), 1 - smoothstep(0.2f, 0.32f, d));
     *water = withRiver ? 1 - smoothstep(0.1f, 0.18f, d) : 0;
     return mix(c, rgb8(66, 82, 84), *water);
+}
+
+// Brightness of the ground at grid coordinates (a, b) under a low sun from
+// the +z side, a little toward -x: about 1 on level ground, up to 1.5 on slopes facing
+// the sun, down to 0.4 on slopes turned away (the relief's own shading,
+// which the hills' REPLACE drawing does not add).
+float hillShade(float a, float b) {
+    const float dx = (terrainField(a + 0.5f, b) - terrainField(a - 0.5f, b)) / 0.25f;
+    const float dz = (terrainField(a, b + 0.5f) - terrainField(a, b - 0.5f)) / 0.25f;
+    const float lx = -0.30f, ly = 0.70f, lz = 0.65f;  // unit length
+    const float lit = (-dx * lx + ly - dz * lz) / std::sqrt(dx * dx + 1 + dz * dz);
+    return std::clamp(1 + 1.8f * (lit - ly), 0.4f, 1.5f);
 }
 
 // Channel mean q of the height-encoding pixels for height h.
@@ -130,6 +160,7 @@ void paintLandscape(Image& img) {
     constexpr int kQuadrant = 128;
     constexpr float kBlend = 16;  // pixels: one world unit of terrain
     constexpr float kWaterMean = 84;
+    constexpr float kGroundGain = 1.3f;  // lifts the ground above the haze
     // The height quadrant's own ground: grid point (x / 2, y / 2), whose
     // height the pixel encodes (pixels 2a and 2a + 1 sample a -+ 0.25, so
     // their 2 x 2 mean is the height at grid a). Its hue follows the same
@@ -162,10 +193,11 @@ void paintLandscape(Image& img) {
             const float k = smoothstep(0, kBlend, std::hypot(float(x - ex), float(y - ey)));
             float water = 0;
             const Rgb hue = mix(edgeHue, groundHue(a, b, h, x, y, &water), k);
-            // The river, the lowest ground, would be the brightest: here,
-            // where brightness is free, it is darkened to deep water.
-            const float q = lerp(heightToMean(h), kWaterMean, water);
-            img.at(x, y) = withMean(hue, std::clamp(lerp(qIn, q, k), 4.0f, 250.0f));
+            // Here brightness is free: the ground's own, lit by the sun,
+            // and the river darkened to deep water.
+            const float lit = 255.0f * kGroundGain * luma(hue) * hillShade(a, b);
+            const float q = lerp(lit, kWaterMean, water);
+            img.at(x, y) = withMean(hue, std::clamp(lerp(qIn, q, k), 4.0f, 235.0f));
         }
 }
 

@@ -3,14 +3,15 @@
 //
 // Only t 0.70..1.00 of the end picture is ever shown: the top 38 rows
 // (t 0.85..1) hold the title at full brightness, the next 38 rows
-// (t 0.70..0.85) a second line that a glint reveals in 4-pixel columns
-// (the rightmost 4 columns stay dark). Both lines are white on black and
-// keep a black row at the strip boundary so filtering cannot bleed one into
-// the other. The runway's length runs along t (vertical in an image
+// (t 0.70..0.85) a frieze that a glint reveals in 4-pixel columns (the
+// rightmost 4 columns stay dark). Both are white on black and keep a black
+// row at the strip boundary so filtering cannot bleed one into the other. The runway's length runs along t (vertical in an image
 // viewer): thin centre dashes at s = 0.5, edge lines, aiming points and
 // touchdown-zone stripes at the t = 1 end only (the aprons reuse the image).
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "tex/recipes.h"
 #include "tex/registry.h"
@@ -38,13 +39,85 @@ Field boldTextMask(int w, int h, const std::string& text, float x, float y, floa
     return inkMask(ink);
 }
 
+// The end picture's second strip: the show's journey as one frieze of
+// silhouettes standing on a horizon that runs the strip's whole width, so
+// the glint, which lights about nineteen 4-pixel columns (76 pixels) at a
+// time, always lights something and shows one or two whole shapes as it
+// sweeps: the warship on the swell, the lighthouse, firs on a hill, a
+// tank, the radar post with its antenna, the city's towers, a helicopter
+// and the missile rising on its flame. Drawn in white with the kit's
+// anti-aliased shapes onto a black image of the picture's size; ground is
+// the row `base`, `width` the columns the glint ever lights.
+Image paintFrieze(int w, int h, float base, float width) {
+    Image ink(w, h);
+    const Rgb white{1, 1, 1};
+    auto poly = [&](std::initializer_list<std::pair<float, float>> pts) {
+        drawPolygon(ink, std::vector<std::pair<float, float>>(pts), white, 1, Blend::max);
+    };
+    auto rect = [&](float x0, float y0, float x1, float y1) { drawRect(ink, x0, y0, x1, y1, white, 1, Blend::max); };
+    auto line = [&](float x0, float y0, float x1, float y1, float wd) {
+        drawLine(ink, x0, y0, x1, y1, wd, white, 1, Blend::max);
+    };
+    const float b = base;
+    // The horizon: a swell under the ship, level ground beyond.
+    for (float x = 0; x < width; x += 1.0f) {
+        const float y = x < 44 ? b + 0.8f * std::sin(x * 0.55f) : b;
+        rect(x, y - 1.5f, x + 1, y + 0.5f);
+    }
+    // The warship: hull, bridge, funnels, masts.
+    poly({{4, b}, {40, b}, {43, b + 4}, {2, b + 4}});
+    rect(14, b + 4, 30, b + 8);
+    rect(18, b + 8, 24, b + 11);
+    rect(25, b + 8, 28, b + 12);
+    line(12, b + 4, 12, b + 16, 1);
+    line(32, b + 4, 32, b + 14, 1);
+    // The lighthouse on its rock, its lamp and beam.
+    poly({{47, b}, {57, b}, {55, b + 3}, {49, b + 3}});
+    poly({{49.5f, b + 3}, {54.5f, b + 3}, {53.2f, b + 22}, {50.8f, b + 22}});
+    drawDisc(ink, 52, b + 24, 2.2f, white, 1, 1, Blend::max);
+    drawLine(ink, 55, b + 24, 64, b + 26, 1.5f, white, 0.5f, Blend::max);
+    // A hill with three firs.
+    poly({{62, b}, {98, b}, {86, b + 6}, {72, b + 6}});
+    for (const auto& [x, y, hgt] : {std::tuple{70.0f, b + 4, 16.0f}, {79.0f, b + 6, 20.0f}, {89.0f, b + 4, 14.0f}}) {
+        poly({{x - hgt * 0.28f, y}, {x + hgt * 0.28f, y}, {x, y + hgt}});
+        poly({{x - hgt * 0.2f, y + hgt * 0.35f}, {x + hgt * 0.2f, y + hgt * 0.35f}, {x, y + hgt * 1.08f}});
+    }
+    // The tank: tracks, hull, turret, gun.
+    poly({{102, b}, {126, b}, {129, b + 4}, {99, b + 4}});
+    rect(101, b + 4, 128, b + 7);
+    poly({{107, b + 7}, {121, b + 7}, {119, b + 11}, {110, b + 11}});
+    line(119, b + 9.5f, 137, b + 10.5f, 1.6f);
+    // The radar post: a stepped block, the mast and the turning antenna.
+    rect(141, b, 165, b + 6);
+    rect(145, b + 6, 161, b + 11);
+    rect(149, b + 11, 157, b + 15);
+    line(153, b + 15, 153, b + 20, 1.4f);
+    rect(146, b + 20, 160, b + 24);
+    // The city's towers.
+    const float towers[][3] = {{169, 176, 14}, {177, 182, 22}, {183, 191, 17}, {192, 197, 26}, {198, 205, 12}};
+    for (const auto& t : towers) rect(t[0], b, t[1], b + t[2]);
+    line(194.5f, b + 26, 194.5f, b + 30, 1);
+    // The helicopter over the city: cabin, tail boom, rotor.
+    drawDisc(ink, 214, b + 24, 3.2f, white, 1, 1, Blend::max);
+    line(214, b + 24, 205, b + 25, 1.4f);
+    line(205, b + 24, 205, b + 28, 1);
+    line(206, b + 28.5f, 222, b + 28.5f, 0.9f);
+    // The missile rising on its flame from the right end of the ground.
+    poly({{235, b + 9}, {239, b + 9}, {239, b + 27}, {235, b + 27}});
+    poly({{235, b + 27}, {239, b + 27}, {237, b + 32}});
+    poly({{233, b + 9}, {235, b + 9}, {235, b + 13}});
+    poly({{239, b + 9}, {241, b + 9}, {239, b + 13}});
+    for (int k = 0; k < 5; ++k) {
+        const float y = b + 8 - float(k) * 1.6f;
+        drawDisc(ink, 237, y, 2.4f - 0.3f * float(k), white, 0.9f - 0.12f * float(k), 1, Blend::max);
+    }
+    return ink;
+}
+
 // The end picture. The title fills its strip: bold capitals 4.1 x 4.9
 // pixels a font pixel (242 x 34 pixels), white with a cool sheen toward
-// their tops, a thin dark-blue rim and a soft blue glow. The second line is
-// spread over the band's whole width, one letter every 36 pixels (nine
-// glint columns), so the glint, which lights about nineteen 4-pixel columns
-// at a time, always shows whole letters as it sweeps: "T H E   E N D",
-// between two thin rules that run the band's width.
+// their tops, a thin dark-blue rim and a soft blue glow. The second strip
+// holds the frieze (see paintFrieze).
 void paintEndTitle(Image& img) {
     const int w = img.width(), h = img.height();
     // Title strip: rows with t in (0.85, 1]; second line: t in (0.70, 0.85).
@@ -60,11 +133,7 @@ void paintEndTitle(Image& img) {
     const Field titleInk = boldTextMask(w, h, title, tx, ty, tsx, tsy, bold, kGlyphAdvance * tsx);
     Field glow = titleInk;
     blur(glow, 2.0f, false);
-    const std::string line2 = "THE END";
-    const float lsx = 4.4f, lsy = 4.1f, pitch = float(shown) / float(line2.size());
-    const float ly = float(bandLow) + std::floor((float(bandHigh + 1 - bandLow) - kGlyphH * lsy) / 2);
-    const float lx = std::floor((pitch - kGlyphW * lsx) / 2);
-    const Field lineInk = boldTextMask(w, h, line2, lx, ly, lsx, lsy, 0.15f, pitch);
+    const Image frieze = paintFrieze(w, h, float(bandLow) + 3, float(shown));
     paintEach(img, [&](int x, int y) {
         if (y >= titleLow) {
             const float k = titleInk.at(x, y);
@@ -74,9 +143,7 @@ void paintEndTitle(Image& img) {
             return letter * k + Rgb{0.10f, 0.22f, 0.55f} * rim * 0.55f;
         }
         if (y >= bandLow && y <= bandHigh && x < shown) {
-            const float k = lineInk.at(x, y);
-            const bool rule = (y == bandLow || y == bandHigh) && x >= 2 && x < shown - 2;
-            const float v = std::max(k, rule ? 0.5f : 0.0f);
+            const float v = 0.92f * clamp01(frieze.at(x, y).r);
             return Rgb{v, v, v};
         }
         return Rgb{0, 0, 0};
