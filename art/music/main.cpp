@@ -48,9 +48,10 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& pcm) {
     return std::fclose(f) == 0;
 }
 
-// The sections the show's fighting happens in, for the report's summary.
-constexpr const char* battles[] = {"dogfight", "tankBattle", "seaStrike", "buildingStrike",
-                                   "carrier", "airfield", "city"};
+// The sections where the whole band plays, for the report's summary (the
+// building strike is a breakdown into its hit, the carrier opens with a
+// hymn).
+constexpr const char* fullBattles[] = {"dogfight", "tankBattle", "seaStrike", "airfield", "city"};
 
 // The carrier opens with a hymn in half time: its first eight bars.
 constexpr int hymnBeats = 32;
@@ -64,21 +65,22 @@ const music::Section* sectionNamed(const music::Song& song, const char* name) {
 // The mix report on stdout: a table per section (loudness, short-term
 // maximum, limiter, band shares, width), the track's summary (peak
 // window, the middle's spread, the drops, the hits); the short-term
-// loudness curve (seconds, LUFS, section) goes into csvPath. reductionDb is
+// and momentary loudness curves and the limiter's reduction (seconds,
+// LUFS, section, momentary LUFS, dB) go into csvPath. reductionDb is
 // empty for a decoded track.
 bool writeReport(const music::Song& song, const std::vector<float>& left,
                  const std::vector<float>& right, const std::vector<float>& reductionDb,
                  const std::string& csvPath) {
     const auto reports = music::reportSections(song, left, right, reductionDb);
-    std::printf("%-15s %6s %6s %6s %5s %4s %6s %5s %5s | %6s %6s %6s %6s %6s %6s %6s %6s %6s\n",
-                "section", "LUFS", "STmax", "at", "GRmax", ">1dB", "sub<lo", "S/M", "corr",
+    std::printf("%-15s %6s %6s %6s %5s %6s %4s %6s %5s %5s | %6s %6s %6s %6s %6s %6s %6s %6s %6s\n",
+                "section", "LUFS", "STmax", "at", "GRmax", "at", ">1dB", "sub<lo", "S/M", "corr",
                 "<20", "20-40", "50-80", "125-200", "100-200", ".5-4k", "4k oct", "8-16k", "10-16k");
     for (size_t s = 0; s < reports.size(); ++s) {
         const music::SectionReport& r = reports[s];
         const music::Spectrum& b = r.spectrum;
-        std::printf("%-15s %6.1f %6.2f %6.1f %5.1f %3.0f%% %6.1f %5.1f %5.2f | %6.1f %6.1f %6.1f %7.1f %7.1f %6.1f %6.1f %6.1f %6.1f\n",
+        std::printf("%-15s %6.1f %6.2f %6.1f %5.1f %6.1f %3.0f%% %6.1f %5.1f %5.2f | %6.1f %6.1f %6.1f %7.1f %7.1f %6.1f %6.1f %6.1f %6.1f\n",
                     song.sections[s].name, r.loudness, r.shortTermMax, r.shortTermMaxAt,
-                    r.reductionMax, 100.0 * r.reductionOver1, r.subUnderLow, b.sideToMid,
+                    r.reductionMax, r.reductionMaxAt, 100.0 * r.reductionOver1, r.subUnderLow, b.sideToMid,
                     b.bassCorrelation, b.below20, b.sub, b.low50to80, b.lowMid125to200,
                     b.lows100to200, b.mids500to4k, b.octave4k, b.top8to16k, b.air10to16k);
     }
@@ -111,16 +113,15 @@ bool writeReport(const music::Song& song, const std::vector<float>& left,
         std::printf("drop before %.2f s: %.1f s long, %.1f LU deep\n", d.seconds, d.length, d.depth);
     }
     double quietestBattle = 0.0;
-    for (const char* name : battles) {
-        const music::Section* s = sectionNamed(song, name);
-        if (s && std::strcmp(name, "carrier") != 0)
+    for (const char* name : fullBattles) {
+        if (const music::Section* s = sectionNamed(song, name))
             quietestBattle = std::min(quietestBattle, reports[size_t(s - song.sections.data())].loudness);
     }
     if (const music::Section* carrier = sectionNamed(song, "carrier")) {
         const double beat = (carrier->end - carrier->start) / carrier->beats;
         const double hymn = music::integratedLoudness(left, right, at(carrier->start),
                                                       at(carrier->start + hymnBeats * beat));
-        std::printf("the carrier's hymn %.1f LUFS, %.1f LU under the quietest other battle\n", hymn,
+        std::printf("the carrier's hymn %.1f LUFS, %.1f LU under the quietest full battle\n", hymn,
                     quietestBattle - hymn);
     }
     std::printf("%-8s %7s %9s %10s %7s %7s\n", "hit", "jump", "peak 0.1s", "peak -2s", "20-40", "<20");
@@ -132,12 +133,17 @@ bool writeReport(const music::Song& song, const std::vector<float>& left,
 
     FILE* f = std::fopen(csvPath.c_str(), "w");
     if (!f) return false;
-    std::fprintf(f, "seconds,lufs,section\n");
+    std::fprintf(f, "seconds,lufs,section,momentary,reduction\n");
     size_t section = 0;
     for (size_t i = 0; i < st.size(); ++i) {
         const double t = 0.1 * double(i + 1);
         while (section + 1 < song.sections.size() && song.sections[section + 1].start <= t) ++section;
-        std::fprintf(f, "%.1f,%.2f,%s\n", t, st[i], song.sections[section].name);
+        // The limiter's deepest reduction in this reading's last 100 ms.
+        float reduction = 0.0f;
+        for (size_t b = i * 10; b < std::min(reductionDb.size(), i * 10 + 10); ++b)
+            reduction = std::max(reduction, reductionDb[b]);
+        std::fprintf(f, "%.1f,%.2f,%s,%.2f,%.1f\n", t, st[i], song.sections[section].name, momentary[i],
+                     reduction);
     }
     return std::fclose(f) == 0;
 }

@@ -2,7 +2,6 @@
 #include "report.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <complex>
 
@@ -22,7 +21,8 @@ size_t sampleAt(double seconds, size_t n) {
 
 double toDb(double ratio) { return 10.0 * std::log10(ratio + 1e-20); }
 
-constexpr size_t fftSize = 8192;
+// 0.67 Hz bins: a 36 Hz tone leaks nothing measurable under 20 Hz.
+constexpr size_t fftSize = 65536;
 
 // In-place radix-2 FFT of fftSize points.
 void fft(std::vector<std::complex<double>>& x) {
@@ -58,14 +58,16 @@ Spectra spectra(const std::vector<float>& left, const std::vector<float>& right,
                 size_t to) {
     const size_t bins = fftSize / 2 + 1;
     Spectra s{std::vector<double>(bins), std::vector<double>(bins), std::vector<double>(bins)};
-    std::array<double, fftSize> window;
-    for (size_t i = 0; i < fftSize; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / fftSize);
+    // A span shorter than a frame is one frame, windowed over the span
+    // alone and zero-padded, so a one-second hit is weighed whole.
+    const size_t frame = std::min(fftSize, to - from);
+    std::vector<double> window(frame);
+    for (size_t i = 0; i < frame; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(frame));
     std::vector<std::complex<double>> l(fftSize), r(fftSize);
-    // Short spans still get one (zero-padded) frame.
-    for (size_t start = from; start < to; start += fftSize / 2) {
+    for (size_t start = from; start < to; start += frame / 2) {
         for (size_t i = 0; i < fftSize; ++i) {
             const size_t k = start + i;
-            const bool in = k < to;
+            const bool in = i < frame && k < to;
             l[i] = in ? left[k] * window[i] : 0.0;
             r[i] = in ? right[k] * window[i] : 0.0;
         }
@@ -76,7 +78,7 @@ Spectra spectra(const std::vector<float>& left, const std::vector<float>& right,
             s.rr[b] += std::norm(r[b]);
             s.lr[b] += (l[b] * std::conj(r[b])).real();
         }
-        if (start + fftSize >= to) break;
+        if (start + frame >= to) break;
     }
     return s;
 }
@@ -169,7 +171,10 @@ std::vector<SectionReport> reportSections(const Song& song, const std::vector<fl
         const size_t b1 = std::min(reductionDb.size(), to / reductionBlock);
         size_t over = 0;
         for (size_t b = b0; b < b1; ++b) {
-            r.reductionMax = std::max(r.reductionMax, double(reductionDb[b]));
+            if (reductionDb[b] > r.reductionMax) {
+                r.reductionMax = reductionDb[b];
+                r.reductionMaxAt = double(b * reductionBlock) / sampleRate;
+            }
             over += reductionDb[b] > 1.0f;
         }
         if (b1 > b0) r.reductionOver1 = double(over) / double(b1 - b0);

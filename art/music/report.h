@@ -39,6 +39,7 @@ struct Spectrum {
 struct SectionReport {
     double loudness = 0.0;       // integrated LUFS of the section's window
     double reductionMax = 0.0;   // the limiter's deepest gain reduction, dB
+    double reductionMaxAt = 0.0; // where it is deepest, seconds
     double reductionOver1 = 0.0; // fraction of the window reduced by more than 1 dB
     double subUnderLow = 0.0;    // dB the 20-40 Hz band sits under 40-120 Hz
     double shortTermMax = -200.0;// loudest 3 s window ending inside the section, LUFS
