@@ -548,15 +548,16 @@ const Section sections[] = {
     // major, the first blast on beat 3 (171 s), a snare roll for the chain
     // of explosions, one last crash as everything sinks into black. Its
     // weight is in the mids (stabs in eighths, lead, pad, the roll), not
-    // the low end: no sine sub, no kick, one impact, the bass held.
+    // the low end: no sine sub, no kick, one impact, the bass only under
+    // the swell.
     {.name = "earthEnd", .start = sceneStartSeconds(scene::kExplodingEarth), .end = sceneEndSeconds(scene::kExplodingEarth), .beats = 10, .beatsPerBar = 4,
      .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
      .brightFrom = 1.0f, .brightTo = 0.5f, .levelFrom = 1.0f, .levelTo = 1.0f,
-     .trimDb = 0.0f, .lowMidDb = -8.0f, .topDb = -9.0f, .width = 1.25f,
+     .trimDb = 0.0f, .lowMidDb = -10.0f, .topDb = -9.0f, .width = 1.25f,
      .snare = "rollto8 roll one", .hat = "- 16 -",
      .openHat = "- off -", .crash = "at8 one one",
      .impact = "at8x - -",
-     .bass = "pedal hold pedal", .pad = "whole hold whole", .stab = "at8 eighths hit",
+     .bass = "pedal - -", .pad = "whole hold whole", .stab = "at8 eighths hit",
      .arp = "- up -", .lead = "C_0 C_1 C_2"},
 
     // Figure and flower: calm, F major, 6 bars at 84.7 bpm; bells, pad and
