@@ -132,12 +132,14 @@ struct MasterTone {
         for (Svf& f : shelf) f.setup(6000.0f, butterworth);
         for (Svf& f : sideHigh) f.setup(150.0f, butterworth);
     }
+    // Sets the values the gains glide to from here on: section s's.
     void aim(const Section& s) {
         bellAim = std::pow(10.0f, s.lowMidDb / 20.0f) - 1.0f;
         shelfAim = std::pow(10.0f, s.topDb / 40.0f);
         widthAim = s.width;
         trimAim = std::pow(10.0f, s.trimDb / 20.0f);
     }
+    // One stereo sample through the stage, one glide step taken.
     void process(float l, float r, float& outL, float& outR) {
         constexpr float glide = 1.0f / (0.04f * sampleRate);
         bellGain += (bellAim - bellGain) * glide;
