@@ -102,16 +102,31 @@ double spanLoudness(const std::vector<float>& left, const std::vector<float>& ri
     return q.empty() ? -200.0 : toLufs(sum / double(q.size()));
 }
 
-std::vector<double> shortTermLoudness(const std::vector<float>& left, const std::vector<float>& right) {
+namespace {
+
+// Ungated loudness of a window of `quarters` 100 ms blocks, every 100 ms;
+// the first windows cover what has played so far.
+std::vector<double> slidingLoudness(const std::vector<float>& left, const std::vector<float>& right,
+                                    size_t quarters) {
     const std::vector<double> q = quarterPowers(left, right, 0, left.size());
     std::vector<double> out(q.size());
     double sum = 0.0;
     for (size_t i = 0; i < q.size(); ++i) {
         sum += q[i];
-        if (i >= 30) sum -= q[i - 30];
-        out[i] = toLufs(std::max(0.0, sum) / double(std::min<size_t>(i + 1, 30)));
+        if (i >= quarters) sum -= q[i - quarters];
+        out[i] = toLufs(std::max(0.0, sum) / double(std::min(i + 1, quarters)));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<double> shortTermLoudness(const std::vector<float>& left, const std::vector<float>& right) {
+    return slidingLoudness(left, right, 30);
+}
+
+std::vector<double> momentaryLoudness(const std::vector<float>& left, const std::vector<float>& right) {
+    return slidingLoudness(left, right, 4);
 }
 
 }  // namespace music

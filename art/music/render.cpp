@@ -114,6 +114,57 @@ void applyGain(std::vector<float>& l, std::vector<float>& r, float g) {
     }
 }
 
+// The mastering stage each section sets (Section::trimDb, lowMidDb, topDb,
+// width): a 160 Hz bell and a high shelf at 6 kHz on both channels (the
+// state-variable forms: bell x + k (G - 1) band, shelf G x + k (1 - A) A
+// band + (1 - G) low with G = A^2), then the side signal high-passed at
+// 150 Hz (24 dB per octave) and scaled, then the trim. The gains glide to
+// a new section's values over about 40 ms, so a cut never clicks; the
+// filters' frequencies never move.
+struct MasterTone {
+    std::array<Svf, 2> bell, shelf, sideHigh;
+    float bellGain = 0.0f, shelfAmp = 1.0f, width = 1.0f, trim = 1.0f;
+    float bellAim = 0.0f, shelfAim = 1.0f, widthAim = 1.0f, trimAim = 1.0f;
+    // Butterworth stages; the bell's Q is about 1.2 (k = 0.85).
+    MasterTone() {
+        constexpr float butterworth = (2.0f - 1.41421356f) / 1.94f;
+        for (Svf& f : bell) f.setup(160.0f, (2.0f - 0.85f) / 1.94f);
+        for (Svf& f : shelf) f.setup(6000.0f, butterworth);
+        for (Svf& f : sideHigh) f.setup(150.0f, butterworth);
+    }
+    // Sets the values the gains glide to from here on: section s's.
+    void aim(const Section& s) {
+        bellAim = std::pow(10.0f, s.lowMidDb / 20.0f) - 1.0f;
+        shelfAim = std::pow(10.0f, s.topDb / 40.0f);
+        widthAim = s.width;
+        trimAim = std::pow(10.0f, s.trimDb / 20.0f);
+    }
+    // One stereo sample through the stage, one glide step taken.
+    void process(float l, float r, float& outL, float& outR) {
+        constexpr float glide = 1.0f / (0.04f * sampleRate);
+        bellGain += (bellAim - bellGain) * glide;
+        shelfAmp += (shelfAim - shelfAmp) * glide;
+        width += (widthAim - width) * glide;
+        trim += (trimAim - trim) * glide;
+        float x[2] = {l, r};
+        for (int c = 0; c < 2; ++c) {
+            bell[size_t(c)].process(x[c]);
+            x[c] += bellGain * bell[size_t(c)].k * bell[size_t(c)].band;
+            const Svf& f = shelf[size_t(c)];
+            shelf[size_t(c)].process(x[c]);
+            const float a = shelfAmp;
+            x[c] = a * a * x[c] + f.k * (1.0f - a) * a * f.band + (1.0f - a * a) * f.low;
+        }
+        const float mid = 0.5f * (x[0] + x[1]);
+        const float side = 0.5f * (x[0] - x[1]);
+        sideHigh[0].process(side);
+        sideHigh[1].process(sideHigh[0].high);
+        const float wide = sideHigh[1].high * width;
+        outL = (mid + wide) * trim;
+        outR = (mid - wide) * trim;
+    }
+};
+
 }  // namespace
 
 Mix renderSong(const Song& song, const Score& score, double seconds,
@@ -183,9 +234,11 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
     std::array<Svf, 2> highL, highR;
     for (Svf& f : highL) f.setup(30.0f, butterworth);
     for (Svf& f : highR) f.setup(30.0f, butterworth);
+    MasterTone tone;
     for (size_t i = 0; i < n; ++i) {
         while (section < score.timing.size() && score.timing[section].start <= int64_t(i)) {
             delay.setTime(float(song.delayBeats * score.timing[section].beatSamples / sampleRate));
+            tone.aim(song.sections[section]);
             ++section;
         }
         float dl, dr, rl, rr;
@@ -195,8 +248,7 @@ Mix renderSong(const Song& song, const Score& score, double seconds,
         highR[0].process(buses.dryR[i] + dr + rr);
         highL[1].process(highL[0].high);
         highR[1].process(highR[0].high);
-        mix.left[i] = highL[1].high;
-        mix.right[i] = highR[1].high;
+        tone.process(highL[1].high, highR[1].high, mix.left[i], mix.right[i]);
     }
 
     // Loudness to target, then the limiter; the limiter lowers loudness a

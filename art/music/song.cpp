@@ -10,10 +10,16 @@
 // round again (the carrier, the city's second half) an answer phrase on the
 // lead and the bell takes theme B's place.
 //
-// Mix plan: the battles sit at 0.75-0.85 of full level so the Earth's end,
-// at full level, is the loudest moment; the low end is the kick (~50 Hz)
-// and the bass's roots, with the bass's sub oscillator kept faint and the
-// impacts' boom no lower than 44 Hz, so little lies under 40 Hz.
+// Mix plan: the battles sit at 0.75-0.85 of full level and are trimmed
+// 1-2.5 dB on the master so the Earth's end, at full level and untrimmed,
+// is the loudest moment; the middle breathes (the carrier opens with a
+// quiet hymn, the building strike and the carrier's last bars break down
+// into their hits). The low end is the kick (~50 Hz) and the bass's roots,
+// with the bass's sub oscillator kept faint; under 40 Hz only the impacts'
+// sub drops. Each section's mastering (trim, a 160 Hz bell, a shelf at
+// 6 kHz, the width above 150 Hz) takes the battles' hiss and low-mid
+// thickness out, widens them with the bass kept mono, and gives the calm
+// close its air.
 #include "song.h"
 
 #include "shell/sceneCuts.h"
@@ -43,7 +49,7 @@ const Instrument instruments[] = {
      .delaySend = 0.0f, .duck = 0.0f, .voices = 2},
     {.name = "hat", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::closedHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.5f, .snap = 0.5f},
-     .baseNote = 0, .gate = 1.0f, .gain = 1.1f, .pan = -0.35f, .reverbSend = 0.06f,
+     .baseNote = 0, .gate = 1.0f, .gain = 0.8f, .pan = -0.35f, .reverbSend = 0.06f,
      .delaySend = 0.0f, .duck = 0.0f, .voices = 3},
     {.name = "openHat", .kind = PatternKind::drum, .tone = {},
      .drum = {.kind = D::openHat, .tune = 1.0f, .decay = 1.0f, .tone = 0.45f, .snap = 0.5f},
@@ -150,6 +156,7 @@ const Pattern drumPatterns[] = {
     {"at3",      "...X------------"},
     {"at5",      ".....X----------"},
     {"at8",      "........X-------"},
+    {"at8x",     "........x-------"},
     {"at11",     "...........X----"},
     {"at14",     "..............X-"},
     // snare / clap
@@ -161,6 +168,7 @@ const Pattern drumPatterns[] = {
     {"rollstop", "ggggooooxxxX...."},
     {"roll",     "xoxoxoxoxoxoxoxo"},
     {"rollhalf", "ggooxxXXX......."},
+    {"rollsoft8", "ggggoooo........"},
     {"fill",     "....X...X.xxXXXX"},
     {"fill2",    "X.x.xxXX"},
     {"marchsn",  "X.ooX.o.X.ooXoXo"},
@@ -182,6 +190,12 @@ const Pattern drumPatterns[] = {
     {"hold",     "----------------"},  // carries a riser over the bar line
     {"rise2",    "........x-------"},
     {"hit",      "X---------------"},
+    {"hitx",     "x---------------"},
+    // a reverse swell that ends on the twelfth sixteenth
+    {"swell11",  "...o-------....."},
+    // soft risers, for the breakdowns before a hit
+    {"riseo",    "o---------------"},
+    {"rise2o",   "........o-------"},
 };
 
 const Pattern bassPatterns[] = {
@@ -198,6 +212,8 @@ const Pattern bassPatterns[] = {
     {"roots4",    "R---R---R---R---"},
     {"stop",      "R..............."},
     {"hold",      "----------------"},
+    {"at1",       ".R--------------"},
+    {"at11",      "...........R----"},
 };
 
 const Pattern chordPatterns[] = {
@@ -210,6 +226,9 @@ const Pattern chordPatterns[] = {
     {"eighths",  "x-x-x-x-x-x-x-x-"},
     {"hit",      "X---------------"},
     {"at8",      "........X-------"},
+    {"at1",      ".X--------------"},
+    {"at3",      "...X------------"},
+    {"at11",     "...........X----"},
 };
 
 const Pattern arpPatterns[] = {
@@ -305,6 +324,7 @@ const Section sections[] = {
     {.name = "space", .start = sceneStartSeconds(scene::kSatelliteOrbit), .end = sceneEndSeconds(scene::kSatelliteOrbit), .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 iv7 Vsus4:2 V:2",
      .brightFrom = -1.6f, .brightTo = -0.4f, .levelFrom = 0.5f, .levelTo = 0.65f,
+     .trimDb = -1.5f,
      .fx = "- - - rise",
      .sub = "pedal*4",
      .pad = "whole hold hold hold",
@@ -316,6 +336,7 @@ const Section sections[] = {
     {.name = "warship", .start = sceneStartSeconds(scene::kWarshipAtSea), .end = sceneEndSeconds(scene::kWarshipAtSea), .beats = 52, .beatsPerBar = 4,
      .key = "D minor", .chords = "i i VI VI III III VII VII iv V i VI V",
      .brightFrom = -1.2f, .brightTo = 0.3f, .levelFrom = 0.6f, .levelTo = 1.0f,
+     .trimDb = -1.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "one one half*6 four fourstop halfgrv*3",
      .snare = "-*8 build8 rollstop three three fill",
      .hat = "- - ticks ticks 8*5 8stop 16*3",
@@ -334,6 +355,7 @@ const Section sections[] = {
     {.name = "radar", .start = sceneStartSeconds(scene::kRadarPost), .end = sceneEndSeconds(scene::kRadarPost), .beats = 13, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VII VI:2 V:2 V:1",
      .brightFrom = -0.4f, .brightTo = 0.0f, .levelFrom = 0.75f, .levelTo = 0.8f,
+     .trimDb = -1.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "four*3 -", .snare = "back back fill pick", .hat = "8*3 -", .crash = "one - - -",
      .bass = "octave*3 stop", .pad = "whole*3 hold", .arp = "updown*3 -",
      .lead = "B_i B_VII B_VI_V -"},
@@ -344,16 +366,18 @@ const Section sections[] = {
     {.name = "dogfight", .start = sceneStartSeconds(scene::kDogfight), .end = sceneEndSeconds(scene::kDogfight), .beats = 18, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VI VII i I:2",
      .brightFrom = 0.2f, .brightTo = 0.6f, .levelFrom = 0.82f, .levelTo = 0.85f,
-     .kick = "rock*3 four one", .snare = "back ghost ghost fill -", .clap = "back*3 - -",
-     .hat = "16*4 -",
-     .openHat = "off*4 -", .crash = "one - - - at3", .impact = "-*4 at3",
-     .bass = "gallop*4 stop", .pad = "whole*5", .stab = "offbeat*4 -", .arp = "up*4 -",
-     .lead = "B_i B_VI B_VII B_i2 -"},
+     .trimDb = -1.5f, .lowMidDb = -12.0f, .topDb = -10.0f, .width = 1.5f,
+     .kick = "rock*3 fourstop at3", .snare = "back ghost ghost fill -", .clap = "back*3 - -",
+     .hat = "16*3 8stop -",
+     .openHat = "off*3 - -", .crash = "one - - - at3", .impact = "-*4 at3",
+     .bass = "gallop*3 eighstop -", .pad = "whole*5", .stab = "offbeat*3 - at3", .arp = "up*3 upstop -",
+     .lead = "B_i B_VI B_VII - -"},
 
     // Soldiers marching: a march at 120 bpm in G minor, 4 bars.
     {.name = "march", .start = sceneStartSeconds(scene::kTunnelMarch), .end = sceneEndSeconds(scene::kTunnelMarch), .beats = 16, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI iv V",
      .brightFrom = -0.5f, .brightTo = 0.0f, .levelFrom = 0.85f, .levelTo = 0.9f,
+     .trimDb = -1.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "march*4", .snare = "marchsn*4", .hat = "ticks*4", .crash = "one - - -",
      .tom = "- - tommarch tommarch",
      .bass = "march*4", .pad = "whole*4", .stab = "- - quarters quarters",
@@ -364,47 +388,53 @@ const Section sections[] = {
     {.name = "tanks", .start = sceneStartSeconds(scene::kTankColumn), .end = sceneEndSeconds(scene::kTankColumn), .beats = 13, .beatsPerBar = 4,
      .key = "G minor", .chords = "i iv V V:1",
      .brightFrom = -0.4f, .brightTo = 0.1f, .levelFrom = 0.75f, .levelTo = 0.8f,
+     .trimDb = -1.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "halfgrv*3 -", .snare = "three three fill pick", .hat = "8*3 -", .fx = "- - rise hold",
      .bass = "sync*3 stop", .pad = "whole*3 hold", .arp = "updown*3 -"},
 
     // Launcher: 20 bars at 160 bpm in E minor, tension rising as the filters
-    // open and the parts come in; the last bar is the white-out
-    // (86.5-88 s): a crash, an impact and one bright held chord.
+    // open and the parts come in; in bar 19 the band drops out to the pad,
+    // a snare roll that stops short and the risers, so the last bar, the
+    // white-out (86.5-88 s: a crash, an impact and one bright held chord),
+    // lands.
     {.name = "launcher", .start = sceneStartSeconds(scene::kMissileLauncher), .end = sceneEndSeconds(scene::kMissileLauncher), .beats = 80, .beatsPerBar = 4,
      .key = "E minor",
      .chords = "i i VI VI iv iv i i VI VII i i VI VI VII VII VI VII V V",
      .brightFrom = -1.6f, .brightTo = 0.7f, .levelFrom = 0.6f, .levelTo = 1.0f,
-     .kick = "half*4 four*8 rock*4 four four fill8 one",
-     .snare = "-*4 three*4 back*4 ghost*4 back build8 rollup one",
-     .hat = "ticks*4 8*4 16*4 16*4 16 16 16 -",
+     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
+     .kick = "half*4 four*8 rock*4 four four - one",
+     .snare = "-*4 three*4 back*4 ghost*4 back build8 rollstop one",
+     .hat = "ticks*4 8*4 16*4 16*4 16 16 - -",
      .openHat = "-*8 off*8 off off - -",
      .crash = "- - - - one - - - one - - - one - - - one - - one",
      .tom = "-*17 tomfill - -",
      .fx = "-*18 rise -", .swell = "-*18 rise2 -",
      .impact = "-*19 hit",
      .sub = "-*19 pedal",
-     .bass = "eighths*8 gallop*11 pedal",
+     .bass = "eighths*8 gallop*10 - pedal",
      .pad = "whole hold*3 whole hold*3 whole hold*3 whole hold*3 whole hold hold whole",
-     .stab = "-*8 offbeat*10 eighths hit",
-     .arp = "-*4 slow*4 up*4 updown*4 up up up -",
-     .lead = "-*12 B_VI B_VI2 B_VII B_VII2 B_VI B_VII B_V -"},
+     .stab = "-*8 offbeat*10 - hit",
+     .arp = "-*4 slow*4 up*4 updown*4 up up - -",
+     .lead = "-*12 B_VI B_VI2 B_VII B_VII2 B_VI B_VII - -"},
 
-    // Ascent: two majestic half-time bars and a one-beat pickup at 154 bpm
-    // (the launcher and the battle run at 160), VI - VII rising into the
+    // Ascent: two majestic half-time bars at 137 bpm, a clear step down
+    // from the launcher's and the battle's 160, VI - VII rising into the
     // battle's tonic.
-    {.name = "ascent", .start = sceneStartSeconds(scene::kMissileAscent), .end = sceneEndSeconds(scene::kMissileAscent), .beats = 9, .beatsPerBar = 4,
-     .key = "E minor", .chords = "VI VII VII:1",
+    {.name = "ascent", .start = sceneStartSeconds(scene::kMissileAscent), .end = sceneEndSeconds(scene::kMissileAscent), .beats = 8, .beatsPerBar = 4,
+     .key = "E minor", .chords = "VI VII",
      .brightFrom = 0.2f, .brightTo = 0.8f, .levelFrom = 0.95f, .levelTo = 1.0f,
-     .kick = "halfgrv halfgrv -", .snare = "three fill pick", .hat = "8 16 -", .crash = "one - -",
-     .fx = "- rise hold", .sub = "pedal pedal hold",
-     .bass = "pedal eighths eighths", .pad = "whole whole hold", .stab = "half half -",
-     .arp = "up up up", .lead = "Up_VI Up_VII -"},
+     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.30f,
+     .kick = "halfgrv halfgrv", .snare = "three fill", .hat = "8 16", .crash = "one -",
+     .fx = "- rise", .sub = "pedal pedal",
+     .bass = "pedal eighths", .pad = "whole whole", .stab = "half half",
+     .arp = "up up", .lead = "Up_VI Up_VII"},
 
     // Tank battle: full energy, 9 bars at 160 bpm; the arpeggio and eighth
     // hats carry the first four bars, the stabs and sixteenths the rest.
     {.name = "tankBattle", .start = sceneStartSeconds(scene::kTankBattle), .end = sceneEndSeconds(scene::kTankBattle), .beats = 36, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI III VII i VI iv V V",
      .brightFrom = 0.4f, .brightTo = 0.8f, .levelFrom = 0.82f, .levelTo = 0.85f,
+     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.55f,
      .kick = "four rock*3 four rock*3 fill8",
      .snare = "back ghost ghost fill back ghost ghost fill rollup",
      .clap = "back*8 -",
@@ -420,41 +450,47 @@ const Section sections[] = {
     {.name = "seaStrike", .start = sceneStartSeconds(scene::kSeaStrike), .end = sceneEndSeconds(scene::kSeaStrike), .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI",
      .brightFrom = 0.6f, .brightTo = 0.8f, .levelFrom = 0.78f, .levelTo = 0.78f,
+     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.60f,
      .kick = "halfgrv four", .snare = "three fill", .clap = "- back", .hat = "8 16",
      .openHat = "- off", .crash = "one one", .impact = "- hit",
      .bass = "sync gallop", .pad = "whole whole", .stab = "- offbeat",
      .arp = "updown updown", .lead = "B_i B_VI"},
 
-    // Building strike: 2 bars at 160 bpm; the missile strikes on the
-    // twelfth sixteenth of bar 2 (110.53 s). Ends on D major, the dominant
-    // of the carrier's G minor.
+    // Building strike: 2 bars at 160 bpm, a breakdown: the pad alone under
+    // a soft riser and a reverse swell until the missile strikes on the
+    // twelfth sixteenth of bar 2 (110.53 s), where the band hits together.
+    // Ends on D major, the dominant of the carrier's G minor.
     {.name = "buildingStrike", .start = sceneStartSeconds(scene::kBuildingStrike), .end = sceneEndSeconds(scene::kBuildingStrike), .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "iv VII",
      .brightFrom = 0.6f, .brightTo = 0.9f, .levelFrom = 0.78f, .levelTo = 0.78f,
-     .kick = "four rock", .snare = "back fill", .hat = "16 16", .crash = "- at11",
-     .impact = "- at11",
-     .bass = "drive drive", .pad = "whole whole", .stab = "offbeat offbeat",
-     .arp = "up up", .lead = "B_iv B_VII2"},
+     .trimDb = -1.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.35f,
+     .kick = "- at11", .crash = "- at11",
+     .fx = "riseo hold", .swell = "- swell11", .impact = "- at11",
+     .bass = "- at11", .pad = "whole whole", .stab = "- at11"},
 
     // Carrier: broad and heroic in G minor, 13 bars and a one-beat bar at
-    // 159 bpm, half-time for four bars, then full; a hymn in long notes,
-    // then the answer to theme B with the bell, arpeggio and stabs resting;
-    // the impact on the final explosion (130.75 s) in the one-beat bar.
+    // 159 bpm. A hymn in long notes over pad and bass for eight bars (the
+    // drums enter softly in the second half, the level rising from 0.3),
+    // then three full bars with the answer to theme B, then two bars where
+    // everything but the bell and the risers drops out; the band hits the
+    // final explosion (130.75 s) together in the one-beat bar.
     {.name = "carrier", .start = sceneStartSeconds(scene::kCarrier), .end = sceneEndSeconds(scene::kCarrier), .beats = 53, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V V:1",
-     .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.72f, .levelTo = 0.8f,
-     .kick = "halfgrv*4 four*4 rock*4 fill8 -",
-     .snare = "three*4 back*4 ghost*3 fill rollup -",
-     .clap = "-*4 back*8 - -",
-     .hat = "- - 8 8 16*4 off*4 16 -",
-     .openHat = "- - off*6 -*6",
-     .crash = "one - - - one - - - one - - - one at1",
+     .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.3f, .levelTo = 1.0f,
+     .trimDb = -1.0f, .lowMidDb = -12.0f, .topDb = -10.0f, .width = 1.30f,
+     .kick = "-*4 halfgrv*4 rock*3 - - at1",
+     .snare = "-*6 three three back ghost fill - - -",
+     .clap = "-*8 back*3 - - -",
+     .hat = "-*6 ticks ticks 16*3 - - -",
+     .openHat = "-*8 off*3 - - -",
+     .crash = "one - - - - - - - one - - - - at1",
+     .fx = "-*12 rise2o -", .swell = "-*12 rise2o -",
      .impact = "-*13 at1",
-     .bass = "sync*4 drive*8 gallop -",
-     .pad = "whole*13 hold",
-     .stab = "-*4 offbeat*4 -*4 eighths -",
-     .arp = "- - updown*6 -*4 updown -",
-     .lead = "H_i H_VI H_III H_VII H_i2 H_VI H_iv H_V Q_i Q_VI Q_III Q_VII Q_V2 -",
+     .bass = "pedal*4 sync*4 drive*3 - - at1",
+     .pad = "whole*11 - - whole",
+     .stab = "-*8 offbeat*3 - - at1",
+     .arp = "- - slow*6 -*6",
+     .lead = "H_i H_VI H_III H_VII H_i2 H_VI H_iv H_V Q_i Q_VI Q_III - - -",
      .bell = "-*8 QB_i QB_VI QB_III QB_VII - -"},
 
     // Helicopter formation: a breakdown in the haze, two bars and a 2/4
@@ -462,6 +498,7 @@ const Section sections[] = {
     {.name = "heliFormation", .start = sceneStartSeconds(scene::kHelicopterFormation), .end = sceneEndSeconds(scene::kHelicopterFormation), .beats = 10, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VII VI:2",
      .brightFrom = -0.6f, .brightTo = 0.4f, .levelFrom = 0.7f, .levelTo = 0.75f,
+     .trimDb = -5.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .snare = "- - fill2", .hat = "16*3", .fx = "- - rise",
      .bass = "pedal pedal eighths", .pad = "whole*3",
      .arp = "up*3", .lead = "B_i B_VII2 B_VIs"},
@@ -471,6 +508,7 @@ const Section sections[] = {
     {.name = "airfield", .start = sceneStartSeconds(scene::kAirfieldStrike), .end = sceneEndSeconds(scene::kAirfieldStrike), .beats = 16, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI iv V",
      .brightFrom = 0.5f, .brightTo = 0.9f, .levelFrom = 0.75f, .levelTo = 0.75f,
+     .trimDb = -2.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.65f,
      .kick = "rock*3 four", .snare = "ghost ghost fill rollup", .clap = "back back - -",
      .hat = "16*4", .crash = "one - at11 -", .tom = "- - tomfill cascade",
      .fx = "- - - rise", .swell = "- - - rise2", .impact = "- - at11 at5",
@@ -488,6 +526,7 @@ const Section sections[] = {
      .key = "A minor",
      .chords = "i i VI VII i ivadd9 V i VI III VII i VI iv V i VI III VII VI VII VII:3",
      .brightFrom = 0.5f, .brightTo = 1.0f, .levelFrom = 0.8f, .levelTo = 0.82f,
+     .trimDb = -2.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "chase*5 - halfgrv chase*14 -",
      .snare = "back back back ghost back - three back*3 ghost back*3 fill back*3 ghost back*2 -",
      .clap = "-*7 back*14 -",
@@ -507,14 +546,18 @@ const Section sections[] = {
 
     // The Earth's end: the climax back in D minor, 120 bpm. A swell on A
     // major, the first blast on beat 3 (171 s), a snare roll for the chain
-    // of explosions, one last crash as everything sinks into black.
+    // of explosions, one last crash as everything sinks into black. Its
+    // weight is in the mids (stabs in eighths, lead, pad, the roll), not
+    // the low end: no sine sub, no kick, one impact, the bass only under
+    // the swell.
     {.name = "earthEnd", .start = sceneStartSeconds(scene::kExplodingEarth), .end = sceneEndSeconds(scene::kExplodingEarth), .beats = 10, .beatsPerBar = 4,
      .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
      .brightFrom = 1.0f, .brightTo = 0.5f, .levelFrom = 1.0f, .levelTo = 1.0f,
-     .kick = "at8 four one", .snare = "rollhalf roll one", .hat = "- 16 -",
-     .openHat = "- off -", .crash = "at8 one one", .tom = "- taiko -",
-     .impact = "at8 hit hit", .sub = "pedal pedal pedal",
-     .bass = "pedal octave pedal", .pad = "whole hold whole", .stab = "at8 quarters hit",
+     .trimDb = 0.0f, .lowMidDb = -10.0f, .topDb = -9.0f, .width = 1.25f,
+     .snare = "rollsoft8 roll one", .hat = "- 16 -",
+     .openHat = "- off -", .crash = "at8 one one",
+     .impact = "at8x - -",
+     .bass = "pedal - -", .pad = "whole hold whole", .stab = "at8 eighths hit",
      .arp = "- up -", .lead = "C_0 C_1 C_2"},
 
     // Figure and flower: calm, F major, 6 bars at 84.7 bpm; bells, pad and
@@ -522,8 +565,9 @@ const Section sections[] = {
     {.name = "flower", .start = sceneStartSeconds(scene::kFigureAndFlower), .end = sceneEndSeconds(scene::kFigureAndFlower), .beats = 24, .beatsPerBar = 4,
      .key = "F major", .chords = "Imaj7 iii7 IVmaj7 Vsus4:2 V:2 vi7 IVmaj7",
      .brightFrom = -1.2f, .brightTo = -0.5f, .levelFrom = 0.6f, .levelTo = 0.6f,
+     .trimDb = -4.5f, .topDb = 12.0f,
      .swell = "-*5 rise2",
-     .sub = "pedal*6",
+     .bass = "pedal*6",
      .pad = "whole hold*5", .arp = "- float*5",
      .bell = "F_1 F_2 F_3 F_4 F_5 F_6"},
 
@@ -534,6 +578,7 @@ const Section sections[] = {
     {.name = "endTitle", .start = sceneStartSeconds(scene::kEndTitle), .end = sceneEndSeconds(scene::kEndTitle), .beats = 16, .beatsPerBar = 4,
      .key = "D minor", .chords = "iadd9 VImaj7 Vsus4:2 V:2 Iadd9",
      .brightFrom = -0.8f, .brightTo = -1.2f, .levelFrom = 0.6f, .levelTo = 0.5f,
+     .trimDb = -3.0f, .topDb = 14.0f,
      .kick = "heart*4",
      .sub = "pedal*4",
      .pad = "whole hold hold hold",
@@ -554,7 +599,9 @@ const Song song{
     .delayFeedback = 0.38f,
     .reverbRoom = 0.82f,
     .reverbDamp = 0.45f,
-    .targetLoudness = -15.5f,
+    // LAME's encoding leaves the decoded track 0.3 LU under the mix, so
+    // the mix aims 0.3 LU over the -15.5 LUFS the shipped file should read.
+    .targetLoudness = -15.2f,
     .ceiling = -1.8f,
 };
 

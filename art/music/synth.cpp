@@ -431,7 +431,17 @@ float DrumVoice::renderImpact(float t) {
     const float rumble = f1.low * 1.6f * std::exp(-t * 1.2f / s.decay);
     const float crack = f2.high * std::exp(-t * 40.0f) * s.snap;
     const float attack = std::min(1.0f, t * 400.0f);
-    return std::tanh(attack * (0.9f * boom + rumble + crack) * 1.2f);
+    // The sub drop: a sine gliding from 70 Hz down to 36 Hz, felt more than
+    // heard, added after the saturation so it stays a clean tone (the
+    // master's 30 Hz high-pass leaves it whole; nothing reaches 20 Hz).
+    const float dropHz = 36.0f + 34.0f * std::exp(-t * 5.0f);
+    // It fades in over 80 ms, after the crack and the boom's first swing,
+    // so its peaks do not stack on theirs.
+    const float drop = std::sin(2.0f * pi * body2.phase) * std::exp(-t * 1.4f / s.decay) *
+                       std::min(1.0f, t * 12.0f);
+    body2.phase += dropHz / sr;
+    body2.phase -= std::floor(body2.phase);
+    return std::tanh(attack * (0.9f * boom + rumble + crack) * 1.2f) * 0.8f + 0.55f * drop;
 }
 
 float DrumVoice::renderRiser(float t, bool reverse) {
