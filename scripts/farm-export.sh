@@ -92,15 +92,18 @@ fi
 # The span and frame rate, read as the program reads them.
 startMs=0 endMs=200000 fps=30
 seconds() { awk -v s="$1" 'BEGIN { if (s !~ /^[0-9.]+$/ || s + 0 > 200) exit 1; printf "%d", s * 1000 + 0.5 }'; }
+# The pieces are given the rest; each its own --start and --end.
+pieceOptions=()
 i=0
 while [ $i -lt ${#exportOptions[@]} ]; do
     opt="${exportOptions[$i]}" val="${exportOptions[$((i + 1))]:-}"
     case "$opt" in
-    --start) startMs="$(seconds "$val")" || die "--start takes seconds from 0 to 200, not '$val'" ;;
-    --end) endMs="$(seconds "$val")" || die "--end takes seconds from 0 to 200, not '$val'" ;;
+    --start) startMs="$(seconds "$val")" || die "--start takes seconds from 0 to 200, not '$val'"; i=$((i + 2)); continue ;;
+    --end) endMs="$(seconds "$val")" || die "--end takes seconds from 0 to 200, not '$val'"; i=$((i + 2)); continue ;;
     --fps) fps="$val" ;;
     --export | --no-music | --replace-sequence) die "$opt is the farm's to give, not an export option here" ;;
     esac
+    pieceOptions+=("$opt")
     i=$((i + 1))
 done
 num="${fps%%/*}" den=1
@@ -114,7 +117,7 @@ total=$((endFrame - firstFrame))
 [ "$pieces" -le "$total" ] || die "$total frames cannot make $pieces pieces"
 
 cleanupWork() { [ -n "${work:-}" ] && rm -rf "$work"; }
-work="$(mktemp -d "$(dirname "$out")/.farm.$$.XXXXXX")" || die "cannot write beside '$out'"
+work="$(mktemp -d "$(cd "$(dirname "$out")" && pwd)/.farm.$$.XXXXXX")" || die "cannot write beside '$out'"
 trap cleanupWork EXIT
 
 # The cost of a frame of each scene: the bench's median frame time.
@@ -164,8 +167,8 @@ if [ "$plan" = 1 ]; then
 fi
 
 # Every piece: the program's export of its span, video only, and its log.
-printf -v options ' %q' "${exportOptions[@]}"
-[ ${#exportOptions[@]} -gt 0 ] || options=""
+options=""
+[ ${#pieceOptions[@]} -eq 0 ] || printf -v options ' %q' "${pieceOptions[@]}"
 printf -v command '%q --export piece-{1}.%s --no-music --start {4} --end {5}%s 2> piece-{1}.log' \
     "$program" "$ext" "$options"
 parallelArgs=(--colsep ' ' --retries 2 --halt now,fail=1 --joblog "$work/jobs.log")
@@ -192,10 +195,10 @@ started=$(date +%s)
 framesDone() {
     local sum=0 p from to s e share n
     while read -r p from to s e share; do
-        if grep -q "^$((p + 1))[[:space:]].*[[:space:]]0[[:space:]]0[[:space:]]" "$work/jobs.log" 2> /dev/null; then
+        if awk -F'\t' -v s=$((p + 1)) '$1 == s && $7 == 0 { found = 1 } END { exit !found }' "$work/jobs.log" 2> /dev/null; then
             n=$((to - from))
         else
-            n=$(tail -c 300 "$work/piece-$p.log" 2> /dev/null | tr '\r' '\n' | sed -n 's/^export: frame \([0-9]*\)\/.*/\1/p' | tail -n 1)
+            n=$( (tail -c 300 "$work/piece-$p.log" 2> /dev/null || true) | tr '\r' '\n' | sed -n 's/^export: frame \([0-9]*\)\/.*/\1/p' | tail -n 1)
         fi
         sum=$(awk -v a="$sum" -v b="${n:-0}" -v c="$share" -v t="$((to - from))" 'BEGIN { print a + c * b / t }')
     done < "$work/plan.txt"
@@ -203,7 +206,7 @@ framesDone() {
 }
 progress() {
     local done elapsed fraction left
-    done=$(awk -F'\t' 'NR > 1 && $7 == 0' "$work/jobs.log" 2> /dev/null | wc -l)
+    done=$( (awk -F'\t' 'NR > 1 && $7 == 0' "$work/jobs.log" 2> /dev/null || true) | wc -l)
     elapsed=$(($(date +%s) - started))
     fraction=$(framesDone)
     left=$(awk -v f="$fraction" -v e="$elapsed" 'BEGIN { if (f < 0.005) print "?"; else { s = int(e * (1 - f) / f); printf "%d:%02d", s / 60, s % 60 } }')

@@ -173,7 +173,8 @@ bool playLeadIn(uint64_t first, const FrameTimeOf& frameTime, int32_t width, int
         return ok;
     };
     if (first == 0) return finish(true);
-    if (width == kFrameWidth && height == kFrameHeight) {  // the small replay is the export's own
+    // An export no larger than 800 x 600 is its own cheapest lead-in.
+    if (int64_t(width) * height <= int64_t(kFrameWidth) * kFrameHeight) {
         report.composedFrames = first;
         return finish(playPlain(0, first, frameTime, stop, progress));
     }

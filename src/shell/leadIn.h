@@ -24,7 +24,7 @@
 #include <string>
 
 struct LeadInReport {
-    uint64_t composedFrames = 0;  // frames played at 800 x 600
+    uint64_t composedFrames = 0;  // frames played at 800 x 600 (or the export's smaller size)
     uint64_t redrawnFrames = 0;   // of those, drawn again at the export's size
     uint64_t wholeFrames = 0;     // frames played at the export's size instead
     std::string fallback;         // why the lead-in was played whole ("" when it was not)
@@ -36,6 +36,8 @@ using FrameTimeOf = std::function<uint32_t(uint64_t)>;
 // Called now and then with frames played and frames to play.
 using LeadInProgress = std::function<void(uint64_t, uint64_t)>;
 
+// An export no larger than 800 x 600 plays its lead-in at its own size.
+//
 // After a rewind at the export's render size (width x height), leaves the
 // show (state, OpenGL state, screen copies, frame) as drawing frames
 // 0 .. first-1 at that size leaves it, and the render size at width x

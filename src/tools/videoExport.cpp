@@ -506,6 +506,9 @@ void printLeadIn(const LeadInReport& r, uint64_t first) {
         std::fprintf(stderr, "\rexport: lead-in of %llu frames played at the export's size in %.1f s%s%s\n",
                      static_cast<unsigned long long>(first), r.seconds, r.fallback.empty() ? "" : ": ",
                      r.fallback.c_str());
+    else if (r.redrawnFrames == 0)
+        std::fprintf(stderr, "\rexport: lead-in of %llu frames played in %.1f s\n",
+                     static_cast<unsigned long long>(first), r.seconds);
     else
         std::fprintf(stderr, "\rexport: lead-in of %llu frames played at 800x600, %llu drawn again at the "
                              "export's size, in %.1f s\n",
