@@ -184,7 +184,7 @@ interrupted() {
     trap '' INT TERM HUP
     echo >&2
     echo "farm: interrupted; stopping every piece" >&2
-    [ -n "${runner:-}" ] && kill -INT "$runner" 2> /dev/null && wait "$runner" 2> /dev/null
+    if [ -n "${runner:-}" ]; then kill -INT "$runner" 2> /dev/null || true; wait "$runner" 2> /dev/null || true; fi
     echo "farm: stopped; nothing was written to $out" >&2
     exit 130
 }

@@ -4,6 +4,7 @@
 // music decoded), retries a piece once, and stops cleanly.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -249,24 +250,33 @@ TEST(FarmExport, APieceThatFailsTwiceStopsTheFarmWithItsErrorAndNoOutput) {
 TEST(FarmExport, AnInterruptStopsEveryPieceAndLeavesNoOutput) {
     const std::string dir = farmFolder();
     std::remove((dir + "stopped.mp4").c_str());
-    // The script in the background, its pid noted; an interrupt once a piece is writing frames.
-    const std::string command = "cd '" + dir + "' && { '" + farmScript() +
-                                "' stopped.mp4 --pieces 2 --costs bench.json -- --size 320x240 --fps 10 --start 0 "
-                                "--end 60 > stopped.log 2>&1 & echo $! > farm.pid; wait $!; echo $? > farm.status; }";
-    std::FILE* shell = popen(command.c_str(), "r");
-    ASSERT_NE(shell, nullptr);
+    std::remove((dir + "stopped.log").c_str());
+    // Started as a terminal starts it (SIGINT not ignored, as it would be
+    // for a shell's background job), then Ctrl-C once pieces write frames.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        std::FILE* log = std::freopen("stopped.log", "w", stderr);
+        if (!log) _exit(127);
+        dup2(fileno(stderr), STDOUT_FILENO);
+        const std::string script = farmScript();
+        execl("/bin/bash", "bash", script.c_str(), "stopped.mp4", "--pieces", "2", "--costs", "bench.json", "--",
+              "--size", "320x240", "--fps", "10", "--start", "0", "--end", "120", static_cast<char*>(nullptr));
+        _exit(127);
+    }
     bool writing = false;
     for (int i = 0; i < 600 && !writing; ++i) {
         usleep(100000);
         writing = readFile(dir + "stopped.log").find("elapsed") != std::string::npos;
     }
-    ASSERT_TRUE(writing) << readFile(dir + "stopped.log");
     usleep(1500000);
-    const std::string pid = capture("cat '" + dir + "farm.pid'");
-    ASSERT_FALSE(pid.empty());
-    kill(pid_t(std::atoi(pid.c_str())), SIGINT);
-    pclose(shell);
-    EXPECT_EQ(std::atoi(readFile(dir + "farm.status").c_str()), 130) << readFile(dir + "stopped.log");
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(writing) << readFile(dir + "stopped.log");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130) << readFile(dir + "stopped.log");
     EXPECT_NE(readFile(dir + "stopped.log").find("nothing was written"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir + "stopped.mp4"));
     EXPECT_FALSE(leftovers(dir));
