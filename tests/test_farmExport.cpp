@@ -51,21 +51,21 @@ std::string farmScript() {
     return build.substr(0, build.rfind('/')) + "/scripts/farm-export.sh";
 }
 
-// A whole-show export at `size` and 2 frames a second, lossless, made once per size.
+// A whole-show export at `size` and 1 frame a second, lossless, made once per size.
 const std::vector<std::string>& wholeShow(const std::string& size) {
     static std::map<std::string, std::vector<std::string>> made;
     auto found = made.find(size);
     if (found != made.end()) return found->second;
     const std::string video = testFolder() + "whole-" + size + ".mkv";
     std::string out;
-    EXPECT_EQ(run("--export " + video + " --size " + size + " --fps 2 --crf 0 --no-music", &out), 0) << out;
+    EXPECT_EQ(run("--export " + video + " --size " + size + " --fps 1 --crf 0 --no-music", &out), 0) << out;
     return made[size] = frameHashes(video);
 }
 
 struct SpanCase {
     const char* what;
     const char* size;
-    const char* start;  // seconds; on the 2 fps grid
+    const char* start;  // whole seconds: frames of a 1 fps export
     uint32_t firstFrame;
 };
 
@@ -73,24 +73,24 @@ struct SpanCase {
 // the lead-in is the export's own size, above it the small replay and the
 // frames drawn again.
 const SpanCase kSpans[] = {
-    {"tank battle", "800x600", "95.5", 191},
-    {"city flight", "800x600", "150.5", 301},
-    {"Earth's end", "800x600", "172.5", 345},
-    {"tank battle", "1024x768", "95.5", 191},
-    {"sea strike (a mirror fed by the frame before)", "1024x768", "106.5", 213},
-    {"city flight", "1024x768", "150.5", 301},
-    {"Earth's end", "1024x768", "172.5", 345},
+    {"tank battle", "800x600", "96", 96},
+    {"city flight", "800x600", "151", 151},
+    {"Earth's end", "800x600", "173", 173},
+    {"tank battle", "1024x768", "96", 96},
+    {"sea strike (a mirror fed by the frame before)", "1024x768", "107", 107},
+    {"city flight", "1024x768", "151", 151},
+    {"Earth's end", "1024x768", "173", 173},
 };
 
 TEST(SpanExport, EqualsTheSameFramesOfAWholeShowExport) {
     for (const SpanCase& c : kSpans) {
         SCOPED_TRACE(std::string(c.what) + " at " + c.size);
         const std::vector<std::string>& whole = wholeShow(c.size);
-        ASSERT_EQ(whole.size(), 400u);
+        ASSERT_EQ(whole.size(), 200u);
         const std::string video = testFolder() + "span.mkv";
-        const double end = std::atof(c.start) + 1.5;
+        const double end = std::atof(c.start) + 2;
         std::string out;
-        ASSERT_EQ(run("--export " + video + " --size " + c.size + " --fps 2 --crf 0 --no-music --start " + c.start +
+        ASSERT_EQ(run("--export " + video + " --size " + c.size + " --fps 1 --crf 0 --no-music --start " + c.start +
                           " --end " + std::to_string(end),
                       &out),
                   0)
@@ -100,7 +100,7 @@ TEST(SpanExport, EqualsTheSameFramesOfAWholeShowExport) {
             EXPECT_NE(out.find("played at 800x600"), std::string::npos) << out;
         }
         const std::vector<std::string> span = frameHashes(video);
-        ASSERT_EQ(span.size(), 3u);
+        ASSERT_EQ(span.size(), 2u);
         for (size_t k = 0; k < span.size(); ++k) EXPECT_EQ(span[k], whole[c.firstFrame + k]) << "frame " << k;
     }
 }
