@@ -174,7 +174,7 @@ printf -v command '%q --export piece-{1}.%s --no-music --start {4} --end {5}%s 2
 parallelArgs=(--colsep ' ' --retries 2 --halt now,fail=1 --joblog "$work/jobs.log")
 [ -n "$jobs" ] && parallelArgs+=(--jobs "$jobs")
 if [ -n "$hosts" ]; then
-    parallelArgs+=(--sshloginfile "$(cd "$(dirname "$hosts")" && pwd)/$(basename "$hosts")" --workdir ...
+    parallelArgs+=(--sshloginfile "$(cd "$(dirname "$hosts")" && pwd)/$(basename "$hosts")" --workdir .
                    --return "piece-{1}.$ext" --return "piece-{1}.log" --cleanup)
 fi
 
