@@ -125,8 +125,8 @@ bool playPlain(uint64_t from, uint64_t first, const FrameTimeOf& frameTime, cons
 // Draws the frames that made the pictures again at the current size:
 // every picture's runs joined, oldest first, each run played from the
 // snapshot before it, with the screen copies as loading left them to
-// begin. Returns how many frames it drew.
-uint64_t redrawRuns(Tracker& tracker, const FrameTimeOf& frameTime) {
+// begin. Returns how many frames it drew; stops early once `stop` is set.
+uint64_t redrawRuns(Tracker& tracker, const FrameTimeOf& frameTime, const volatile sig_atomic_t& stop) {
     Run runs[kPictureCount * kRunCapacity];
     int32_t count = 0;
     for (const Chain& c : tracker.madeBy)
@@ -143,6 +143,7 @@ uint64_t redrawRuns(Tracker& tracker, const FrameTimeOf& frameTime) {
         show = before.state;
         restoreGlSnapshot(before.gl);
         for (uint64_t k = runs[i].from; k <= runs[i].to; ++k, ++drawn) {
+            if (stop) return drawn;
             show.screenCopies = {};
             renderShowFrameAt(frameTime(k));
         }
@@ -190,7 +191,8 @@ bool playLeadIn(uint64_t first, const FrameTimeOf& frameTime, int32_t width, int
     end->state = show;
     takeGlSnapshot(end->gl);
     if (!setRenderSize(width, height, error)) return finish(false);
-    report.redrawnFrames = redrawRuns(tracker, frameTime);
+    report.redrawnFrames = redrawRuns(tracker, frameTime, stop);
+    if (stop) return finish(false);
     // The last frame drawn again is the last of the lead-in: its state must
     // be the small replay's, or some state depends on the size.
     if (!(show == end->state)) {
