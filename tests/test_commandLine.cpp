@@ -62,6 +62,12 @@ TEST(CommandLine, AcceptedForms) {
     EXPECT_EQ(cl.mode, RunMode::Export);
     EXPECT_EQ(cl.startMs, 2000u);
     EXPECT_EQ(cl.endMs, 4000u);
+    EXPECT_FALSE(cl.noMusic);
+    EXPECT_EQ(cl.crf, 18);
+
+    ASSERT_TRUE(parse({"--export", "piece.mp4", "--no-music", "--crf", "0"}, cl, error)) << error;
+    EXPECT_TRUE(cl.noMusic);
+    EXPECT_EQ(cl.crf, 0);
 }
 
 TEST(CommandLine, RefusedForms) {
@@ -81,6 +87,11 @@ TEST(CommandLine, RefusedForms) {
         {"--export", "a.mp4", "--fps", "30/0"},
         {"--export", "a.mp4", "--fps", "fast"},
         {"--export", "a.mp4", "--start", "5", "--end", "5"},
+        {"--export", "a.mp4", "--crf", "52"},
+        {"--export", "a.mp4", "--crf", "-1"},
+        {"--export", "a.mp4", "--crf"},
+        {"--frame", "1000", "--out", "f.png", "--no-music"},  // only an export leaves the music out
+        {"--no-music"},
         {"--gallery", "g", "--gallery-times", "x"},
         // Options of another mode, valid or not, are refused.
         {"--fps", "abc", "--dump-resources", "d"},

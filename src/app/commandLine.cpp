@@ -103,6 +103,8 @@ const ModeOption modeOptions[] = {
     {"--supersample", {RunMode::Frame, RunMode::Export, RunMode::Gallery}},
     {"--pillarbox", {RunMode::Export}},
     {"--replace-sequence", {RunMode::Export}},
+    {"--no-music", {RunMode::Export}},
+    {"--crf", {RunMode::Export}},
     {"--plot", {RunMode::Bench}},
     {"--stats", {RunMode::Play}},
     {"--loop", {RunMode::Play}},
@@ -242,6 +244,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.pillarbox = true;
         } else if (arg == "--replace-sequence") {
             out.replaceSequence = true;
+        } else if (arg == "--no-music") {
+            out.noMusic = true;
+        } else if (arg == "--crf") {
+            if (!value(v)) return false;
+            uint32_t crf = 0;
+            if (!parseWhole(v, 0, 51, crf)) {
+                error = "--crf takes a quality from 0 (lossless) to 51, not '" + v + "'";
+                return false;
+            }
+            out.crf = int32_t(crf);
         } else if (arg == "--plot") {
             if (!value(out.plotPath)) return false;
             if (out.plotPath.empty()) {
@@ -359,6 +371,8 @@ const char* usageText() {
            "                                  --supersample 2  (3840x2160 video)\n"
            "      --replace-sequence  a %d.png sequence also removes the frames an older,\n"
            "                          longer sequence left after its last\n"
+           "      --no-music          the video alone, without the sound track\n"
+           "      --crf Q             H.264 quality: 0 (lossless) to 51, default 18\n"
            "  --gallery DIR           headless: key frames of every scene and a contact sheet\n"
            "      --gallery-times MS[,MS...]  choose the times instead\n"
            "  --model-sheet DIR       headless: contact sheets of every model (six views,\n"

@@ -43,6 +43,8 @@ struct CommandLine {
     int32_t supersample = 1;  // --supersample N: render N x the size and box-filter it down
     bool pillarbox = false;   // --pillarbox: the export centred in a 16:9 frame
     bool replaceSequence = false;  // --replace-sequence: an export removes an older sequence's extra frames
+    bool noMusic = false;          // --no-music: an export without the sound track
+    int32_t crf = 18;              // --crf Q: the export's H.264 quality (0 lossless)
 
     // The size a headless mode renders and writes.
     int32_t outputWidth() const { return width ? width : 800; }

@@ -52,7 +52,8 @@ int runMode(const CommandLine& cl) {
         request.size = outputSize(cl);
         request.pillarbox = cl.pillarbox;
         // A PNG sequence has no sound track: no music to name.
-        if (containerFor(request.path) != ExportContainer::PngSequence) request.musicPath = showTrack();
+        request.musicPath = containerFor(request.path) != ExportContainer::PngSequence && !cl.noMusic ? showTrack() : "";
+        request.crf = cl.crf;
         request.replaceSequence = cl.replaceSequence;
         return exportVideo(request);
     }

@@ -187,6 +187,25 @@ struct SceneCarryOvers {
     bool operator==(const SceneCarryOvers&) const = default;
 };
 
+// --- screen copies ------------------------------------------------------
+
+// The textures frames copy the screen into: the inset's screen copy and
+// the silhouettes' blank frame.
+inline constexpr int32_t kScreenCopyCount = 2;
+
+// What the frame being drawn did with the picture it inherits: which screen
+// copies it filled, which it sampled before filling them (so it shows what
+// an earlier frame copied), and whether it cleared the frame before drawing
+// (if not, an earlier frame's picture stays in it). The headless host clears
+// this before each frame it tracks: an export whose lead-in plays at a
+// small size learns from it which frames to draw again at the export's size.
+struct ScreenCopyUse {
+    bool written[kScreenCopyCount] = {};
+    bool readFirst[kScreenCopyCount] = {};
+    bool frameCleared = false;
+    bool operator==(const ScreenCopyUse&) const = default;
+};
+
 // --- the state ----------------------------------------------------------
 
 struct ShowState {
@@ -198,6 +217,7 @@ struct ShowState {
     TimelineState timeline;
     MeshState meshes;
     SceneCarryOvers scenes;
+    ScreenCopyUse screenCopies;
     bool operator==(const ShowState&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/showClock.h"
 #include "render/effects.h"
+#include "render/screenCopyUse.h"
 #include "math/showState.h"
 
 void enableTextureUnit(GLenum unit) {
@@ -16,8 +17,11 @@ void useTextureUnit(GLenum unit, GLint mode) {
 }
 
 void useTextureUnit(GLenum unit, GLint mode, int32_t texture) {
-    useTextureUnit(unit, mode);
+    glActiveTextureARB(unit);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    noteScreenCopyRead(texture);
 }
 
 void scrollLightmap(int32_t texture, float rateS, float rateT, LightmapBlend blend) {

@@ -10,6 +10,7 @@
 #include "math/camera.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
+#include "render/screenCopyUse.h"
 #include "render/compositeModels.h"
 #include "render/effects.h"
 #include "render/particles.h"
@@ -174,6 +175,7 @@ void drawSilhouettes(const Formation& now) {
 void drawShadows() {
     glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);
+    noteScreenCopyRead(tex::kBlankFrame);  // the list lays the silhouette copy down
     glCallList(dlist::kTerrainShadow);
     glEnable(GL_CULL_FACE);
 }

@@ -14,6 +14,7 @@
 #include "platform/frameScale.h"
 #include "platform/gl.h"
 #include "platform/showClock.h"
+#include "render/screenCopyUse.h"
 #include "render/effects.h"
 #include "render/meshDraw.h"
 #include "scenes/kit/frame.h"
@@ -310,6 +311,7 @@ void drawLauncherSite() {
     glCallList(dlist::kGrassPatch);
     endLightmap();
     glDisable(GL_DEPTH_TEST);
+    noteScreenCopyRead(tex::kBlankFrame);  // the list lays the silhouette copy down
     glCallList(dlist::kGroundShadow);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

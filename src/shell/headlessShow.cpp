@@ -215,6 +215,16 @@ bool replayDrewRandomNumbers() {
     return host.primingDrewRandom || showRandState() != host.afterLoad.state.generator.state;
 }
 
+void restoreLoadedScreenCopies() { restoreScreenCopies(host.afterLoad); }
+
+void repushStartUpTextureAttributes() {
+    GLint active = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    restoreTextureSnapshot(host.textureBeforeLoad);
+    glPushAttrib(GL_TEXTURE_BIT);
+    glActiveTexture(GLenum(active));
+}
+
 void stopHeadlessShow() { closeDisplay(); }
 
 void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint32_t then, uint8_t* rgba, bool& drewRandom) {

@@ -106,4 +106,13 @@ struct ReplayCursor {
 constexpr uint32_t kNoNextCapture = 0xFFFFFFFFu;
 void captureShowFrame(ReplayCursor& cursor, uint32_t t, uint32_t then, uint8_t* rgba, bool& drewRandom);
 
+// The screen copies as loading left them (at the size loading ran at):
+// what a frame that samples a copy no frame has filled yet finds there.
+void restoreLoadedScreenCopies();
+
+// Pushes the texture attributes start-up pushed, as they were then, when
+// the show state says they are pushed but a replay's end title has popped
+// them from OpenGL's stack (a frame drawn again from before that pop).
+void repushStartUpTextureAttributes();
+
 void stopHeadlessShow();

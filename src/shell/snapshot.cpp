@@ -172,9 +172,13 @@ void endAside(const ShowSnapshot& s) {
     glPopAttrib();
 }
 
-void restoreSnapshot(const ShowSnapshot& s) {
-    show = s.state;
+void restoreScreenCopies(const ShowSnapshot& s) {
     for (int32_t i = 0; i < kScreenCopyTextureCount; ++i)
         restoreScreenCopy(kScreenCopyTextures[i], s.screenCopies[i]);
+}
+
+void restoreSnapshot(const ShowSnapshot& s) {
+    show = s.state;
+    restoreScreenCopies(s);
     restoreGlSnapshot(s.gl);
 }

@@ -30,7 +30,7 @@ constexpr int32_t kSnapshotUnits = 4;
 constexpr int32_t kSnapshotUnitCapabilities = 5;
 constexpr int32_t kSnapshotCapabilities = 15;
 constexpr int32_t kSnapshotHints = 3;
-constexpr int32_t kScreenCopyTextureCount = 2;
+constexpr int32_t kScreenCopyTextureCount = kScreenCopyCount;  // math/showState.h
 
 // A texture unit's state as the scenes change it.
 struct UnitSnapshot {
@@ -88,6 +88,9 @@ void restoreSnapshot(const ShowSnapshot& s);
 // leave no trace. Pairs do not nest.
 void beginAside(ShowSnapshot& s);
 void endAside(const ShowSnapshot& s);
+
+// The screen copies alone, as `s` holds them.
+void restoreScreenCopies(const ShowSnapshot& s);
 
 // The texture units alone (the state start-up pushes as texture attributes).
 void takeTextureSnapshot(TextureSnapshot& s);

@@ -22,6 +22,7 @@
 #include "platform/outputFile.h"
 #include "tools/frameCapture.h"
 #include "shell/headlessShow.h"
+#include "shell/leadIn.h"
 
 namespace {
 
@@ -499,6 +500,22 @@ void printProgress(uint64_t done, uint64_t total, uint32_t showTimeMs, double el
     std::fflush(stderr);
 }
 
+// One line on how the frames before the span were played.
+void printLeadIn(const LeadInReport& r, uint64_t first) {
+    if (r.wholeFrames > 0)
+        std::fprintf(stderr, "\rexport: lead-in of %llu frames played at the export's size in %.1f s%s%s\n",
+                     static_cast<unsigned long long>(first), r.seconds, r.fallback.empty() ? "" : ": ",
+                     r.fallback.c_str());
+    else if (r.redrawnFrames == 0)
+        std::fprintf(stderr, "\rexport: lead-in of %llu frames played in %.1f s\n",
+                     static_cast<unsigned long long>(first), r.seconds);
+    else
+        std::fprintf(stderr, "\rexport: lead-in of %llu frames played at 800x600, %llu drawn again at the "
+                             "export's size, in %.1f s\n",
+                     static_cast<unsigned long long>(first), static_cast<unsigned long long>(r.redrawnFrames),
+                     r.seconds);
+}
+
 }  // namespace
 
 int32_t exportFrameWidth(const ExportRequest& request) {
@@ -540,7 +557,7 @@ std::vector<std::string> ffmpegArguments(const ExportRequest& request, bool with
     // CRF 18 keeps the picture (SSIM 0.994 against the medium preset's);
     // the superfast preset trades file size (about 1.8x) for encoding speed,
     // so a two-core machine exports at twice real time while rendering.
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "18", "-pix_fmt", "yuv420p",
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", std::to_string(request.crf), "-pix_fmt", "yuv420p",
                              "-t", std::to_string(spanSeconds), request.path});
     return args;
 }
@@ -620,6 +637,24 @@ int exportVideo(const ExportRequest& asked) {
     auto writing = started;
     bool ok = true;
     uint64_t written = 0;
+    LeadInReport leadIn;
+    if (!interruptSignal && first > 0) {
+        const auto timeOf = [&](uint64_t k) { return frameShowTime(request.rate, k); };
+        const auto progress = [&](uint64_t k, uint64_t) {
+            std::fprintf(stderr, "\rexport: replaying up to %.2f s: at %6.2f s ", frameSeconds(request.rate, first),
+                         timeOf(k) / 1000.0);
+        };
+        if (!playLeadIn(first, timeOf, request.size.renderWidth(), request.size.renderHeight(), interruptSignal,
+                        progress, leadIn, error) &&
+            !interruptSignal) {
+            std::fprintf(stderr, "\ndravonteks: %s\n", error.c_str());
+            stopEncoder(encoder);
+            discardExportOutput(output);
+            stopHeadlessShow();
+            return 1;
+        }
+        if (!interruptSignal) printLeadIn(leadIn, first);
+    }
     if (!interruptSignal) {
         FramePipe pipe(encoder.input, videoFrameBytes);
         ReadbackRing readback(request);
@@ -631,16 +666,10 @@ int exportVideo(const ExportRequest& asked) {
             ok = pipe.submit();
             ++written;
         };
-        for (uint64_t k = 0; k < end && ok && !interruptSignal; ++k) {
+        writing = std::chrono::steady_clock::now();
+        for (uint64_t k = first; k < end && ok && !interruptSignal; ++k) {
             const uint32_t t = frameShowTime(request.rate, k);
             renderShowFrameAt(t);
-            if (k < first) {  // replayed so every frame equals a full run's
-                if (k % 30 == 0)
-                    std::fprintf(stderr, "\rexport: replaying up to %.2f s: at %6.2f s ",
-                                 frameSeconds(request.rate, first), t / 1000.0);
-                continue;
-            }
-            if (k == first) writing = std::chrono::steady_clock::now();
             if (readback.pending()) passOldest();
             readback.read();
             const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count();

@@ -35,6 +35,9 @@ struct ExportRequest {
     // A sequence's frames after its last (from an older, longer run) are
     // removed with the install; otherwise one line names them.
     bool replaceSequence = false;
+    // libx264's constant rate factor: 18 keeps the picture; 0 is lossless
+    // (the frames decode exactly as the RGB frames converted to yuv420p).
+    int32_t crf = 18;
 };
 
 // The size of the video's frames: the picture's, or pillarboxWidth(height)

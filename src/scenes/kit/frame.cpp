@@ -11,6 +11,7 @@
 #include "platform/gl.h"
 #include "platform/showClock.h"
 #include "render/effects.h"
+#include "render/screenCopyUse.h"
 #include "math/showState.h"
 
 namespace {
@@ -41,7 +42,10 @@ void setFrameDefaults() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void clearFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+void clearFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    noteFrameCleared();
+}
 
 
 }  // namespace
@@ -83,6 +87,7 @@ void beginSceneFrame(SceneFrameVariant variant) {
         break;
     case SceneFrameVariant::StencilNoPush:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        noteFrameCleared();
         setFrameHints(GL_FASTEST, GL_NICEST);
         setFrameDefaults();
         break;
@@ -121,7 +126,13 @@ void copyBlockToBoundTexture(int32_t x, int32_t y, int32_t size) {
 
 void drawFramedInset(int32_t texture, bool copy, InsetDepth depth) {
     if (texture != kInsetKeepBinding) glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-    if (copy) copyBlockToBoundTexture(scaledPixels(kCentreCopyX), scaledPixels(kCentreCopyY), scaledPixels(kCopySize));
+    if (copy) {
+        copyBlockToBoundTexture(scaledPixels(kCentreCopyX), scaledPixels(kCentreCopyY), scaledPixels(kCopySize));
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        noteScreenCopyWritten(int32_t(bound));
+    }
+    noteBoundScreenCopyRead();
     glPushMatrix();
     setOrtho2D();
     if (depth != InsetDepth::Untouched) glDisable(GL_DEPTH_TEST);
@@ -266,6 +277,7 @@ void endSilhouettePass(int32_t copyX, int32_t copyY) {
     } else {
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaledPixels(copyX), scaledPixels(copyY), size, size, 0);
     }
+    noteScreenCopyWritten(tex::kBlankFrame);
 }
 
 void beginViewToTexture() { resizeView(scaledPixels(kCopySize), scaledPixels(kCopySize)); }
@@ -273,6 +285,7 @@ void beginViewToTexture() { resizeView(scaledPixels(kCopySize), scaledPixels(kCo
 void endViewToTexture(bool clearDepth) {
     glBindTexture(GL_TEXTURE_2D, GLuint(tex::kScreenCopy));
     copyBlockToBoundTexture(0, 0, scaledPixels(kCopySize));
+    noteScreenCopyWritten(tex::kScreenCopy);
     resizeView(windowWidth, windowHeight);
     if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
 }
@@ -288,6 +301,7 @@ void drawEchoOverlay() {
     glPushMatrix();
     setOrtho2D();
     glBindTexture(GL_TEXTURE_2D, GLuint(tex::kScreenCopy));
+    noteScreenCopyRead(tex::kScreenCopy);
     glEnable(GL_BLEND);
     drawTexturedRectangle(-1.0f, -1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
