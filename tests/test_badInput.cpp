@@ -414,7 +414,9 @@ TEST(BadInput, MessagesSayWhatHappened) {
     for (int i = 0; i < 15000; ++i) times += std::to_string(i) + ",";
     EXPECT_EQ(run("--frame " + times + "x --out 'f%d.png'", &out), 2) << out.substr(0, 300);
     EXPECT_NE(out.find("... ("), std::string::npos) << out.substr(0, 300);
-    EXPECT_LT(out.size(), 5000u) << "the list echoed whole";
+    std::string usage;
+    run("--help", &usage);
+    EXPECT_LT(out.size(), usage.size() + 1000u) << "the list echoed whole";
 
     // A picture sent to stdout into a pipe: the pipe gets the PNG alone.
     EXPECT_TRUE(isPng(capture(binary() + " --frame 1 --step 1000 --out /dev/stdout 2>/dev/null | head -c 8")));
