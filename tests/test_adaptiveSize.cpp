@@ -64,12 +64,14 @@ TEST(AdaptiveSize, ControllerFollowsTheLoadWithoutPumping) {
         {"frames in time stay at the full size", {{300, 10.0f}}, {0}},
         {"a steady overload goes down to the smallest size", {{300, 40.0f}}, {4}},
         {"a single slow frame moves nothing", {{50, 10.0f}, {1, 200.0f}, {50, 10.0f}}, {0, 0, 0}},
-        {"a short overload steps down once", {{50, 10.0f}, {10, 20.0f}, {10, 13.0f}}, {0, 1, 1}},
+        {"a short overload steps down once, to the size that fits it", {{50, 10.0f}, {10, 20.0f}, {10, 13.0f}},
+         {0, 2, 2}},
         {"recovery steps back up to the full size", {{200, 40.0f}, {400, 5.0f}}, {4, 0}},
         // Just over the budget at the full size is well under it one step
         // down (0.81 of the pixels): it must settle there, not oscillate.
         {"at the threshold it settles one step down", {{40, 17.0f}, {400, 17.0f}}, {1, 1}},
-        {"a heavier scene after a light one goes down further", {{100, 12.0f}, {300, 30.0f}}, {0, 3}},
+        {"a heavier scene after a light one goes down further", {{100, 12.0f}, {300, 30.0f}}, {0, 4}},
+        {"a moderate overload goes down part of the way", {{300, 22.0f}}, {2}},
     };
     for (const Case& c : cases) {
         AdaptiveSize a;

@@ -10,6 +10,16 @@ constexpr float kDownShare = 0.95f;
 // Step up when the slowest recent frame, at the bigger size's pixel count,
 // would take at most this share of the budget.
 constexpr float kUpShare = 0.8f;
+// Stepping down goes straight to the biggest size at which the recent
+// median, scaled to its pixel count, takes at most this share: one change
+// instead of several half a second apart while a heavy scene starts.
+constexpr float kDownTargetShare = 0.85f;
+
+// The share of the pixels of `from` that `to` has.
+double pixelShare(const AdaptiveSize& a, int32_t from, int32_t to) {
+    const double f = adaptiveWidthAt(a.fullWidth, from), t = adaptiveWidthAt(a.fullWidth, to);
+    return (t * t) / (f * f);
+}
 
 // The newest `count` frame times in ascending order, into `out`.
 int32_t newestSorted(const AdaptiveSize& a, int32_t count, float* out) {
@@ -45,14 +55,16 @@ bool adaptFrameSize(AdaptiveSize& a, float frameMs, uint32_t nowMs, float budget
         const int32_t n = newestSorted(a, kAdaptiveDownFrames, sorted);
         const float median = (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
         if (median > budgetMs * kDownShare) {
-            changeLevel(a, a.level + 1, nowMs);
+            int32_t level = a.level + 1;
+            while (level + 1 < kAdaptiveLevels && median * pixelShare(a, a.level, level) > budgetMs * kDownTargetShare)
+                ++level;
+            changeLevel(a, level, nowMs);
             return true;
         }
     }
     if (a.level > 0 && a.recentCount >= kAdaptiveHistory) {
         const int32_t n = newestSorted(a, kAdaptiveHistory, sorted);
-        const double now = adaptiveWidth(a), bigger = adaptiveWidthAt(a.fullWidth, a.level - 1);
-        const double predicted = sorted[n - 1] * (bigger * bigger) / (now * now);
+        const double predicted = sorted[n - 1] * pixelShare(a, a.level, a.level - 1);
         if (predicted <= budgetMs * kUpShare) {
             changeLevel(a, a.level - 1, nowMs);
             return true;

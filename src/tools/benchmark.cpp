@@ -332,7 +332,7 @@ std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::ve
         while (changedAt[b] - changedAt[a] >= 1000) ++a;
         mostInASecond = std::max(mostInASecond, int32_t(b - a + 1));
     }
-    std::snprintf(line, sizeof line, "size changes: %d, at most %d in any second; over = frames over %.1f ms\n",
+    std::snprintf(line, sizeof line, "size changes: %d, at most %d in any second of show time; over = frames over %.1f ms\n",
                   changes, mostInASecond, limitMs);
     return t + line;
 }
