@@ -192,6 +192,7 @@ const Pattern drumPatterns[] = {
     {"rise",     "x---------------"},
     {"hold",     "----------------"},  // carries a riser over the bar line
     {"rise2",    "........x-------"},
+    {"rise8",    "o-------........"},
     {"hit",      "X---------------"},
     {"hitx",     "x---------------"},
     {"hito",     "o---------------"},
@@ -561,9 +562,9 @@ const Section sections[] = {
      .brightFrom = 1.0f, .brightTo = 0.5f, .levelFrom = 1.0f, .levelTo = 1.0f,
      .trimDb = -0.5f, .lowMidDb = -10.0f, .presenceDb = 4.0f, .topDb = -9.0f, .width = 1.25f,
      .snare = "rollsoft8 - -",
-     .crash = "at8o - hito",
+     .crash = "at8o - hito", .swell = "rise8 - -",
      .impact = "at8g - -",
-     .bass = "halfpedal - -", .pad = "whole hold whole",
+     .bass = "halfpedal - -", .pad = "at8 hold whole",
      .arp = "- up -", .lead = "C_0 C_1 C_2"},
 
     // Figure and flower: calm, F major, 6 bars at 84.7 bpm; bells, pad and
