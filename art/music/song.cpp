@@ -11,14 +11,17 @@
 // lead and the bell takes theme B's place.
 //
 // Mix plan: the battles sit at 0.75-0.85 of full level and are trimmed
-// 1-2.5 dB on the master so the Earth's end, at full level and untrimmed,
-// is the loudest moment; the middle breathes (the carrier opens with a
+// 1-4 dB on the master (most where their loudest windows are) so the
+// Earth's end, at full level, is the loudest moment, and loud by density
+// (a long held melody over the pad) rather than by peaks the limiter has
+// to take off; the middle breathes (the carrier opens with a
 // quiet hymn, the building strike and the carrier's last bars break down
 // into their hits). The low end is the kick (~50 Hz) and the bass's roots,
 // with the bass's sub oscillator kept faint; under 40 Hz only the impacts'
-// sub drops. Each section's mastering (trim, a 160 Hz bell, a shelf at
-// 6 kHz, the width above 150 Hz) takes the battles' hiss and low-mid
-// thickness out, widens them with the bass kept mono, and gives the calm
+// sub drops. Each section's mastering (trim, a 160 Hz bell, a 2.5 kHz
+// presence bell, a shelf at 6 kHz, the width above 150 Hz) takes the
+// battles' hiss and low-mid thickness out, widens them with the bass kept
+// mono, puts the climax's weight in the upper mids, and gives the calm
 // close its air.
 #include "song.h"
 
@@ -309,7 +312,9 @@ const Pattern motifs[] = {
     {"R_stop", "1:2 1:1 5,:1 1:2 3:2 1:1 5,:1 1:2 5:2 r:2"},
     // Frozen glitter of bells while the picture stands still.
     {"Frozen", "v35 5':1 3':1 1':1 5:1 r:2 3':1 1':1 5:1 3:1 r:6"},
-    // The climax as the Earth ends.
+    // The climax as the Earth ends: few, long notes at full voice (each
+    // new note's attack over the last one's release is a peak), the
+    // leading tone held back so the tonic lands with the blast.
     {"C_0",    "v60 #7:8 v130 1':8"},
     {"C_1",    "v150 3':8 2':8"},
     {"C_2",    "v150 1':8"},
@@ -552,11 +557,15 @@ const Section sections[] = {
      .bell = "-*5 Frozen -*7 QB_iv QB_V QB_i QB_VI QB_III QB_VII QB_VI QB_VII -"},
 
     // The Earth's end: the climax back in D minor, 120 bpm. A swell on A
-    // major, the first blast on beat 3 (171 s), a snare roll for the chain
-    // of explosions, one last crash as everything sinks into black. Its
-    // weight is in the mids (stabs in eighths, lead, pad, the roll), not
-    // the low end: no sine sub, no kick, one impact, the bass only under
-    // the swell.
+    // major (a soft snare roll, the bass, the lead's leading tone and a
+    // reverse cymbal), then the first blast on beat 3 (171 s) where the
+    // pad comes in and the lead takes the tonic; the lead sings over the
+    // pad and the arpeggio through the chain of explosions, one last soft
+    // crash as everything sinks into black. Its weight is the lead and
+    // the pad in the upper mids (the presence bell), not the low end or
+    // the drums, which add peaks the limiter would have to take but
+    // little loudness: no sine sub, no kick, no stabs, no roll after the
+    // swell, and one impact, soft but with its full sub drop.
     {.name = "earthEnd", .start = sceneStartSeconds(scene::kExplodingEarth), .end = sceneEndSeconds(scene::kExplodingEarth), .beats = 10, .beatsPerBar = 4,
      .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
      .brightFrom = 1.0f, .brightTo = 0.5f, .levelFrom = 1.0f, .levelTo = 1.0f,
