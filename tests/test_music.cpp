@@ -252,6 +252,20 @@ TEST(MusicRender, SameSongRendersToTheSamePcm) {
     EXPECT_GT(peak, 3000);
 }
 
+// The climax is loud because it is dense, not because the limiter
+// squashes it: over the Earth's end the limiter takes 3 dB at most and
+// more than 1 dB for under a tenth of the scene. Its meter exists only
+// inside the render, so this renders the whole piece (the loudness target
+// is the whole track's).
+TEST(MusicRender, TheClimaxIsLoudWithoutHeavyLimiting) {
+    const music::Song& song = music::dravonteksSong();
+    const music::Mix mix = music::renderSong(song, songScore(), song.length);
+    const auto reports = music::reportSections(song, mix.left, mix.right, mix.reductionDb);
+    const music::SectionReport& climax = reports[size_t(scene::kExplodingEarth)];
+    EXPECT_LE(climax.reductionMax, 3.0) << "deepest at " << climax.reductionMaxAt << " s";
+    EXPECT_LT(climax.reductionOver1, 0.10);
+}
+
 // The report's band meter, on pure tones: a 30 Hz sine lands in the
 // 20-40 Hz band and an 80 Hz one in 40-120 Hz, each far under in the other
 // (the low-end check of the track relies on this separation).
@@ -520,16 +534,15 @@ protected:
                                               "carrier", "airfield", "city"};
 };
 
-// The Earth's end is the peak: its loudest 3-second window stands over
-// every window outside it (by 1 LU; 2 LU is the aim, not reached yet
-// without the limiter working harder there), and as integrated loudness
-// it tops every battle. The space opening and the figure and flower sit
-// well under the battles.
+// The Earth's end is the peak: its loudest 3-second window stands 2 LU
+// over every window outside it, and as integrated loudness it tops every
+// battle. The space opening and the figure and flower sit well under the
+// battles.
 TEST_F(MusicMix, TheEarthsEndIsThePeak) {
     const music::Section& climax = music::dravonteksSong().sections[size_t(scene::kExplodingEarth)];
     double otherAt = 0.0;
     const double other = music::shortTermMaxOutside(shortTerm(), climax.start, climax.end, otherAt);
-    EXPECT_GE(section("earthEnd").shortTermMax, other + 1.0) << "the loudest other window ends at " << otherAt;
+    EXPECT_GE(section("earthEnd").shortTermMax, other + 2.0) << "the loudest other window ends at " << otherAt;
     double quietestBattle = 0.0;
     for (const char* b : battles) EXPECT_GE(section("earthEnd").loudness, section(b).loudness + 1.0) << b;
     for (const char* b : fullBattles) quietestBattle = std::min(quietestBattle, section(b).loudness);
@@ -561,16 +574,15 @@ TEST_F(MusicMix, TheMiddleBreathes) {
 // Every hit lands: 4 LU or more over the 2 s before it, its first 100 ms
 // peaking as high as anything in those 2 s (within the MP3's 0.25 dB
 // overshoot), a sub drop under it (20-40 Hz) and next to nothing under
-// 20 Hz. The mix has 41 dB or more under 20 Hz at every hit; the MP3's
-// coarse lowest band spreads the sub drop's quantisation noise below
-// 20 Hz, so the decoded file is held to 38 dB.
+// 20 Hz, measured on the decoded file, whose coarse lowest band spreads
+// some of the sub drop's quantisation noise below 20 Hz.
 TEST_F(MusicMix, HitsLand) {
     for (double listed : music::keyHits) {
         const music::HitReport h = music::measureHit(left(), right(), music::impactNear(songScore(), listed));
         EXPECT_GE(h.jump, 4.0) << listed;
         EXPECT_GE(h.peakAfter, h.peakBefore - 0.25) << listed;
         EXPECT_GE(h.sub, -14.0) << listed;
-        EXPECT_LE(h.below20, -38.0) << listed;
+        EXPECT_LE(h.below20, -40.0) << listed;
     }
 }
 
@@ -582,8 +594,7 @@ TEST_F(MusicMix, TheSpectrumAndImageAreMastered) {
         const music::Spectrum& s = section(b).spectrum;
         EXPECT_LE(s.top8to16k, s.octave4k - 6.0) << b;
         EXPECT_LE(s.air10to16k, -22.0) << b;
-        // 3 dB is the aim; the dogfight and the carrier reach 2.9.
-        EXPECT_LE(s.lowMid125to200, s.low50to80 - 2.5) << b;
+        EXPECT_LE(s.lowMid125to200, s.low50to80 - 3.0) << b;
         EXPECT_GE(s.sideToMid, -9.0) << b;
         EXPECT_LE(s.sideToMid, -8.0) << b;
         EXPECT_GE(s.bassCorrelation, 0.9) << b;

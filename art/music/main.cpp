@@ -78,7 +78,7 @@ bool writeReport(const music::Song& song, const std::vector<float>& left,
     for (size_t s = 0; s < reports.size(); ++s) {
         const music::SectionReport& r = reports[s];
         const music::Spectrum& b = r.spectrum;
-        std::printf("%-15s %6.1f %6.2f %6.1f %5.1f %6.1f %3.0f%% %6.1f %5.1f %5.2f | %6.1f %6.1f %6.1f %7.1f %7.1f %6.1f %6.1f %6.1f %6.1f\n",
+        std::printf("%-15s %6.1f %6.2f %6.1f %5.1f %6.1f %3.0f%% %6.1f %5.1f %5.2f | %6.1f %6.1f %6.2f %7.2f %7.1f %6.1f %6.2f %6.2f %6.1f\n",
                     song.sections[s].name, r.loudness, r.shortTermMax, r.shortTermMaxAt,
                     r.reductionMax, r.reductionMaxAt, 100.0 * r.reductionOver1, r.subUnderLow, b.sideToMid,
                     b.bassCorrelation, b.below20, b.sub, b.low50to80, b.lowMid125to200,

@@ -114,27 +114,31 @@ void applyGain(std::vector<float>& l, std::vector<float>& r, float g) {
     }
 }
 
-// The mastering stage each section sets (Section::trimDb, lowMidDb, topDb,
-// width): a 160 Hz bell and a high shelf at 6 kHz on both channels (the
+// The mastering stage each section sets (Section::trimDb, lowMidDb,
+// presenceDb, topDb, width): bells at 160 Hz and 2.5 kHz and a high shelf
+// at 6 kHz on both channels (the
 // state-variable forms: bell x + k (G - 1) band, shelf G x + k (1 - A) A
 // band + (1 - G) low with G = A^2), then the side signal high-passed at
 // 150 Hz (24 dB per octave) and scaled, then the trim. The gains glide to
 // a new section's values over about 40 ms, so a cut never clicks; the
 // filters' frequencies never move.
 struct MasterTone {
-    std::array<Svf, 2> bell, shelf, sideHigh;
-    float bellGain = 0.0f, shelfAmp = 1.0f, width = 1.0f, trim = 1.0f;
-    float bellAim = 0.0f, shelfAim = 1.0f, widthAim = 1.0f, trimAim = 1.0f;
-    // Butterworth stages; the bell's Q is about 1.2 (k = 0.85).
+    std::array<Svf, 2> bell, presence, shelf, sideHigh;
+    float bellGain = 0.0f, presenceGain = 0.0f, shelfAmp = 1.0f, width = 1.0f, trim = 1.0f;
+    float bellAim = 0.0f, presenceAim = 0.0f, shelfAim = 1.0f, widthAim = 1.0f, trimAim = 1.0f;
+    // Butterworth stages; the low bell's Q is about 1.2 (k = 0.85), the
+    // presence bell's about 0.8, broad over 1.2-5 kHz.
     MasterTone() {
         constexpr float butterworth = (2.0f - 1.41421356f) / 1.94f;
         for (Svf& f : bell) f.setup(160.0f, (2.0f - 0.85f) / 1.94f);
+        for (Svf& f : presence) f.setup(2500.0f, (2.0f - 1.25f) / 1.94f);
         for (Svf& f : shelf) f.setup(6000.0f, butterworth);
         for (Svf& f : sideHigh) f.setup(150.0f, butterworth);
     }
     // Sets the values the gains glide to from here on: section s's.
     void aim(const Section& s) {
         bellAim = std::pow(10.0f, s.lowMidDb / 20.0f) - 1.0f;
+        presenceAim = std::pow(10.0f, s.presenceDb / 20.0f) - 1.0f;
         shelfAim = std::pow(10.0f, s.topDb / 40.0f);
         widthAim = s.width;
         trimAim = std::pow(10.0f, s.trimDb / 20.0f);
@@ -143,6 +147,7 @@ struct MasterTone {
     void process(float l, float r, float& outL, float& outR) {
         constexpr float glide = 1.0f / (0.04f * sampleRate);
         bellGain += (bellAim - bellGain) * glide;
+        presenceGain += (presenceAim - presenceGain) * glide;
         shelfAmp += (shelfAim - shelfAmp) * glide;
         width += (widthAim - width) * glide;
         trim += (trimAim - trim) * glide;
@@ -150,6 +155,8 @@ struct MasterTone {
         for (int c = 0; c < 2; ++c) {
             bell[size_t(c)].process(x[c]);
             x[c] += bellGain * bell[size_t(c)].k * bell[size_t(c)].band;
+            presence[size_t(c)].process(x[c]);
+            x[c] += presenceGain * presence[size_t(c)].k * presence[size_t(c)].band;
             const Svf& f = shelf[size_t(c)];
             shelf[size_t(c)].process(x[c]);
             const float a = shelfAmp;

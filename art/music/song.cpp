@@ -11,14 +11,17 @@
 // lead and the bell takes theme B's place.
 //
 // Mix plan: the battles sit at 0.75-0.85 of full level and are trimmed
-// 1-2.5 dB on the master so the Earth's end, at full level and untrimmed,
-// is the loudest moment; the middle breathes (the carrier opens with a
+// 1-4 dB on the master (most where their loudest windows are) so the
+// Earth's end, at full level, is the loudest moment, and loud by density
+// (a long held melody over the pad) rather than by peaks the limiter has
+// to take off; the middle breathes (the carrier opens with a
 // quiet hymn, the building strike and the carrier's last bars break down
 // into their hits). The low end is the kick (~50 Hz) and the bass's roots,
 // with the bass's sub oscillator kept faint; under 40 Hz only the impacts'
-// sub drops. Each section's mastering (trim, a 160 Hz bell, a shelf at
-// 6 kHz, the width above 150 Hz) takes the battles' hiss and low-mid
-// thickness out, widens them with the bass kept mono, and gives the calm
+// sub drops. Each section's mastering (trim, a 160 Hz bell, a 2.5 kHz
+// presence bell, a shelf at 6 kHz, the width above 150 Hz) takes the
+// battles' hiss and low-mid thickness out, widens them with the bass kept
+// mono, puts the climax's weight in the upper mids, and gives the calm
 // close its air.
 #include "song.h"
 
@@ -156,7 +159,8 @@ const Pattern drumPatterns[] = {
     {"at3",      "...X------------"},
     {"at5",      ".....X----------"},
     {"at8",      "........X-------"},
-    {"at8x",     "........x-------"},
+    {"at8o",     "........o-------"},
+    {"at8g",     "........g-------"},
     {"at11",     "...........X----"},
     {"at14",     "..............X-"},
     // snare / clap
@@ -166,7 +170,6 @@ const Pattern drumPatterns[] = {
     {"build8",   "o.o.o.o.x.x.x.x."},
     {"rollup",   "ggggooooxxxxXXXX"},
     {"rollstop", "ggggooooxxxX...."},
-    {"roll",     "xoxoxoxoxoxoxoxo"},
     {"rollhalf", "ggooxxXXX......."},
     {"rollsoft8", "ggggoooo........"},
     {"fill",     "....X...X.xxXXXX"},
@@ -189,8 +192,10 @@ const Pattern drumPatterns[] = {
     {"rise",     "x---------------"},
     {"hold",     "----------------"},  // carries a riser over the bar line
     {"rise2",    "........x-------"},
+    {"rise8",    "o-------........"},
     {"hit",      "X---------------"},
     {"hitx",     "x---------------"},
+    {"hito",     "o---------------"},
     // a reverse swell that ends on the twelfth sixteenth
     {"swell11",  "...o-------....."},
     // soft risers, for the breakdowns before a hit
@@ -210,6 +215,7 @@ const Pattern bassPatterns[] = {
     {"chase",     "R.RO.RR.R.RO.R5."},
     {"chasestop", "R.RO.RR.R.RO...."},
     {"roots4",    "R---R---R---R---"},
+    {"halfpedal", "R-------........"},
     {"stop",      "R..............."},
     {"hold",      "----------------"},
     {"at1",       ".R--------------"},
@@ -302,10 +308,12 @@ const Pattern motifs[] = {
     {"R_stop", "1:2 1:1 5,:1 1:2 3:2 1:1 5,:1 1:2 5:2 r:2"},
     // Frozen glitter of bells while the picture stands still.
     {"Frozen", "v35 5':1 3':1 1':1 5:1 r:2 3':1 1':1 5:1 3:1 r:6"},
-    // The climax as the Earth ends.
-    {"C_0",    "#7:8 1':8"},
-    {"C_1",    "3':6 2':2 1':8"},
-    {"C_2",    "1':8"},
+    // The climax as the Earth ends: few, long notes at full voice (each
+    // new note's attack over the last one's release is a peak), the
+    // leading tone held back so the tonic lands with the blast.
+    {"C_0",    "v60 #7:8 v130 1':8"},
+    {"C_1",    "v150 3':8 2':8"},
+    {"C_2",    "v150 1':8"},
     // Figure and flower (F major), low in the bell's register.
     {"F_1",    "5,:4 3,:4 1:4 7,:4"},
     {"F_2",    "3,:6 2,:2 3,:4 5,:4"},
@@ -336,7 +344,7 @@ const Section sections[] = {
     {.name = "warship", .start = sceneStartSeconds(scene::kWarshipAtSea), .end = sceneEndSeconds(scene::kWarshipAtSea), .beats = 52, .beatsPerBar = 4,
      .key = "D minor", .chords = "i i VI VI III III VII VII iv V i VI V",
      .brightFrom = -1.2f, .brightTo = 0.3f, .levelFrom = 0.6f, .levelTo = 1.0f,
-     .trimDb = -1.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
+     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "one one half*6 four fourstop halfgrv*3",
      .snare = "-*8 build8 rollstop three three fill",
      .hat = "- - ticks ticks 8*5 8stop 16*3",
@@ -355,7 +363,7 @@ const Section sections[] = {
     {.name = "radar", .start = sceneStartSeconds(scene::kRadarPost), .end = sceneEndSeconds(scene::kRadarPost), .beats = 13, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VII VI:2 V:2 V:1",
      .brightFrom = -0.4f, .brightTo = 0.0f, .levelFrom = 0.75f, .levelTo = 0.8f,
-     .trimDb = -1.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
+     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "four*3 -", .snare = "back back fill pick", .hat = "8*3 -", .crash = "one - - -",
      .bass = "octave*3 stop", .pad = "whole*3 hold", .arp = "updown*3 -",
      .lead = "B_i B_VII B_VI_V -"},
@@ -366,7 +374,7 @@ const Section sections[] = {
     {.name = "dogfight", .start = sceneStartSeconds(scene::kDogfight), .end = sceneEndSeconds(scene::kDogfight), .beats = 18, .beatsPerBar = 4,
      .key = "D minor", .chords = "i VI VII i I:2",
      .brightFrom = 0.2f, .brightTo = 0.6f, .levelFrom = 0.82f, .levelTo = 0.85f,
-     .trimDb = -1.5f, .lowMidDb = -12.0f, .topDb = -10.0f, .width = 1.5f,
+     .trimDb = -1.5f, .lowMidDb = -13.5f, .topDb = -10.0f, .width = 1.5f,
      .kick = "rock*3 fourstop at3", .snare = "back ghost ghost fill -", .clap = "back*3 - -",
      .hat = "16*3 8stop -",
      .openHat = "off*3 - -", .crash = "one - - - at3", .impact = "-*4 at3",
@@ -400,7 +408,7 @@ const Section sections[] = {
     {.name = "launcher", .start = sceneStartSeconds(scene::kMissileLauncher), .end = sceneEndSeconds(scene::kMissileLauncher), .beats = 80, .beatsPerBar = 4,
      .key = "E minor",
      .chords = "i i VI VI iv iv i i VI VII i i VI VI VII VII VI VII V V",
-     .brightFrom = -1.6f, .brightTo = 0.7f, .levelFrom = 0.6f, .levelTo = 1.0f,
+     .brightFrom = -1.6f, .brightTo = 0.7f, .levelFrom = 0.6f, .levelTo = 0.92f,
      .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "half*4 four*8 rock*4 four four - one",
      .snare = "-*4 three*4 back*4 ghost*4 back build8 rollstop one",
@@ -423,7 +431,7 @@ const Section sections[] = {
     {.name = "ascent", .start = sceneStartSeconds(scene::kMissileAscent), .end = sceneEndSeconds(scene::kMissileAscent), .beats = 8, .beatsPerBar = 4,
      .key = "E minor", .chords = "VI VII",
      .brightFrom = 0.2f, .brightTo = 0.8f, .levelFrom = 0.95f, .levelTo = 1.0f,
-     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.30f,
+     .trimDb = -2.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.30f,
      .kick = "halfgrv halfgrv", .snare = "three fill", .hat = "8 16", .crash = "one -",
      .fx = "- rise", .sub = "pedal pedal",
      .bass = "pedal eighths", .pad = "whole whole", .stab = "half half",
@@ -434,7 +442,7 @@ const Section sections[] = {
     {.name = "tankBattle", .start = sceneStartSeconds(scene::kTankBattle), .end = sceneEndSeconds(scene::kTankBattle), .beats = 36, .beatsPerBar = 4,
      .key = "E minor", .chords = "i VI III VII i VI iv V V",
      .brightFrom = 0.4f, .brightTo = 0.8f, .levelFrom = 0.82f, .levelTo = 0.85f,
-     .trimDb = -2.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.55f,
+     .trimDb = -2.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.55f,
      .kick = "four rock*3 four rock*3 fill8",
      .snare = "back ghost ghost fill back ghost ghost fill rollup",
      .clap = "back*8 -",
@@ -477,7 +485,7 @@ const Section sections[] = {
     {.name = "carrier", .start = sceneStartSeconds(scene::kCarrier), .end = sceneEndSeconds(scene::kCarrier), .beats = 53, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI III VII i VI iv V i VI III VII V V:1",
      .brightFrom = 0.0f, .brightTo = 0.7f, .levelFrom = 0.3f, .levelTo = 1.0f,
-     .trimDb = -1.0f, .lowMidDb = -12.0f, .topDb = -10.0f, .width = 1.30f,
+     .trimDb = -1.0f, .lowMidDb = -13.0f, .topDb = -10.0f, .width = 1.30f,
      .kick = "-*4 halfgrv*4 rock*3 - - at1",
      .snare = "-*6 three three back ghost fill - - -",
      .clap = "-*8 back*3 - - -",
@@ -508,7 +516,7 @@ const Section sections[] = {
     {.name = "airfield", .start = sceneStartSeconds(scene::kAirfieldStrike), .end = sceneEndSeconds(scene::kAirfieldStrike), .beats = 16, .beatsPerBar = 4,
      .key = "G minor", .chords = "i VI iv V",
      .brightFrom = 0.5f, .brightTo = 0.9f, .levelFrom = 0.75f, .levelTo = 0.75f,
-     .trimDb = -2.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.65f,
+     .trimDb = -4.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.65f,
      .kick = "rock*3 four", .snare = "ghost ghost fill rollup", .clap = "back back - -",
      .hat = "16*4", .crash = "one - at11 -", .tom = "- - tomfill cascade",
      .fx = "- - - rise", .swell = "- - - rise2", .impact = "- - at11 at5",
@@ -526,7 +534,7 @@ const Section sections[] = {
      .key = "A minor",
      .chords = "i i VI VII i ivadd9 V i VI III VII i VI iv V i VI III VII VI VII VII:3",
      .brightFrom = 0.5f, .brightTo = 1.0f, .levelFrom = 0.8f, .levelTo = 0.82f,
-     .trimDb = -2.5f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
+     .trimDb = -3.0f, .lowMidDb = -9.0f, .topDb = -10.0f, .width = 1.50f,
      .kick = "chase*5 - halfgrv chase*14 -",
      .snare = "back back back ghost back - three back*3 ghost back*3 fill back*3 ghost back*2 -",
      .clap = "-*7 back*14 -",
@@ -545,19 +553,23 @@ const Section sections[] = {
      .bell = "-*5 Frozen -*7 QB_iv QB_V QB_i QB_VI QB_III QB_VII QB_VI QB_VII -"},
 
     // The Earth's end: the climax back in D minor, 120 bpm. A swell on A
-    // major, the first blast on beat 3 (171 s), a snare roll for the chain
-    // of explosions, one last crash as everything sinks into black. Its
-    // weight is in the mids (stabs in eighths, lead, pad, the roll), not
-    // the low end: no sine sub, no kick, one impact, the bass only under
-    // the swell.
+    // major (a soft snare roll, the bass, the lead's leading tone and a
+    // reverse cymbal), then the first blast on beat 3 (171 s) where the
+    // pad comes in and the lead takes the tonic; the lead sings over the
+    // pad and the arpeggio through the chain of explosions, one last soft
+    // crash as everything sinks into black. Its weight is the lead and
+    // the pad in the upper mids (the presence bell), not the low end or
+    // the drums, which add peaks the limiter would have to take but
+    // little loudness: no sine sub, no kick, no stabs, no roll after the
+    // swell, and one impact, soft but with its full sub drop.
     {.name = "earthEnd", .start = sceneStartSeconds(scene::kExplodingEarth), .end = sceneEndSeconds(scene::kExplodingEarth), .beats = 10, .beatsPerBar = 4,
      .key = "D minor", .chords = "V:2 i:4 VI:2 i:2",
      .brightFrom = 1.0f, .brightTo = 0.5f, .levelFrom = 1.0f, .levelTo = 1.0f,
-     .trimDb = 0.0f, .lowMidDb = -10.0f, .topDb = -9.0f, .width = 1.25f,
-     .snare = "rollsoft8 roll one", .hat = "- 16 -",
-     .openHat = "- off -", .crash = "at8 one one",
-     .impact = "at8x - -",
-     .bass = "pedal - -", .pad = "whole hold whole", .stab = "at8 eighths hit",
+     .trimDb = -0.5f, .lowMidDb = -10.0f, .presenceDb = 4.0f, .topDb = -9.0f, .width = 1.25f,
+     .snare = "rollsoft8 - -",
+     .crash = "at8o - hito", .swell = "rise8 - -",
+     .impact = "at8g - -",
+     .bass = "halfpedal - -", .pad = "at8 hold whole",
      .arp = "- up -", .lead = "C_0 C_1 C_2"},
 
     // Figure and flower: calm, F major, 6 bars at 84.7 bpm; bells, pad and

@@ -77,11 +77,12 @@ struct Section {
     float brightFrom, brightTo;  // filter opening (octaves) across the section
     float levelFrom = 1.0f, levelTo = 1.0f;  // dynamics: velocity scale across the section
     // Mastering, per section (eased over 40 ms at the cut): a gain trim,
-    // a bell at 160 Hz, a shelf from 6 kHz (dB each) and the stereo
-    // width above 150 Hz (the side signal's gain; under 150 Hz the side is
-    // removed so the bass stays mono).
+    // a bell at 160 Hz, a bell at 2.5 kHz (presence), a shelf from 6 kHz
+    // (dB each) and the stereo width above 150 Hz (the side signal's gain;
+    // under 150 Hz the side is removed so the bass stays mono).
     float trimDb = 0.0f;
     float lowMidDb = 0.0f;
+    float presenceDb = 0.0f;
     float topDb = 0.0f;
     float width = 1.0f;
     // One pattern name per bar for each track; nullptr or "" = silent.

@@ -436,9 +436,12 @@ float DrumVoice::renderImpact(float t) {
     // master's 30 Hz high-pass leaves it whole; nothing reaches 20 Hz).
     const float dropHz = 36.0f + 34.0f * std::exp(-t * 5.0f);
     // It fades in over 80 ms, after the crack and the boom's first swing,
-    // so its peaks do not stack on theirs.
+    // so its peaks do not stack on theirs. It never falls under 55 % of a
+    // full hit's (render() scales everything by the velocity), so a soft
+    // blast, one the music does not want to crack through its mids, still
+    // moves air.
     const float drop = std::sin(2.0f * pi * body2.phase) * std::exp(-t * 1.4f / s.decay) *
-                       std::min(1.0f, t * 12.0f);
+                       std::min(1.0f, t * 12.0f) * std::max(velocity, 0.55f) / std::max(velocity, 0.01f);
     body2.phase += dropHz / sr;
     body2.phase -= std::floor(body2.phase);
     return std::tanh(attack * (0.9f * boom + rumble + crack) * 1.2f) * 0.8f + 0.55f * drop;
