@@ -9,7 +9,7 @@
 //   using namespace art::tex;
 //   void paintHull(Image& img) {
 //       recipes::paintBanded(img, "T90_1.BMP", [](Image& band) {
-//           paintEach(band, [](int x, int y) {
+//           paintEach(band, [](float x, float y) {
 //               return recipes::camo(x / 20.0f, y / 20.0f, 11, recipes::kWoodland);
 //           });
 //           recipes::seams(band, 32, 0, 0, 0, 0.25f);

@@ -58,6 +58,9 @@ struct PainterRegistration {
 // fallback if none is registered (fallback set to true then). Used by the
 // generator and by tools that preview single images.
 Image paintImage(const std::string& name, bool* fallback = nullptr);
+// The same image in the detailed set: kDetail times the catalogue size,
+// painted as kDetail x kDetail sub-texel passes (see SubTexel in kit.h).
+Image paintDetailedImage(const std::string& name);
 // Whether a painter is registered for name.
 bool hasPainter(const std::string& name);
 
@@ -66,5 +69,10 @@ bool hasPainter(const std::string& name);
 // look rules but not the format rules.
 std::vector<std::string> validateImage(const std::string& name, const Bytes& bmp, int width,
                                        int height, bool fallback);
+// The same rules for the detailed image of a catalogue image of size
+// width x height: kDetail times that size, every rule at the same place in
+// catalogue texels.
+std::vector<std::string> validateDetailedImage(const std::string& name, const Bytes& bmp, int width,
+                                               int height);
 
 }  // namespace art::tex

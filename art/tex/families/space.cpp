@@ -29,14 +29,15 @@ void paintCosmos(Image& img) {
     // The band's centre line in t as a function of s; closes at the seam.
     auto bandCentre = [](float s) { return 0.70f + 0.11f * std::sin(2 * kPi * s) + 0.03f * std::sin(6 * kPi * s + 1); };
     Field band(w, h);
-    paintEach(band, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(band, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float d = (t - bandCentre(s)) / 0.07f;
         const float wobble = fbm(s * 6, t * 6, 0xC05A, 5, 6, 0);
         return std::exp(-d * d * 0.5f) * clamp01(0.55f + 0.6f * wobble);
     });
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float b = band.at(x, y);
         const float haze = 0.5f + 0.5f * fbm(s * 4, t * 4, 0xC05B, 4, 4, 0);
         const float dust = smoothstep(0.1f, 0.5f, ridged(s * 10, t * 10, 0xC05C, 4, 10, 0));
@@ -149,15 +150,17 @@ void paintEarth(Image& img) {
     const int firstRow = (h / 3 / kSuper - 2) * kSuper;
     // Heights on the fine grid first: the relief shading reads neighbours.
     Field height(w, h);
-    paintEach(height, [&](int x, int y) {
+    paintEach(height, [&](float px, float py) {
+        const int y = texel(py);
         if (y < firstRow) return 0.0f;
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         return continentHeight(s, latitudeOf(t));
     });
     Image fine(w, h);
-    paintEach(fine, [&](int x, int y) {
+    paintEach(fine, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         if (y < firstRow) return Rgb{0.96f, 0.97f, 1.0f};
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float e = height.at(x, y);
         // Relief: light from the north-west over a one-texel baseline, strong
         // enough that ranges and valleys read in the close-ups.
@@ -229,8 +232,8 @@ void paintEarthClouds(Image& img) {
     const int w = img.width() * kSuper, h = img.height() * kSuper;
     const Rgb haze{0.15f, 0.19f, 0.28f}, cloud{1.0f, 1.0f, 1.0f};
     Image fine(w, h);
-    paintEach(fine, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(fine, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float cap = smoothstep(0.895f, 0.925f, t);
         if (t < 1.0f / 3.0f - 0.01f) return haze;  // never mapped
         const float cover = cloudCover(s, t);
@@ -253,8 +256,8 @@ void paintEarthClouds(Image& img) {
 // the width (the quad spans 1.6 x 1.6 of the screen).
 void paintSun(Image& img) {
     const float w = float(img.width());
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / w - 0.5f, v = (py + 0.5f) / w - 0.5f;
         const float r = std::hypot(u, v);  // 0.5 at the inscribed circle
         const float a = std::atan2(v, u);
         const float disc = smoothstep(0.040f, 0.032f, r);
@@ -286,8 +289,8 @@ float hexRadius(float u, float v) {
 // reddish outer fringe.
 void paintLensRing(Image& img) {
     const float w = float(img.width());
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / w - 0.5f, v = (py + 0.5f) / w - 0.5f;
         const float d = lerp(hexRadius(u, v), std::hypot(u, v), 0.35f);
         auto ring = [&](float at, float width) { return std::exp(-std::pow((d - at) / width, 2.0f)); };
         Rgb c = Rgb{0.16f, 0.30f, 0.27f} * ring(0.30f, 0.045f) + Rgb{0.22f, 0.11f, 0.08f} * ring(0.35f, 0.03f) +
@@ -300,8 +303,8 @@ void paintLensRing(Image& img) {
 // ring; mostly dark because it is also added onto a helicopter.
 void paintLensDisc(Image& img) {
     const float w = float(img.width());
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / w - 0.5f, v = (py + 0.5f) / w - 0.5f;
         const float r = std::hypot(u, v);
         const float disc = smoothstep(0.24f, 0.18f, r) * (0.6f + 0.4f * smoothstep(0.24f, 0.05f, r));
         const Rgb tint = mix(Rgb{0.30f, 0.20f, 0.06f}, Rgb{0.10f, 0.24f, 0.10f}, smoothstep(0.0f, 0.24f, r));
