@@ -24,6 +24,7 @@ constexpr bool kMissingPainterFails = true;
 
 struct Registry {
     std::map<std::string, Painter> painters;
+    std::map<std::string, Painter> detailedPainters;
     std::vector<std::string> errors;  // reported by generateImages
 };
 
@@ -56,6 +57,17 @@ bool registerPainter(const std::string& name, Painter painter) {
     return true;
 }
 
+bool registerDetailedPainter(const std::string& name, Painter painter) {
+    Registry& r = registry();
+    if (!findCatalogueImage(name))
+        r.errors.push_back("detailed painter registered for \"" + name + "\", which is not in the catalogue");
+    else if (r.detailedPainters.count(name))
+        r.errors.push_back("two detailed painters registered for \"" + name + "\"");
+    else
+        r.detailedPainters[name] = std::move(painter);
+    return true;
+}
+
 bool registerFamily(const std::string& prefix, int count, const std::string& suffix,
                     const std::function<void(Image&, int)>& painter) {
     for (int k = 0; k < count; ++k)
@@ -82,6 +94,15 @@ Image paintDetailedImage(const std::string& name) {
     const int w = entry ? entry->width : 1, h = entry ? entry->height : 1;
     Image detailed(w * kDetail, h * kDetail);
     const SubTexel before = subTexel();
+    const auto own = registry().detailedPainters.find(name);
+    if (own != registry().detailedPainters.end()) {
+        // Pixels are the detailed set's own: edges one pixel wide, and the
+        // finer octaves the passes would add.
+        setSubTexel({0, 0, 1, detailPass(0, 0).extraOctaves});
+        own->second(detailed);
+        setSubTexel(before);
+        return detailed;
+    }
     for (int j = 0; j < kDetail; ++j)
         for (int i = 0; i < kDetail; ++i) {
             setSubTexel(detailPass(i, j));

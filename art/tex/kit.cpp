@@ -47,7 +47,7 @@ thread_local SubTexel currentSubTexel;
 SubTexel detailPass(int i, int j) {
     // Sub-pixel centres of a 4 x 4 split, relative to the texel centre.
     const auto offset = [](int k) { return (float(2 * k + 1) / float(2 * kDetail)) - 0.5f; };
-    return {offset(i), offset(j), 1.0f / float(kDetail)};
+    return {offset(i), offset(j), 1.0f / float(kDetail), 2};
 }
 
 void setSubTexel(SubTexel s) { currentSubTexel = s; }
@@ -255,7 +255,7 @@ float fbm(float x, float y, uint32_t seed, int octaves, int periodX, int periodY
     // The detailed set carries two octaves more, the detail its finer
     // pixels can show. They are left out of the normalisation, so the
     // picture is the catalogue one with fine grain added, not a new one.
-    const int extra = currentSubTexel.footprint < 1.0f ? 2 : 0;
+    const int extra = currentSubTexel.extraOctaves;
     for (int o = octaves; o < octaves + extra; ++o) {
         const int m = 1 << o;
         sum += amp * gradientNoise(x * f, y * f, seed + uint32_t(o) * 1013u, periodX * m, periodY * m);

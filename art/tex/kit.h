@@ -102,6 +102,7 @@ private:
 struct SubTexel {
     float dx = 0, dy = 0;
     float footprint = 1;
+    int extraOctaves = 0;  // finer octaves fbm adds (2 in the detailed set)
 };
 inline constexpr int kDetail = kDetailScale;
 inline int texel(float v) { return int(std::floor(v + 0.5f)); }

@@ -43,6 +43,11 @@ using Painter = std::function<void(Image& img)>;
 // Registers painter for the catalogue image `name`. Returns true so it can
 // initialise a static bool.
 bool registerPainter(const std::string& name, Painter painter);
+// Registers a painter that paints the detailed image of `name` itself, in
+// one go at kDetail times the catalogue size, instead of the sub-texel
+// passes of its catalogue painter: for images built on fine grids of their
+// own (the Earth's relief), which the passes could only enlarge.
+bool registerDetailedPainter(const std::string& name, Painter painter);
 // Registers prefix + k + suffix for k = 0 .. count-1, each painted by
 // painter(img, k). E.g. ("EXP", 20, ".BMP") covers "EXP0.BMP" .. "EXP19.BMP".
 bool registerFamily(const std::string& prefix, int count, const std::string& suffix,

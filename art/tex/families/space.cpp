@@ -142,9 +142,14 @@ Rgb earthColour(float s, float t, float e, float shade) {
 // very dark or very saturated. Painted at four samples per texel in each
 // direction and box-filtered, so the coasts are anti-aliased and read as
 // smooth curves under bilinear magnification.
-void paintEarth(Image& img) {
-    constexpr int kSuper = 3;
+//
+// paintEarthMap paints img with `detail` pixels per catalogue texel from
+// kSuper x kSuper samples a pixel; the relief keeps its one-texel baseline
+// in either set, so the detailed map is the same planet with finer coasts,
+// ranges and valleys.
+void paintEarthMap(Image& img, int detail, int kSuper) {
     const int w = img.width() * kSuper, h = img.height() * kSuper;
+    const int baseline = kSuper * detail;
     // Rows below t = 1/3 are never mapped (the sphere's v starts there):
     // they get the south pole's ice without the noise work.
     const int firstRow = (h / 3 / kSuper - 2) * kSuper;
@@ -164,13 +169,16 @@ void paintEarth(Image& img) {
         const float e = height.at(x, y);
         // Relief: light from the north-west over a one-texel baseline, strong
         // enough that ranges and valleys read in the close-ups.
-        const float dx = height.wrapAt(x + kSuper, y) - height.wrapAt(x - kSuper, y);
-        const float dt = height.clampAt(x, y + kSuper) - height.clampAt(x, y - kSuper);
+        const float dx = height.wrapAt(x + baseline, y) - height.wrapAt(x - baseline, y);
+        const float dt = height.clampAt(x, y + baseline) - height.clampAt(x, y - baseline);
         const float shade = std::clamp(1 + 5.0f * (dt - dx), 0.68f, 1.2f);
         return clamp01(earthColour(s, t, e, shade));
     });
     img = downsample(fine, kSuper);
 }
+
+void paintEarth(Image& img) { paintEarthMap(img, 1, 3); }
+void paintEarthDetailed(Image& img) { paintEarthMap(img, kDetail, 2); }
 
 // ---------------------------------------------------------------- E_CLOUDS
 
@@ -224,11 +232,12 @@ float cloudCover(float s, float t) {
 // from the haze to white over the whole range of cover, so the streaks
 // have soft edges on the globe; the exploding Earth colours its stars with
 // the texel at (0.778, 0.967), which the white polar cap covers.
-void paintEarthClouds(Image& img) {
-    // Painted at three samples per texel each way and box-filtered: the
+//
+// `detail` pixels per catalogue texel, kSuper x kSuper samples a pixel.
+void paintEarthCloudLayer(Image& img, int detail, int kSuper) {
+    // Painted at several samples per pixel each way and box-filtered: the
     // edges are narrow, and unfiltered they would stair-step under
     // bilinear magnification.
-    constexpr int kSuper = 3;
     const int w = img.width() * kSuper, h = img.height() * kSuper;
     const Rgb haze{0.15f, 0.19f, 0.28f}, cloud{1.0f, 1.0f, 1.0f};
     Image fine(w, h);
@@ -247,8 +256,13 @@ void paintEarthClouds(Image& img) {
     // Soft edges: a slight blur, wrapping round the globe (the rows it
     // mixes across the top and bottom edges are the cap's far top and the
     // never-mapped south, both far from the stars' texel).
-    blur(img, 0.9f, true);
+    // The detailed layer is blurred over half as many texels: its finer
+    // octaves are what it adds.
+    blur(img, detail == 1 ? 0.9f : 0.45f * float(detail), true);
 }
+
+void paintEarthClouds(Image& img) { paintEarthCloudLayer(img, 1, 3); }
+void paintEarthCloudsDetailed(Image& img) { paintEarthCloudLayer(img, kDetail, 2); }
 
 // ---------------------------------------------------------------- SUN
 
@@ -317,6 +331,8 @@ void paintLensDisc(Image& img) {
 const PainterRegistration cosmos("COSMOS.BMP", paintCosmos);
 const PainterRegistration earth("EARTH.BMP", paintEarth);
 const PainterRegistration clouds("E_CLOUDS.BMP", paintEarthClouds);
+const bool earthDetailed = registerDetailedPainter("EARTH.BMP", paintEarthDetailed);
+const bool cloudsDetailed = registerDetailedPainter("E_CLOUDS.BMP", paintEarthCloudsDetailed);
 const PainterRegistration sun("SUN.BMP", paintSun);
 const PainterRegistration lens1("LENS1.BMP", paintLensRing);
 const PainterRegistration lens2("LENS2.BMP", paintLensDisc);
