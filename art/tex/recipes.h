@@ -51,7 +51,8 @@ extern const Palette kHelicopter;
 Rgb camo(float x, float y, uint32_t seed, const Palette& palette, int periodX = 0, int periodY = 0);
 
 // Multiplicative grain around 1 (1 - amp .. 1 + amp), one value per pixel
-// smoothed over `size` pixels; used to break up flat paint.
+// smoothed over `size` pixels; used to break up flat paint. In the detailed
+// set part of it is at the scale of the finer pixels.
 float grain(float x, float y, uint32_t seed, float amp, float size = 2.0f);
 
 // Darkens seam lines every `stepX` pixels (columns offX + k stepX) and every
