@@ -699,7 +699,8 @@ TEST_F(GlTest, DetailedAtlasHasLargerCellsAndTheSameUvs) {
             for (int32_t c = 0; c < 3; ++c) loadingAssets().meshes.triangles[kSlot][t][c] = uint16_t(3 * t + c);
         for (int32_t v = 0; v < 21; ++v)
             loadingAssets().meshes.texCoords[kSlot][v][0] = loadingAssets().meshes.texCoords[kSlot][v][1] = 0.5f;
-        openBytes(makeList({{0, "1.BMP"}, {1, "4.BMP"}, {2, "4.BMP"}, {3, "4.BMP"}, {4, "4.BMP"}, {5, "4.BMP"}}));
+        const Bytes list = makeList({{0, "1.BMP"}, {1, "4.BMP"}, {2, "4.BMP"}, {3, "4.BMP"}, {4, "4.BMP"}, {5, "4.BMP"}});
+        openBytes(list);
         ASSERT_TRUE(loadMeshMaterialsAtlasUnscaled(kList, kSlot, 9200, 1)) << assetErrorText();
         EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][15][0], 0.3125f) << d;
         EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][0][0], 32.0f / 512.0f * 0.5f) << d;
