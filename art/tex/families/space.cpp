@@ -28,13 +28,22 @@ void paintCosmos(Image& img) {
     const int w = img.width(), h = img.height();
     // The band's centre line in t as a function of s; closes at the seam.
     auto bandCentre = [](float s) { return 0.70f + 0.11f * std::sin(2 * kPi * s) + 0.03f * std::sin(6 * kPi * s + 1); };
-    Field band(w, h);
-    paintEach(band, [&](float px, float py) {
+    auto bandAt = [&](float px, float py) {
         const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float d = (t - bandCentre(s)) / 0.07f;
         const float wobble = fbm(s * 6, t * 6, 0xC05A, 5, 6, 0);
         return std::exp(-d * d * 0.5f) * clamp01(0.55f + 0.6f * wobble);
-    });
+    };
+    Field band(w, h);
+    paintEach(band, bandAt);
+    // Which stars are drawn follows the band at the texel as the catalogue
+    // image has it, in every sub-texel pass of the detailed set too: the
+    // random sequence must run the same way in all of them.
+    Field starBand(w, h);
+    const SubTexel pass = subTexel();
+    setSubTexel({});
+    paintEach(starBand, bandAt);
+    setSubTexel(pass);
     paintEach(img, [&](float px, float py) {
         const int x = texel(px), y = texel(py);
         const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
@@ -61,7 +70,7 @@ void paintCosmos(Image& img) {
     };
     for (int i = 0; i < 9000; ++i) {
         const float x = rng.range(0, float(w)), y = rng.range(0, float(h));
-        const float inBand = band.at(int(x), int(y));
+        const float inBand = starBand.at(int(x), int(y));
         if (rng.uniform() > 0.35f + 0.65f * inBand) continue;  // thinner away from the band
         const float u = rng.uniform();
         star(x, y, 0.25f + 0.55f * u * u, tintOf());
