@@ -159,7 +159,7 @@ struct Wrapping {
 };
 constexpr Wrapping kWrapping[] = {
     {"SEA.BMP", true, true},       {"LIGHTMAP.BMP", true, true}, {"LIGHTMAP2.BMP", true, true},
-    {"CLOUDS.BMP", true, false},   {"COSMOS.BMP", true, true},   {"EARTH.BMP", true, false},
+    {"CLOUDS.BMP", true, false},   {"COSMOS.BMP", true, false},  {"EARTH.BMP", true, false},
     {"E_CLOUDS.BMP", true, false},
 };
 

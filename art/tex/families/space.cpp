@@ -60,9 +60,19 @@ void paintCosmos(Image& img) {
     // Stars, denser inside the band; a few hundred brighter two-texel ones
     // and a handful with a soft halo. Plotted with wrap so the seam closes.
     Rng rng(0x57A125);
+    // A star is one texel; in the detailed set a round dot of the same light
+    // (a blob holding one texel's worth) instead of a hard 4 x 4 square.
+    const bool detailed = pass.footprint < 1.0f;
     auto star = [&](float x, float y, float bright, Rgb tint) {
-        const int ix = int(x), iy = int(y);
-        plot(img, Grid<Rgb>::wrapIndex(ix, w), std::clamp(iy, 0, h - 1), tint * bright, 1, Blend::add);
+        const int ix = Grid<Rgb>::wrapIndex(int(x), w), iy = std::clamp(int(y), 0, h - 1);
+        if (!detailed) {
+            plot(img, ix, iy, tint * bright, 1, Blend::add);
+            return;
+        }
+        constexpr float kSigma = 0.45f;
+        const float peak = 1.0f / (2.0f * kPi * kSigma * kSigma);
+        for (int dx = -1; dx <= 1; ++dx)  // across the seam as well
+            drawBlob(img, float(ix) + 0.5f + float(dx * w), float(iy) + 0.5f, kSigma, tint * bright, peak);
     };
     auto tintOf = [&]() {
         const float k = rng.uniform();
