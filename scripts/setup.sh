@@ -6,7 +6,7 @@
 set -euo pipefail
 if [ "$(id -u)" != 0 ]; then exec sudo bash "$0" "$@"; fi
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libegl-dev
-          libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev libgtest-dev
+          libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev zlib1g-dev libgtest-dev
           libmp3lame-dev ffmpeg xvfb
           help2man man-db desktop-file-utils appstream dpkg-dev parallel)
 missing=()

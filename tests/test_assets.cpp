@@ -238,17 +238,19 @@ TEST(ReadBitmap, SkipsRowPaddingOfOddWidths) {
     }
 }
 
-TEST(ReadBitmap, A512ImageFillsTheBufferExactly) {
+// The largest image, a 512-pixel one of the detailed set (2048).
+TEST(ReadBitmap, TheLargestImageFillsTheBufferExactly) {
     clearAssetError();
-    const Bytes bmp = makeBmp(512, 512, [](int32_t x, int32_t y) {
-        return Pixel{uint8_t(x), uint8_t(y), uint8_t(x ^ y)};
+    const Bytes bmp = makeBmp(kTextureMaxSize, kTextureMaxSize, [](int32_t x, int32_t y) {
+        return Pixel{uint8_t(x), uint8_t(y), uint8_t(x ^ (y >> 3))};
     });
     openBytes(bmp);
     ASSERT_TRUE(readBitmap());
     const uint8_t* last = pixelBuffer + kTextureBufferBytes - 3;
-    EXPECT_EQ(last[0], uint8_t(511 ^ 511));
-    EXPECT_EQ(last[1], uint8_t(511));
-    EXPECT_EQ(last[2], uint8_t(511));
+    const int32_t m = kTextureMaxSize - 1;
+    EXPECT_EQ(last[0], uint8_t(m ^ (m >> 3)));
+    EXPECT_EQ(last[1], uint8_t(m));
+    EXPECT_EQ(last[2], uint8_t(m));
 }
 
 TEST(ReadBitmap, RejectsWhatItCannotDecode) {
@@ -266,7 +268,7 @@ TEST(ReadBitmap, RejectsWhatItCannotDecode) {
         {"32 bits", makeBmp(8, 8, solid, 32), "bits per pixel"},
         {"compressed", makeBmp(8, 8, solid, 24, 1), "compressed"},
         {"data offset", makeBmp(8, 8, solid, 24, 0, 138), "byte 138"},
-        {"too wide", makeBmp(600, 1, solid), "600 x 1"},
+        {"too wide", makeBmp(kTextureMaxSize + 1, 1, solid), "2049 x 1"},
         {"empty", makeBmp(0, 8, solid), "0 x 8"},
         {"truncated", truncated, "needs"},
         {"header only", Bytes(badSignature.begin(), badSignature.begin() + 20), "shorter"},
@@ -681,6 +683,42 @@ TEST_F(GlTest, UnscaledAtlasScalesUvByImageWidthAndSkipsTheLastTriangle) {
     for (int32_t r = 0; r < 64; r += 7)
         for (int32_t c = 0; c < 64; c += 5)
             ASSERT_EQ(0, std::memcmp(atlasBuffer + 3 * (c * 512 + 128 + r), pixelBuffer + 3 * (r * 64 + c), 3));
+}
+
+// The detailed set packs its 4 x larger images into 4 x larger cells: the
+// uvs the mesh gets and the widths the runs record are the classic ones.
+TEST_F(GlTest, DetailedAtlasHasLargerCellsAndTheSameUvs) {
+    for (const bool detailed : {false, true}) {
+        setArtChoice(detailed ? ArtChoice::Detailed : ArtChoice::Classic);
+        useImageSetFor(800);
+        const int32_t d = detailed ? kDetailScale : 1;
+        clearAssetError();
+        fillSlot(kSlot, 7);
+        loadingAssets().meshes.vertexCount[kSlot] = 21;
+        for (int32_t t = 0; t < 7; ++t)
+            for (int32_t c = 0; c < 3; ++c) loadingAssets().meshes.triangles[kSlot][t][c] = uint16_t(3 * t + c);
+        for (int32_t v = 0; v < 21; ++v)
+            loadingAssets().meshes.texCoords[kSlot][v][0] = loadingAssets().meshes.texCoords[kSlot][v][1] = 0.5f;
+        const Bytes list = makeList({{0, "1.BMP"}, {1, "4.BMP"}, {2, "4.BMP"}, {3, "4.BMP"}, {4, "4.BMP"}, {5, "4.BMP"}});
+        openBytes(list);
+        ASSERT_TRUE(loadMeshMaterialsAtlasUnscaled(kList, kSlot, 9200, 1)) << assetErrorText();
+        EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][15][0], 0.3125f) << d;
+        EXPECT_FLOAT_EQ(assets.meshes.texCoords[kSlot][0][0], 32.0f / 512.0f * 0.5f) << d;
+        EXPECT_EQ(assets.materials[kList].runs[1].textureWidth, 64) << d;
+        GLint w = 0;
+        glBindTexture(GL_TEXTURE_2D, 9201);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        EXPECT_EQ(w, 512 * d);
+        ASSERT_TRUE(decodeCatalogueImage("4.BMP"));
+        ASSERT_EQ(bitmapWidth, 64 * d);
+        for (int32_t r = 0; r < 64 * d; r += 7)
+            for (int32_t c = 0; c < 64 * d; c += 5)
+                ASSERT_EQ(0, std::memcmp(atlasBuffer + 3 * (c * 512 * d + 128 * d + r),
+                                         pixelBuffer + 3 * (r * 64 * d + c), 3))
+                    << d << ": " << r << "," << c;
+    }
+    setArtChoice(ArtChoice::BySize);
+    useImageSetFor(800);
 }
 
 TEST(MeshMaterialsAtlas, EnlargesSmallImagesByRepetitionAndTransposes) {

@@ -1,7 +1,7 @@
 // The shipped catalogue images, read back through the show's own decoder:
 // rules that a painter can break without any check in the generator
 // noticing (terrain heights and slopes, a scrolled lightmap's seams, shade
-// bands where the mesh builders put faces).
+// bands where the mesh builders put faces), in both image sets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,33 @@ namespace {
 float lumaAt(int x, int y) {
     const uint8_t* p = pixelBuffer + 3 * (bitmapWidth * y + x);
     return (float(p[0]) + float(p[1]) + float(p[2])) / (3 * 255.0f);
+}
+
+// Reads the images of one set while it lives, then the classic set again.
+class ImageSetInUse {
+public:
+    explicit ImageSetInUse(bool detailed) {
+        setArtChoice(detailed ? ArtChoice::Detailed : ArtChoice::Classic);
+        useImageSetFor(800);
+    }
+    ~ImageSetInUse() {
+        setArtChoice(ArtChoice::BySize);
+        useImageSetFor(800);
+    }
+};
+
+// Every image is in both sets: the detailed one kDetailScale times the
+// catalogue size, both decoding through the show's reader.
+TEST(ShippedArt, BothSetsHoldEveryImageAtItsSize) {
+    for (const bool detailed : {false, true}) {
+        const ImageSetInUse set(detailed);
+        const int32_t scale = detailed ? kDetailScale : 1;
+        for (const CatalogueEntry& entry : textureCatalogue) {
+            ASSERT_TRUE(decodeCatalogueImage(entry.name)) << entry.name << (detailed ? " hd" : "");
+            EXPECT_EQ(bitmapWidth, entry.width * scale) << entry.name;
+            EXPECT_EQ(bitmapHeight, entry.height * scale) << entry.name;
+        }
+    }
 }
 
 // Rebuilds terrainHeight from the shipped picture and puts the loaded table
@@ -65,22 +92,26 @@ TEST_F(ShippedTerrain, HeightsSlopesAndTheLowCentre) {
 // A scrolled, tiled image must not show a seam: the step across each wrap
 // edge is no larger than the steps inside the picture.
 TEST(ShippedArt, ScrolledGlintsTileWithoutSeams) {
-    ASSERT_TRUE(decodeCatalogueImage("LIGHTMAP2.BMP"));
-    const int w = bitmapWidth, h = bitmapHeight;
-    auto stepAcross = [&](bool columns, int i) {  // mean |step| between line i and i + 1 (wrapping)
-        const int n = columns ? h : w, count = columns ? w : h;
-        float sum = 0;
-        for (int k = 0; k < n; ++k) {
-            const int j = (i + 1) % count;
-            sum += columns ? std::fabs(lumaAt(i, k) - lumaAt(j, k)) : std::fabs(lumaAt(k, i) - lumaAt(k, j));
+    for (const bool detailed : {false, true}) {
+        const ImageSetInUse set(detailed);
+        ASSERT_TRUE(decodeCatalogueImage("LIGHTMAP2.BMP"));
+        const int w = bitmapWidth, h = bitmapHeight;
+        auto stepAcross = [&](bool columns, int i) {  // mean |step| between line i and i + 1 (wrapping)
+            const int n = columns ? h : w, count = columns ? w : h;
+            float sum = 0;
+            for (int k = 0; k < n; ++k) {
+                const int j = (i + 1) % count;
+                sum += columns ? std::fabs(lumaAt(i, k) - lumaAt(j, k)) : std::fabs(lumaAt(k, i) - lumaAt(k, j));
+            }
+            return sum / float(n);
+        };
+        for (const bool columns : {true, false}) {
+            const int count = columns ? w : h;
+            float inside = 0;
+            for (int i = 0; i < count - 1; ++i) inside = std::max(inside, stepAcross(columns, i));
+            EXPECT_LE(stepAcross(columns, count - 1), inside * 1.05f + 1e-3f)
+                << (columns ? "left/right" : "top/bottom") << (detailed ? " hd" : "");
         }
-        return sum / float(n);
-    };
-    for (const bool columns : {true, false}) {
-        const int count = columns ? w : h;
-        float inside = 0;
-        for (int i = 0; i < count - 1; ++i) inside = std::max(inside, stepAcross(columns, i));
-        EXPECT_LE(stepAcross(columns, count - 1), inside * 1.05f + 1e-3f) << (columns ? "left/right" : "top/bottom");
     }
 }
 
@@ -88,20 +119,23 @@ TEST(ShippedArt, ScrolledGlintsTileWithoutSeams) {
 // up: it must carry visible structure (a flat fill read as an empty frame)
 // and no bright texel (magnified, one becomes a glowing smear).
 TEST(ShippedArt, MeadowHasStructureAndNoBrightTexels) {
-    ASSERT_TRUE(decodeCatalogueImage("GRASS.BMP"));
-    const int n = bitmapWidth * bitmapHeight;
-    double sum = 0, squares = 0;
-    int brightest = 0;
-    for (int i = 0; i < n; ++i) {
-        const float l = lumaAt(i % bitmapWidth, i / bitmapWidth);
-        sum += l;
-        squares += double(l) * l;
-        for (int c = 0; c < 3; ++c) brightest = std::max(brightest, int(pixelBuffer[3 * i + c]));
+    for (const bool detailed : {false, true}) {
+        const ImageSetInUse set(detailed);
+        ASSERT_TRUE(decodeCatalogueImage("GRASS.BMP"));
+        const int n = bitmapWidth * bitmapHeight;
+        double sum = 0, squares = 0;
+        int brightest = 0;
+        for (int i = 0; i < n; ++i) {
+            const float l = lumaAt(i % bitmapWidth, i / bitmapWidth);
+            sum += l;
+            squares += double(l) * l;
+            for (int c = 0; c < 3; ++c) brightest = std::max(brightest, int(pixelBuffer[3 * i + c]));
+        }
+        const double mean = sum / n, spread = std::sqrt(squares / n - mean * mean);
+        EXPECT_LE(brightest, 217) << "a grass texel brighter than 0.85";
+        EXPECT_GE(spread, 0.05) << "the meadow is a flat fill";
+        EXPECT_GE(mean, 0.25) << "the meadow is too dark to survive the fog";
     }
-    const double mean = sum / n, spread = std::sqrt(squares / n - mean * mean);
-    EXPECT_LE(brightest, 217) << "a grass texel brighter than 0.85";
-    EXPECT_GE(spread, 0.05) << "the meadow is a flat fill";
-    EXPECT_GE(mean, 0.25) << "the meadow is too dark to survive the fog";
 }
 
 // Textures painted in shade bands: band k (band 0 at the top) must carry
@@ -118,23 +152,27 @@ TEST(ShippedArt, ShadeBandsSitWhereTheMeshesMapThem) {
         int bands;
         const float* levels;
     } cases[] = {{"4.BMP", 4, standard}, {"T90_1.BMP", 4, standard}, {"COM_1.BMP", 4, walls}, {"KOMBIN~1.BMP", 3, suit}};
-    for (const auto& c : cases) {
-        ASSERT_TRUE(decodeCatalogueImage(c.name)) << c.name;
-        const int h = bitmapHeight;
-        std::vector<float> mean(size_t(c.bands), 0);
-        for (int k = 0; k < c.bands; ++k) {
-            const float t0 = 1 - float(k + 1) / float(c.bands), t1 = 1 - float(k) / float(c.bands);
-            int rows = 0;
-            for (int y = 0; y < h; ++y) {
-                const float t = (float(y) + 0.5f) / float(h);
-                if (t < t0 + 0.5f / float(h) || t > t1 - 0.5f / float(h)) continue;
-                for (int x = 0; x < bitmapWidth; ++x) mean[size_t(k)] += lumaAt(x, y);
-                rows += bitmapWidth;
+    for (const bool detailed : {false, true}) {
+        const ImageSetInUse set(detailed);
+        for (const auto& c : cases) {
+            ASSERT_TRUE(decodeCatalogueImage(c.name)) << c.name;
+            const int h = bitmapHeight;
+            std::vector<float> mean(size_t(c.bands), 0);
+            for (int k = 0; k < c.bands; ++k) {
+                const float t0 = 1 - float(k + 1) / float(c.bands), t1 = 1 - float(k) / float(c.bands);
+                int rows = 0;
+                for (int y = 0; y < h; ++y) {
+                    const float t = (float(y) + 0.5f) / float(h);
+                    if (t < t0 + 0.5f / float(h) || t > t1 - 0.5f / float(h)) continue;
+                    for (int x = 0; x < bitmapWidth; ++x) mean[size_t(k)] += lumaAt(x, y);
+                    rows += bitmapWidth;
+                }
+                mean[size_t(k)] /= float(rows);
             }
-            mean[size_t(k)] /= float(rows);
+            for (int k = 1; k < c.bands; ++k)
+                EXPECT_NEAR(mean[size_t(k)] / mean[0], c.levels[k], 0.06f)
+                    << c.name << " band " << k << (detailed ? " hd" : "");
         }
-        for (int k = 1; k < c.bands; ++k)
-            EXPECT_NEAR(mean[size_t(k)] / mean[0], c.levels[k], 0.06f) << c.name << " band " << k;
     }
 }
 

@@ -68,6 +68,27 @@ TEST(CommandLine, AcceptedForms) {
     ASSERT_TRUE(parse({"--export", "piece.mp4", "--no-music", "--crf", "0"}, cl, error)) << error;
     EXPECT_TRUE(cl.noMusic);
     EXPECT_EQ(cl.crf, 0);
+    EXPECT_EQ(cl.art, ArtChoice::BySize);
+
+    ASSERT_TRUE(parse({"--frame", "1000", "--out", "f.png", "--art", "hd"}, cl, error)) << error;
+    EXPECT_EQ(cl.art, ArtChoice::Detailed);
+    ASSERT_TRUE(parse({"--art", "classic", "--size", "1600x1200"}, cl, error)) << error;
+    EXPECT_EQ(cl.art, ArtChoice::Classic);
+}
+
+// The image set follows the render width unless --art names one.
+TEST(CommandLine, ImageSetByRenderWidth) {
+    struct Case {
+        int32_t width;
+        ArtChoice choice;
+        bool detailed;
+    };
+    const Case cases[] = {
+        {800, ArtChoice::BySize, false},    {1199, ArtChoice::BySize, false},
+        {1200, ArtChoice::BySize, true},    {2880, ArtChoice::BySize, true},
+        {1600, ArtChoice::Classic, false},  {640, ArtChoice::Detailed, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detailedSetFor(c.width, c.choice), c.detailed) << c.width;
 }
 
 TEST(CommandLine, RefusedForms) {
@@ -120,6 +141,9 @@ TEST(CommandLine, RefusedForms) {
         {"--gallery", "g", "--step", "random:3"},
         {"--bench", "--step", "random:"},
         {"--bench", "--step", "jitter"},
+        {"--art", "high"},
+        {"--art"},
+        {"--dump-resources", "d", "--art", "hd"},  // the dump holds both sets
     };
     for (const auto& args : bad) {
         CommandLine cl;

@@ -303,11 +303,13 @@ TEST_F(SizedFrames, At800By600EveryFrameIsTheSameFile) {
     }
 }
 
-// At 1600 x 1200 each frame, box-filtered to 800 x 600, is close to the
-// 800 x 600 frame; the inset's white frame sits at twice its place, twice
-// as thick; and a frame supersampled 2 x is exactly the larger one reduced.
+// At 1600 x 1200 with the same images (--art classic) each frame,
+// box-filtered to 800 x 600, is close to the 800 x 600 frame; the inset's
+// white frame sits at twice its place, twice as thick; and a frame
+// supersampled 2 x is exactly the larger one reduced.
 TEST_F(SizedFrames, At1600By1200TheSamePictureWithTwiceThePixels) {
-    const std::string small = render("800", "--size 800x600"), large = render("1600", "--size 1600x1200");
+    const std::string small = render("800", "--size 800x600"),
+                      large = render("1600classic", "--size 1600x1200 --art classic");
     const std::vector<uint32_t> times = timeInEveryScene();
     for (size_t i = 0; i < times.size(); ++i) {
         const std::string name = frameName(times[i]);
@@ -362,7 +364,9 @@ TEST_F(SizedFrames, At1600By1200TheSamePictureWithTwiceThePixels) {
     std::filesystem::create_directories(dir);
     const std::vector<uint32_t> some = {times[3], times[13]};
     std::string out;
-    ASSERT_EQ(run("--frame " + timeList(some) + " --step 250 --supersample 2 --out " + dir + "f%d.png", &out), 0)
+    ASSERT_EQ(run("--frame " + timeList(some) + " --step 250 --supersample 2 --art classic --out " + dir + "f%d.png",
+                  &out),
+              0)
         << out;
     for (uint32_t t : some) {
         const Picture s = readPicture(dir + frameName(t));
@@ -377,6 +381,58 @@ TEST_F(SizedFrames, At1600By1200TheSamePictureWithTwiceThePixels) {
             for (size_t c = 0; c < 3; ++c) differing += reduced[k + c] != s.rgba[k + c];
         EXPECT_EQ(differing, 0u) << "show time " << t;
     }
+}
+
+// Mean of channel c over the frame, and the variance of its 4-neighbour
+// Laplacian: the fine detail a picture carries.
+struct Detail {
+    double mean[3] = {0, 0, 0};
+    double laplacian = 0;
+};
+Detail detailOf(const Picture& p) {
+    Detail d;
+    double sum = 0, sum2 = 0, n = 0;
+    for (int32_t y = 0; y < p.height; ++y)
+        for (int32_t x = 0; x < p.width; ++x) {
+            const uint8_t* q = p.at(x, y);
+            for (int c = 0; c < 3; ++c) d.mean[c] += q[c];
+            if (x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1) continue;
+            auto grey = [&](int32_t u, int32_t v) {
+                const uint8_t* r = p.at(u, v);
+                return (double(r[0]) + r[1] + r[2]) / 3.0;
+            };
+            const double l = grey(x - 1, y) + grey(x + 1, y) + grey(x, y - 1) + grey(x, y + 1) - 4 * grey(x, y);
+            sum += l;
+            sum2 += l * l;
+            ++n;
+        }
+    for (double& m : d.mean) m /= double(p.width) * double(p.height);
+    d.laplacian = sum2 / n - (sum / n) * (sum / n);
+    return d;
+}
+
+// From 1200 pixels wide the show reads the detailed images: at 1600 x 1200
+// every scene shows the same picture (mean colour within 8 levels of the
+// classic images' frame), none with less fine detail, and over the show
+// more. (Whole frames hold geometry edges, stars and film scratches that
+// no image changes; the crops where an image fills the view gain more.)
+TEST_F(SizedFrames, At1600By1200TheDetailedImagesShowTheSamePictureSharper) {
+    const std::string classic = render("1600classic", "--size 1600x1200 --art classic"),
+                      detailed = render("1600", "--size 1600x1200");
+    const std::vector<uint32_t> times = timeInEveryScene();
+    double classicDetail = 0, detailedDetail = 0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        const std::string name = frameName(times[i]);
+        const Detail a = detailOf(readPicture(classic + name)), b = detailOf(readPicture(detailed + name));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(a.mean[c], b.mean[c], 8.0) << sceneWindow(int32_t(i)).name << " channel " << c;
+        EXPECT_GE(b.laplacian, 0.98 * a.laplacian) << sceneWindow(int32_t(i)).name;
+        classicDetail += a.laplacian;
+        detailedDetail += b.laplacian;
+        std::printf("%-22s Laplacian variance %.1f classic, %.1f detailed\n", sceneWindow(int32_t(i)).name,
+                    a.laplacian, b.laplacian);
+    }
+    EXPECT_GT(detailedDetail, 1.08 * classicDetail);
 }
 
 // Refused before anything renders: exit 2, the reason, and no file. That

@@ -3,9 +3,13 @@
 // generateImages() paints every catalogue image with its registered painter
 // (see registry.h), checks it, encodes it as a 24-bit BMP and stores it in
 // the sink under its resource id, labelled with its name.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <thread>
+
+#include <zlib.h>
 
 #include "core/artSink.h"
 #include "tex/registry.h"
@@ -20,6 +24,7 @@ constexpr bool kMissingPainterFails = true;
 
 struct Registry {
     std::map<std::string, Painter> painters;
+    std::map<std::string, Painter> detailedPainters;
     std::vector<std::string> errors;  // reported by generateImages
 };
 
@@ -33,7 +38,7 @@ Registry& registry() {
 // The stand-in for an image nobody has painted yet: flat neutral grey with
 // a dark two-texel border, obviously not art.
 void paintFallback(Image& img) {
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float x, float y) {
         const bool border = x < 2 || y < 2 || x >= img.width() - 2 || y >= img.height() - 2;
         return border ? Rgb{0.15f, 0.15f, 0.15f} : Rgb{0.5f, 0.5f, 0.5f};
     });
@@ -49,6 +54,17 @@ bool registerPainter(const std::string& name, Painter painter) {
         r.errors.push_back("two painters registered for \"" + name + "\"");
     else
         r.painters[name] = std::move(painter);
+    return true;
+}
+
+bool registerDetailedPainter(const std::string& name, Painter painter) {
+    Registry& r = registry();
+    if (!findCatalogueImage(name))
+        r.errors.push_back("detailed painter registered for \"" + name + "\", which is not in the catalogue");
+    else if (r.detailedPainters.count(name))
+        r.errors.push_back("two detailed painters registered for \"" + name + "\"");
+    else
+        r.detailedPainters[name] = std::move(painter);
     return true;
 }
 
@@ -73,9 +89,85 @@ Image paintImage(const std::string& name, bool* fallback) {
     return img;
 }
 
+Image paintDetailedImage(const std::string& name) {
+    const CatalogueImage* entry = findCatalogueImage(name);
+    const int w = entry ? entry->width : 1, h = entry ? entry->height : 1;
+    Image detailed(w * kDetail, h * kDetail);
+    const SubTexel before = subTexel();
+    const auto own = registry().detailedPainters.find(name);
+    if (own != registry().detailedPainters.end()) {
+        // Pixels are the detailed set's own: edges one pixel wide, and the
+        // finer octaves the passes would add.
+        setSubTexel({0, 0, 1, detailPass(0, 0).extraOctaves});
+        own->second(detailed);
+        setSubTexel(before);
+        return detailed;
+    }
+    for (int j = 0; j < kDetail; ++j)
+        for (int i = 0; i < kDetail; ++i) {
+            setSubTexel(detailPass(i, j));
+            const Image pass = paintImage(name, nullptr);
+            for (int y = 0; y < pass.height(); ++y)
+                for (int x = 0; x < pass.width(); ++x)
+                    detailed.at(kDetail * x + i, kDetail * y + j) = pass.at(x, y);
+        }
+    setSubTexel(before);
+    return detailed;
+}
+
 }  // namespace art::tex
 
 namespace art {
+
+namespace {
+
+// Paints job(k) for k = 0 .. count-1 on every core (painters keep no
+// shared state; the sub-texel offset is per thread).
+void forEachInParallel(size_t count, const std::function<void(size_t)>& job) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t k = next++; k < count; k = next++) job(k);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < cores; ++t) threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads) t.join();
+}
+
+// A zlib stream of bytes (empty on failure). The detailed set is mostly
+// smooth gradients and noise at 16 x the pixels: deflate stores it in about
+// a tenth of its size, which the loader inflates in well under a second.
+Bytes deflateBytes(const Bytes& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
+    out.resize(size);
+    return out;
+}
+
+// The detailed set: every catalogue image painted again at kDetail times
+// its size, checked by the same rules, stored under its detailed id.
+void generateDetailedImages(Sink& sink) {
+    using namespace art::tex;
+    const std::vector<CatalogueImage>& entries = catalogueImages();
+    std::vector<std::vector<std::string>> errors(entries.size());
+    std::vector<Bytes> packed(entries.size());
+    forEachInParallel(entries.size(), [&](size_t k) {
+        const CatalogueImage& entry = entries[k];
+        const Bytes bmp = encodeBmp(paintDetailedImage(entry.name));
+        errors[k] = validateDetailedImage(entry.name, bmp, entry.width, entry.height);
+        packed[k] = deflateBytes(bmp);
+    });
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const CatalogueImage& entry = entries[k];
+        for (const std::string& e : errors[k]) sink.fail(std::string(entry.name) + " (detailed): " + e);
+        if (packed[k].empty()) sink.fail(std::string(entry.name) + " (detailed): compression failed");
+        sink.put(kDetailedResourceOffset + entry.resourceId, std::move(packed[k]),
+                 std::string(entry.name) + " x" + std::to_string(kDetail));
+    }
+}
+}  // namespace
 
 void generateImages(Sink& sink) {
     using namespace art::tex;
@@ -109,6 +201,8 @@ void generateImages(Sink& sink) {
     }
     if (fallbacks > 0)
         std::fprintf(stderr, "art: warning: %d catalogue images use the grey stand-in\n", fallbacks);
+    generateDetailedImages(sink);
 }
+
 
 }  // namespace art

@@ -38,14 +38,31 @@ Rgb Ramp::at(float p) const {
 
 // ---------------------------------------------------------------- images
 
-void paintEach(Image& img, const std::function<Rgb(int, int)>& fn) {
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) img.at(x, y) = fn(x, y);
+// ---------------------------------------------------------------- detail
+
+namespace {
+thread_local SubTexel currentSubTexel;
+}  // namespace
+
+SubTexel detailPass(int i, int j) {
+    // Sub-pixel centres of a 4 x 4 split, relative to the texel centre.
+    const auto offset = [](int k) { return (float(2 * k + 1) / float(2 * kDetail)) - 0.5f; };
+    return {offset(i), offset(j), 1.0f / float(kDetail), 2};
 }
 
-void paintEach(Field& f, const std::function<float(int, int)>& fn) {
+void setSubTexel(SubTexel s) { currentSubTexel = s; }
+SubTexel subTexel() { return currentSubTexel; }
+
+void paintEach(Image& img, const std::function<Rgb(float, float)>& fn) {
+    const SubTexel s = currentSubTexel;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) img.at(x, y) = fn(float(x) + s.dx, float(y) + s.dy);
+}
+
+void paintEach(Field& f, const std::function<float(float, float)>& fn) {
+    const SubTexel s = currentSubTexel;
     for (int y = 0; y < f.height(); ++y)
-        for (int x = 0; x < f.width(); ++x) f.at(x, y) = fn(x, y);
+        for (int x = 0; x < f.width(); ++x) f.at(x, y) = fn(float(x) + s.dx, float(y) + s.dy);
 }
 
 namespace {
@@ -235,6 +252,16 @@ float fbm(float x, float y, uint32_t seed, int octaves, int periodX, int periodY
         amp *= gain;
         f *= 2;
     }
+    // The detailed set carries two octaves more, the detail its finer
+    // pixels can show. They are left out of the normalisation, so the
+    // picture is the catalogue one with fine grain added, not a new one.
+    const int extra = currentSubTexel.extraOctaves;
+    for (int o = octaves; o < octaves + extra; ++o) {
+        const int m = 1 << o;
+        sum += amp * gradientNoise(x * f, y * f, seed + uint32_t(o) * 1013u, periodX * m, periodY * m);
+        amp *= gain;
+        f *= 2;
+    }
     // The sum of independent octaves is narrower than one octave; widen it
     // back so callers can treat the result as roughly [-1, 1].
     return std::clamp(1.6f * sum / norm, -1.0f, 1.0f);
@@ -297,22 +324,32 @@ void plot(Image& img, int x, int y, Rgb c, float a, Blend mode) {
 
 namespace {
 
-// Calls fn(x, y, px, py) for every pixel whose centre (px, py) may lie in
-// the box, clipped to the image.
+// Calls fn(x, y, px, py) for every pixel whose sampling point (px, py), the
+// centre moved by the sub-texel offset, may lie in the box, clipped.
 template <class Fn>
 void forBox(const Image& img, float x0, float y0, float x1, float y1, Fn fn) {
+    const SubTexel s = currentSubTexel;
     const int ix0 = std::max(0, int(std::floor(x0)) - 1);
     const int iy0 = std::max(0, int(std::floor(y0)) - 1);
     const int ix1 = std::min(img.width() - 1, int(std::ceil(x1)) + 1);
     const int iy1 = std::min(img.height() - 1, int(std::ceil(y1)) + 1);
     for (int y = iy0; y <= iy1; ++y)
-        for (int x = ix0; x <= ix1; ++x) fn(x, y, float(x) + 0.5f, float(y) + 0.5f);
+        for (int x = ix0; x <= ix1; ++x) fn(x, y, float(x) + 0.5f + s.dx, float(y) + 0.5f + s.dy);
+}
+
+// The anti-aliasing ramp's width in texels: `soft` at catalogue size; in
+// the detailed set a one-texel edge narrows to the sample's footprint and
+// wider feathering keeps its width.
+float edgeWidth(float soft) {
+    const float f = currentSubTexel.footprint;
+    return f == 1.0f ? soft : std::max(soft - (1.0f - f), f);
 }
 
 }  // namespace
 
 void drawDisc(Image& img, float cx, float cy, float radius, Rgb c, float alpha, float soft,
               Blend mode) {
+    soft = edgeWidth(soft);
     const float reach = radius + soft;
     forBox(img, cx - reach, cy - reach, cx + reach, cy + reach, [&](int x, int y, float px, float py) {
         const float d = std::hypot(px - cx, py - cy);
@@ -322,6 +359,7 @@ void drawDisc(Image& img, float cx, float cy, float radius, Rgb c, float alpha, 
 
 void drawRing(Image& img, float cx, float cy, float r0, float r1, Rgb c, float alpha, float soft,
               Blend mode) {
+    soft = edgeWidth(soft);
     const float reach = r1 + soft;
     forBox(img, cx - reach, cy - reach, cx + reach, cy + reach, [&](int x, int y, float px, float py) {
         const float d = std::hypot(px - cx, py - cy);
@@ -333,9 +371,11 @@ void drawRing(Image& img, float cx, float cy, float r0, float r1, Rgb c, float a
 void drawRect(Image& img, float x0, float y0, float x1, float y1, Rgb c, float alpha, Blend mode) {
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
-    forBox(img, x0, y0, x1, y1, [&](int x, int y, float, float) {
-        const float cx = std::max(0.0f, std::min(float(x + 1), x1) - std::max(float(x), x0));
-        const float cy = std::max(0.0f, std::min(float(y + 1), y1) - std::max(float(y), y0));
+    // Coverage of the sample's footprint box around its sampling point.
+    const float half = currentSubTexel.footprint * 0.5f, area = currentSubTexel.footprint;
+    forBox(img, x0, y0, x1, y1, [&](int x, int y, float px, float py) {
+        const float cx = std::max(0.0f, std::min(px + half, x1) - std::max(px - half, x0)) / area;
+        const float cy = std::max(0.0f, std::min(py + half, y1) - std::max(py - half, y0)) / area;
         plot(img, x, y, c, alpha * cx * cy, mode);
     });
 }
@@ -350,7 +390,7 @@ void drawFrame(Image& img, float x0, float y0, float x1, float y1, float width, 
 
 void drawLine(Image& img, float x0, float y0, float x1, float y1, float width, Rgb c, float alpha,
               Blend mode) {
-    const float half = width * 0.5f;
+    const float half = width * 0.5f, ramp = edgeWidth(1.0f);
     const float dx = x1 - x0, dy = y1 - y0;
     const float len2 = dx * dx + dy * dy;
     forBox(img, std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half,
@@ -358,7 +398,7 @@ void drawLine(Image& img, float x0, float y0, float x1, float y1, float width, R
                float k = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
                k = clamp01(k);
                const float d = std::hypot(px - (x0 + k * dx), py - (y0 + k * dy));
-               plot(img, x, y, c, alpha * clamp01(half - d + 0.5f), mode);
+               plot(img, x, y, c, alpha * clamp01((half - d) / ramp + 0.5f), mode);
            });
 }
 
@@ -389,11 +429,14 @@ void drawPolygon(Image& img, const std::vector<std::pair<float, float>>& pts, Rg
         }
         return !(pos && neg);
     };
-    forBox(img, x0, y0, x1, y1, [&](int x, int y, float, float) {
+    const float f = currentSubTexel.footprint;
+    forBox(img, x0, y0, x1, y1, [&](int x, int y, float px, float py) {
+        // 4 x 4 samples over the footprint box around the sampling point.
+        const float bx = px - 0.5f * f, by = py - 0.5f * f;
         int hits = 0;
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i)
-                hits += inside(float(x) + (float(i) + 0.5f) / 4, float(y) + (float(j) + 0.5f) / 4);
+                hits += inside(bx + (float(i) + 0.5f) * f / 4, by + (float(j) + 0.5f) * f / 4);
         plot(img, x, y, c, alpha * float(hits) / 16.0f, mode);
     });
 }

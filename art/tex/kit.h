@@ -42,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/imageSets.h"
 #include "core/artSink.h"
 
 namespace art::tex {
@@ -83,6 +84,34 @@ private:
     std::vector<std::pair<float, Rgb>> stops;
 };
 
+// ---------------------------------------------------------------- detail
+
+// The detailed image set is 4 x the catalogue size in each direction. It
+// is painted as 16 catalogue-size paintings, each with the sampling point
+// moved inside the texel (dx, dy in texels) and shapes anti-aliased over
+// `footprint` texels; pixel (4x + i, 4y + j) of the detailed image is pixel
+// (x, y) of painting (i, j). Painters need not know: paintEach hands them
+// the moved coordinates, and every shape below samples at the moved centre.
+// What a painter writes texel by texel comes out as 4 x 4 blocks.
+// The state is per thread, so images can be painted in parallel.
+//
+// Painters whose patterns are whole texels (panel joints every 16 texels,
+// a weave) take the texel that holds the sampling point with texel(x): at
+// catalogue size that is x itself, in the detailed set the joint keeps its
+// texel's width with sharp edges.
+struct SubTexel {
+    float dx = 0, dy = 0;
+    float footprint = 1;
+    int extraOctaves = 0;  // finer octaves fbm adds (2 in the detailed set)
+};
+inline constexpr int kDetail = kDetailScale;
+inline int texel(float v) { return int(std::floor(v + 0.5f)); }
+// The offset of painting (i, j) of the detailed set.
+SubTexel detailPass(int i, int j);
+// The current thread's sampling offset; {0, 0, 1} paints the catalogue set.
+void setSubTexel(SubTexel s);
+SubTexel subTexel();
+
 // ---------------------------------------------------------------- images
 
 // A w x h grid of T, row y = 0 at the bottom (see the usage note).
@@ -117,9 +146,12 @@ private:
 using Image = Grid<Rgb>;
 using Field = Grid<float>;
 
-// Sets every pixel from fn(x, y).
-void paintEach(Image& img, const std::function<Rgb(int x, int y)>& fn);
-void paintEach(Field& f, const std::function<float(int x, int y)>& fn);
+// Sets every pixel from fn(x, y). x and y are the pixel's coordinates,
+// moved by the sub-texel offset while the detailed set is painted (see
+// SubTexel): painters that treat them as continuous paint a sharper
+// picture there, the same picture at catalogue size.
+void paintEach(Image& img, const std::function<Rgb(float x, float y)>& fn);
+void paintEach(Field& f, const std::function<float(float x, float y)>& fn);
 // Bilinear read at texture coordinates (s, t), wrapping (a tiling read).
 Rgb sampleWrap(const Image& img, float s, float t);
 float sampleWrap(const Field& f, float s, float t);
@@ -169,6 +201,7 @@ float valueNoise(float x, float y, uint32_t seed, int periodX = 0, int periodY =
 float gradientNoise(float x, float y, uint32_t seed, int periodX = 0, int periodY = 0);
 // Fractal sum of gradient noise, normalised to roughly [-1, 1]. Each octave
 // doubles the frequency and the period, so periodic input stays periodic.
+// In the detailed set two finer octaves are added on top (see SubTexel).
 float fbm(float x, float y, uint32_t seed, int octaves, int periodX = 0, int periodY = 0,
           float gain = 0.5f);
 // 1 - |noise| summed like fbm: sharp crests (swell, creases, veins), in [0, 1].

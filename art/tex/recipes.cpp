@@ -27,7 +27,13 @@ Rgb camo(float x, float y, uint32_t seed, const Palette& palette, int periodX, i
 }
 
 float grain(float x, float y, uint32_t seed, float amp, float size) {
-    return 1.0f + amp * (2.0f * valueNoise(x / size, y / size, seed) - 1.0f);
+    const float coarse = 2.0f * valueNoise(x / size, y / size, seed) - 1.0f;
+    if (subTexel().extraOctaves == 0) return 1.0f + amp * coarse;
+    // The detailed set: the same grain at the catalogue scale, less of it,
+    // and as much again at the scale of its own pixels: the tooth of the
+    // paint that only its finer pixels can show.
+    const float fine = 2.0f * valueNoise(x * float(kDetail) / size, y * float(kDetail) / size, seed + 0x9E37u) - 1.0f;
+    return 1.0f + amp * (0.7f * coarse + 0.7f * fine);
 }
 
 void seams(Image& img, int stepX, int stepY, int offX, int offY, float depth) {

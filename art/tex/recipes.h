@@ -9,7 +9,7 @@
 //   using namespace art::tex;
 //   void paintHull(Image& img) {
 //       recipes::paintBanded(img, "T90_1.BMP", [](Image& band) {
-//           paintEach(band, [](int x, int y) {
+//           paintEach(band, [](float x, float y) {
 //               return recipes::camo(x / 20.0f, y / 20.0f, 11, recipes::kWoodland);
 //           });
 //           recipes::seams(band, 32, 0, 0, 0, 0.25f);
@@ -51,7 +51,8 @@ extern const Palette kHelicopter;
 Rgb camo(float x, float y, uint32_t seed, const Palette& palette, int periodX = 0, int periodY = 0);
 
 // Multiplicative grain around 1 (1 - amp .. 1 + amp), one value per pixel
-// smoothed over `size` pixels; used to break up flat paint.
+// smoothed over `size` pixels; used to break up flat paint. In the detailed
+// set part of it is at the scale of the finer pixels.
 float grain(float x, float y, uint32_t seed, float amp, float size = 2.0f);
 
 // Darkens seam lines every `stepX` pixels (columns offX + k stepX) and every

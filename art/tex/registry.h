@@ -43,6 +43,11 @@ using Painter = std::function<void(Image& img)>;
 // Registers painter for the catalogue image `name`. Returns true so it can
 // initialise a static bool.
 bool registerPainter(const std::string& name, Painter painter);
+// Registers a painter that paints the detailed image of `name` itself, in
+// one go at kDetail times the catalogue size, instead of the sub-texel
+// passes of its catalogue painter: for images built on fine grids of their
+// own (the Earth's relief), which the passes could only enlarge.
+bool registerDetailedPainter(const std::string& name, Painter painter);
 // Registers prefix + k + suffix for k = 0 .. count-1, each painted by
 // painter(img, k). E.g. ("EXP", 20, ".BMP") covers "EXP0.BMP" .. "EXP19.BMP".
 bool registerFamily(const std::string& prefix, int count, const std::string& suffix,
@@ -58,6 +63,9 @@ struct PainterRegistration {
 // fallback if none is registered (fallback set to true then). Used by the
 // generator and by tools that preview single images.
 Image paintImage(const std::string& name, bool* fallback = nullptr);
+// The same image in the detailed set: kDetail times the catalogue size,
+// painted as kDetail x kDetail sub-texel passes (see SubTexel in kit.h).
+Image paintDetailedImage(const std::string& name);
 // Whether a painter is registered for name.
 bool hasPainter(const std::string& name);
 
@@ -66,5 +74,10 @@ bool hasPainter(const std::string& name);
 // look rules but not the format rules.
 std::vector<std::string> validateImage(const std::string& name, const Bytes& bmp, int width,
                                        int height, bool fallback);
+// The same rules for the detailed image of a catalogue image of size
+// width x height: kDetail times that size, every rule at the same place in
+// catalogue texels.
+std::vector<std::string> validateDetailedImage(const std::string& name, const Bytes& bmp, int width,
+                                               int height);
 
 }  // namespace art::tex

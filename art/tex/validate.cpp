@@ -56,16 +56,19 @@ void checkFormat(const Bytes& bmp, int width, int height, std::vector<std::strin
     if (bmp[0] != 'B' || bmp[1] != 'M') errors.push_back("BMP signature missing");
     if (u32(10) != 54 || u32(14) != 40) errors.push_back("BMP header is not 54 bytes");
     if (int32_t(u32(18)) != width || int32_t(u32(22)) != height)
-        errors.push_back("BMP size differs from the catalogue");
+        errors.push_back("BMP size differs from the size expected");
     if ((bmp[28] | bmp[29] << 8) != 24) errors.push_back("BMP is not 24 bits per pixel");
     if (bmp.size() != 54 + stride * size_t(height) || u32(2) != bmp.size())
         errors.push_back("BMP length is not 54 + padded rows");
 }
 
-void checkBlackBorder(const Image& img, std::vector<std::string>& errors) {
+// d is the number of pixels per catalogue texel (1, or kDetail in the
+// detailed set): every rule is stated in catalogue texels.
+void checkBlackBorder(const Image& img, int d, std::vector<std::string>& errors) {
+    const int b = 2 * d;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            const bool border = x < 2 || y < 2 || x >= img.width() - 2 || y >= img.height() - 2;
+            const bool border = x < b || y < b || x >= img.width() - b || y >= img.height() - b;
             if (border && maxChannel(img.at(x, y)) >= kBlack) {
                 errors.push_back("additive image not black at border texel " + at(x, y));
                 return;
@@ -75,12 +78,12 @@ void checkBlackBorder(const Image& img, std::vector<std::string>& errors) {
 
 // 4 x 4 cells of 16 x 16: the outer ring of every cell must be black, or
 // linear filtering bleeds one frame into the next.
-void checkAtlasCells(const Image& img, std::vector<std::string>& errors) {
+void checkAtlasCells(const Image& img, int d, std::vector<std::string>& errors) {
     const int cw = img.width() / 4, ch = img.height() / 4;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const int cx = x % cw, cy = y % ch;
-            const bool ring = cx == 0 || cy == 0 || cx == cw - 1 || cy == ch - 1;
+            const bool ring = cx < d || cy < d || cx >= cw - d || cy >= ch - d;
             if (ring && maxChannel(img.at(x, y)) >= kBlack) {
                 errors.push_back("particle cell border not black at " + at(x, y));
                 return;
@@ -106,17 +109,18 @@ void checkCloudCap(const Image& img, std::vector<std::string>& errors) {
 // The progress blocks land at columns 158..354 and rows 146..160 (from the
 // bottom); the picture frames them with a light 2-pixel outline whose outer
 // edge runs along columns 154 and 359 and rows 142 and 165, dark inside.
-void checkLoadingBar(const Image& img, std::vector<std::string>& errors) {
-    for (int y = 142; y <= 165; ++y)
-        for (int x = 154; x <= 359; ++x) {
+void checkLoadingBar(const Image& img, int d, std::vector<std::string>& errors) {
+    for (int py = 142 * d; py < 166 * d; ++py)
+        for (int px = 154 * d; px < 360 * d; ++px) {
+            const int x = px / d, y = py / d;
             const bool outline = x <= 155 || x >= 358 || y <= 143 || y >= 164;
-            const float l = luma(img.at(x, y));
+            const float l = luma(img.at(px, py));
             if (outline && l < 0.3f) {
-                errors.push_back("progress bar frame too dark at " + at(x, y));
+                errors.push_back("progress bar frame too dark at " + at(px, py));
                 return;
             }
             if (!outline && l > 0.12f) {
-                errors.push_back("progress bar inside too bright at " + at(x, y));
+                errors.push_back("progress bar inside too bright at " + at(px, py));
                 return;
             }
         }
@@ -146,7 +150,72 @@ void checkGrassBrightness(const Image& img, std::vector<std::string>& errors) {
             }
 }
 
+// Images that scroll or wrap round a model: the step across each wrap edge
+// (s, and t where it wraps) may be no larger than the largest step between
+// neighbouring columns or rows inside, or the seam shows as a line.
+struct Wrapping {
+    const char* name;
+    bool inS, inT;
+};
+constexpr Wrapping kWrapping[] = {
+    {"SEA.BMP", true, true},       {"LIGHTMAP.BMP", true, true}, {"LIGHTMAP2.BMP", true, true},
+    {"CLOUDS.BMP", true, false},   {"COSMOS.BMP", true, false},  {"EARTH.BMP", true, false},
+    {"E_CLOUDS.BMP", true, false},
+};
+
+// Mean absolute channel difference between columns a and b (or rows).
+float lineStep(const Image& img, int a, int b, bool columns) {
+    const int n = columns ? img.height() : img.width();
+    float sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const Rgb p = columns ? img.at(a, i) : img.at(i, a), q = columns ? img.at(b, i) : img.at(i, b);
+        sum += std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b);
+    }
+    return sum / float(3 * n);
+}
+
+void checkTiling(const std::string& name, const Image& img, std::vector<std::string>& errors) {
+    for (const Wrapping& w : kWrapping) {
+        if (name != w.name) continue;
+        for (const bool columns : {true, false}) {
+            if (!(columns ? w.inS : w.inT)) continue;
+            const int n = columns ? img.width() : img.height();
+            float inside = 0;
+            for (int k = 0; k + 1 < n; ++k) inside = std::fmax(inside, lineStep(img, k, k + 1, columns));
+            const float seam = lineStep(img, n - 1, 0, columns);
+            if (seam > inside + 0.5f / 255.0f)
+                errors.push_back(std::string("seam across the wrap in ") + (columns ? "s" : "t") +
+                                 " steps more than any step inside");
+        }
+    }
+}
+
+// The look rules, on a decoded image with d pixels per catalogue texel.
+void checkLook(const std::string& name, const Image& img, int d, std::vector<std::string>& errors) {
+    if (isAdditive(name)) checkBlackBorder(img, d, errors);
+    if (isParticleAtlas(name)) checkAtlasCells(img, d, errors);
+    if (name == "E_CLOUDS.BMP") checkCloudCap(img, errors);
+    if (name == "LOADING.BMP") checkLoadingBar(img, d, errors);
+    if (name == "END.BMP") checkEndTitle(img, errors);
+    if (name == "GRASS.BMP") checkGrassBrightness(img, errors);
+    checkTiling(name, img, errors);
+}
+
 }  // namespace
+
+std::vector<std::string> validateDetailedImage(const std::string& name, const Bytes& bmp, int width,
+                                               int height) {
+    std::vector<std::string> errors;
+    const int w = width * kDetail, h = height * kDetail;
+    checkFormat(bmp, w, h, errors);
+    Image img;
+    if (!decodeBmp(bmp, img) || img.width() != w || img.height() != h) {
+        errors.push_back("BMP does not decode to " + std::to_string(kDetail) + " x the catalogue size");
+        return errors;
+    }
+    checkLook(name, img, kDetail, errors);
+    return errors;
+}
 
 std::vector<std::string> validateImage(const std::string& name, const Bytes& bmp, int width,
                                        int height, bool fallback) {
@@ -158,12 +227,7 @@ std::vector<std::string> validateImage(const std::string& name, const Bytes& bmp
         return errors;
     }
     if (fallback) return errors;
-    if (isAdditive(name)) checkBlackBorder(img, errors);
-    if (isParticleAtlas(name)) checkAtlasCells(img, errors);
-    if (name == "E_CLOUDS.BMP") checkCloudCap(img, errors);
-    if (name == "LOADING.BMP") checkLoadingBar(img, errors);
-    if (name == "END.BMP") checkEndTitle(img, errors);
-    if (name == "GRASS.BMP") checkGrassBrightness(img, errors);
+    checkLook(name, img, 1, errors);
     return errors;
 }
 

@@ -101,6 +101,7 @@ const ModeOption modeOptions[] = {
     {"--json", {RunMode::Bench}},
     {"--size", {RunMode::Play, RunMode::Frame, RunMode::Export, RunMode::Gallery, RunMode::Bench, RunMode::ModelSheet}},
     {"--supersample", {RunMode::Frame, RunMode::Export, RunMode::Gallery}},
+    {"--art", {RunMode::Play, RunMode::Frame, RunMode::Export, RunMode::Gallery, RunMode::Bench, RunMode::ModelSheet}},
     {"--pillarbox", {RunMode::Export}},
     {"--replace-sequence", {RunMode::Export}},
     {"--no-music", {RunMode::Export}},
@@ -240,6 +241,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.supersample = int32_t(n);
+        } else if (arg == "--art") {
+            if (!value(v)) return false;
+            if (v == "classic") {
+                out.art = ArtChoice::Classic;
+            } else if (v == "hd") {
+                out.art = ArtChoice::Detailed;
+            } else {
+                error = "--art takes classic or hd, not '" + v + "'";
+                return false;
+            }
         } else if (arg == "--pillarbox") {
             out.pillarbox = true;
         } else if (arg == "--replace-sequence") {
@@ -338,6 +349,10 @@ const char* usageText() {
            "                          (it follows the window when resized) and 800x600 on a\n"
            "                          software one; with --size the render keeps its size\n"
            "                          and is scaled into the window. 4:3 with black bars.\n"
+           "  --art classic|hd        the image set: classic (the images at their own size)\n"
+           "                          or hd (every image painted at 4 x the size, sharper\n"
+           "                          close up). Without it the show uses hd from a render\n"
+           "                          width of 1200 pixels and classic below\n"
            "  --stats                 at the end (or on Escape) print each scene's frame\n"
            "                          times: frames, median, p95, worst, frames over a refresh\n"
            "  --loop                  when the show ends, play it again from the start (no\n"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/imageSets.h"
 #include "shell/headlessShow.h"
 #include "tools/benchmark.h"
 
@@ -41,6 +42,7 @@ struct CommandLine {
     int32_t width = 0;      // --size WxH; 0 x 0: 800 x 600 headless, chosen to fit when playing
     int32_t height = 0;
     int32_t supersample = 1;  // --supersample N: render N x the size and box-filter it down
+    ArtChoice art = ArtChoice::BySize;  // --art classic|hd: one image set whatever the size
     bool pillarbox = false;   // --pillarbox: the export centred in a 16:9 frame
     bool replaceSequence = false;  // --replace-sequence: an export removes an older sequence's extra frames
     bool noMusic = false;          // --no-music: an export without the sound track

@@ -10,6 +10,7 @@
 #include "assets/dumpResources.h"
 #include "tools/benchmark.h"
 #include "app/commandLine.h"
+#include "assets/textureCatalogue.h"
 #include "tools/frameCapture.h"
 #include "platform/trackLookup.h"
 #include "tools/gallery.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dravonteks: %s\n%s", error.c_str(), usageText());
         return 2;
     }
+    // Every load from here on reads the image set the user chose.
+    setArtChoice(cl.art);
     // Memory the checks could not foresee (a limit they cannot see, the
     // driver's own needs) ends in the same refusal as a size found too
     // large up front, not in an abort.

@@ -86,21 +86,26 @@ bool readMaterialList(int32_t list, ListKind kind) {
     return true;
 }
 
+// The atlas is 4 x 4 cells of 128 catalogue texels: 512 pixels a side
+// with the classic images, imageDetail() times that with the detailed ones.
+int32_t atlasCell() { return kAtlasMaxImageWidth * imageDetail(); }
+int32_t atlasSide() { return 4 * atlasCell(); }
+
 // Decodes run k's image for an atlas; false (and an error naming the list)
 // when it is missing or wider than a cell.
 bool decodeAtlasImage(const MaterialList& m, int32_t k, int32_t listResource) {
     if (!decodeCatalogueImage(m.names[k])) return false;
-    if (bitmapWidth > kAtlasMaxImageWidth) {
+    if (bitmapWidth > atlasCell()) {
         reportResourceErrorFor(listResource, "run %d packs an image %d pixels wide into a %d-pixel cell",
-                               k, bitmapWidth, kAtlasMaxImageWidth);
+                               k, bitmapWidth, atlasCell());
         return false;
     }
     return true;
 }
 
-// Atlas pixel (row, column) of the 512 x 512 RGB atlas.
+// Atlas pixel (row, column) of the atlasSide() square RGB atlas.
 uint8_t* atlasPixel(int32_t row, int32_t column) {
-    return atlasBuffer + 3 * (row * kTextureMaxSize + column);
+    return atlasBuffer + 3 * (row * atlasSide() + column);
 }
 
 // Decodes and uploads run i's image as textureBase + i + 1 for every run.
@@ -108,14 +113,15 @@ bool uploadListTextures(MaterialList& m, int32_t textureBase) {
     for (int32_t i = 1; i <= m.runCount; ++i) {
         if (!decodeCatalogueImage(m.names[i - 1])) return false;
         uploadTexture(uint32_t(textureBase + i));
-        m.runs[i - 1].textureWidth = uint16_t(bitmapWidth);
+        m.runs[i - 1].textureWidth = uint16_t(bitmapWidth / imageDetail());
     }
     return true;
 }
 
 // Moves each vertex's uv into the cell of the first run that reaches it,
 // walking triangles 0..lastTriangle; `unscaled` scales by the run's image
-// width / 512 instead of by a quarter.
+// width / 512 instead of by a quarter (catalogue widths: the uvs are the
+// same with either image set).
 void remapIntoAtlas(const MaterialList& m, int32_t slot, int32_t lastTriangle, bool unscaled) {
     static bool seen[kMeshMaxVertices];
     std::memset(seen, 0, sizeof(bool) * size_t(loadingAssets().meshes.vertexCount[slot]));
@@ -140,8 +146,8 @@ void remapIntoAtlas(const MaterialList& m, int32_t slot, int32_t lastTriangle, b
 }
 
 void uploadAtlas(int32_t textureBase) {
-    bitmapWidth = kTextureMaxSize;
-    bitmapHeight = kTextureMaxSize;
+    bitmapWidth = atlasSide();
+    bitmapHeight = atlasSide();
     uploadTextureNearest(uint32_t(textureBase + 1));
 }
 
@@ -172,16 +178,16 @@ bool loadMeshMaterialsAtlas(int32_t list, int32_t slot, int32_t textureBase, int
     if (upload != 1) return true;
     for (int32_t k = 0; k < m.runCount; ++k) {
         if (!decodeAtlasImage(m, k, listResource)) return false;
-        const int32_t w = bitmapWidth;
-        const int32_t repeat = kAtlasMaxImageWidth / w;
-        // Enlarged by pixel repetition into a 128-pixel tile, stored
+        const int32_t w = bitmapWidth, cell = atlasCell();
+        const int32_t repeat = cell / w;
+        // Enlarged by pixel repetition into a cell-sized tile, stored
         // transposed: tile (R, C) lands at atlas row C, column R of the cell.
         for (int32_t tileRow = 0; tileRow < w * repeat; ++tileRow)
             for (int32_t tileColumn = 0; tileColumn < w * repeat; ++tileColumn) {
                 const uint8_t* src = pixelBuffer + 3 * ((tileRow / repeat) * w + tileColumn / repeat);
-                std::memcpy(atlasPixel(128 * (k / 4) + tileColumn, 128 * (k % 4) + tileRow), src, 3);
+                std::memcpy(atlasPixel(cell * (k / 4) + tileColumn, cell * (k % 4) + tileRow), src, 3);
             }
-        m.runs[k].textureWidth = uint16_t(w);
+        m.runs[k].textureWidth = uint16_t(w / imageDetail());
     }
     uploadAtlas(textureBase);
     return true;
@@ -195,11 +201,11 @@ bool loadMeshMaterialsAtlasUnscaled(int32_t list, int32_t slot, int32_t textureB
     if (upload == 1) {
         for (int32_t k = 0; k < m.runCount; ++k) {
             if (!decodeAtlasImage(m, k, listResource)) return false;
-            const int32_t w = bitmapWidth;
-            m.runs[k].textureWidth = uint16_t(w);
+            const int32_t w = bitmapWidth, cell = atlasCell();
+            m.runs[k].textureWidth = uint16_t(w / imageDetail());
             for (int32_t row = 0; row < w; ++row)
                 for (int32_t column = 0; column < w; ++column)
-                    std::memcpy(atlasPixel(128 * (k / 4) + column, 128 * (k % 4) + row),
+                    std::memcpy(atlasPixel(cell * (k / 4) + column, cell * (k % 4) + row),
                                 pixelBuffer + 3 * (row * w + column), 3);
         }
     }

@@ -32,7 +32,7 @@ inline constexpr int32_t kAtlasMaxImageWidth = 128;
 
 struct MaterialRun {
     int16_t firstTriangle;   // first triangle of the run
-    uint16_t textureWidth;   // width of the run's image, set when it is decoded
+    uint16_t textureWidth;   // catalogue width of the run's image, set when it is decoded
 };
 
 struct MaterialList {

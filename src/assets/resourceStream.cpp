@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/imageSets.h"
 #include "platform/resources.h"
 
 const uint8_t* streamData = nullptr;
@@ -131,6 +132,10 @@ void describeResource(int32_t resourceId, char* out, int32_t size) {
     for (const ImageRow& row : kImageRows) {
         if (row.resourceId == resourceId) {
             std::snprintf(out, size_t(size), "%s", row.name);
+            return;
+        }
+        if (row.resourceId + kDetailedResourceOffset == resourceId) {
+            std::snprintf(out, size_t(size), "%s, hd", row.name);
             return;
         }
     }

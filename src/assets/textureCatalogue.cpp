@@ -2,8 +2,38 @@
 
 #include <cstring>
 
+#include <zlib.h>
+
 #include "assets/resourceStream.h"
 #include "assets/textures.h"
+#include "platform/resources.h"
+
+namespace {
+
+// Loading's choice of image set (set before a load, read during it).
+ArtChoice requestedArt = ArtChoice::BySize;
+bool detailedInUse = false;
+
+// A detailed image, inflated: header and padded rows of the largest image.
+constexpr size_t kInflatedBytes = size_t(kBmpHeaderBytes) + size_t(kTextureMaxSize) * size_t(kTextureMaxSize) * 3 + 4 * size_t(kTextureMaxSize);
+uint8_t inflated[kInflatedBytes];
+
+// Opens the detailed image of `entry` as the stream: inflated into the
+// scratch buffer, read from there under the detailed resource's id.
+bool openDetailedImage(const CatalogueEntry& entry) {
+    const int32_t id = kDetailedResourceOffset + entry.resourceId;
+    if (!openResourceStream(id)) return false;
+    uLongf size = kInflatedBytes;
+    if (uncompress(inflated, &size, streamData, uLong(streamSize)) != Z_OK) {
+        reportResourceError("does not inflate to an image of at most %d x %d pixels", kTextureMaxSize,
+                            kTextureMaxSize);
+        return false;
+    }
+    openByteStream(inflated, int32_t(size), id);
+    return true;
+}
+
+}  // namespace
 
 const CatalogueEntry textureCatalogue[kCatalogueSize] = {
 #define X(name, id, w, h) {name, id, w, h},
@@ -33,9 +63,24 @@ bool findTextureResource(const char* name) {
                             name);
         return false;
     }
-    return openResourceStream(entry->resourceId);
+    return detailedInUse ? openDetailedImage(*entry) : openResourceStream(entry->resourceId);
 }
 
 bool decodeCatalogueImage(const char* name) {
     return findTextureResource(name) && readBitmap();
 }
+
+bool decodeClassicImage(const char* name) {
+    const bool detailed = detailedInUse;
+    detailedInUse = false;
+    const bool ok = decodeCatalogueImage(name);
+    detailedInUse = detailed;
+    return ok;
+}
+
+void setArtChoice(ArtChoice choice) { requestedArt = choice; }
+ArtChoice artChoice() { return requestedArt; }
+void useImageSetFor(int32_t renderWidth) { detailedInUse = detailedSetFor(renderWidth, requestedArt); }
+bool detailedImagesInUse() { return detailedInUse; }
+int32_t imageDetail() { return detailedInUse ? kDetailScale : 1; }
+void releaseImageScratch() { releasePages(inflated, sizeof inflated); }

@@ -1,5 +1,9 @@
 // textureCatalogue: texture names ("GRASS.BMP") to embedded images.
 //
+// Each name has two images, the classic one at the catalogue size and the
+// detailed one (imageSets.h), stored deflated; the loaders read whichever
+// set the load chose and get its pixels through the same readBitmap.
+//
 // 186 entries, names and identifiers unique; the lookup is exact (byte by
 // byte, case-sensitive: "c4.BMP" is found, "C4.BMP" is not).
 //
@@ -9,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "assets/imageSets.h"
 
 struct CatalogueEntry {
     const char* name;
@@ -29,5 +35,20 @@ const CatalogueEntry* findCatalogueEntry(const char* name);
 // The entry of this resource identifier, or nullptr.
 const CatalogueEntry* catalogueEntryForResource(int32_t resourceId);
 
-// findTextureResource(name), then readBitmap().
+// findTextureResource(name), then readBitmap(): the image from the set in
+// use, so pixelBuffer holds imageDetail() times the catalogue size.
 bool decodeCatalogueImage(const char* name);
+// The catalogue-size image whatever the set in use (the terrain reads its
+// heights from it).
+bool decodeClassicImage(const char* name);
+
+// The set loading reads. The user's --art choice is kept until a load
+// picks the set with useImageSetFor(render width); classic by default.
+void setArtChoice(ArtChoice choice);
+ArtChoice artChoice();
+void useImageSetFor(int32_t renderWidth);
+bool detailedImagesInUse();
+// Pixels per catalogue texel of the set in use: 1 or kDetailScale.
+int32_t imageDetail();
+// Hands back the pages of the buffer detailed images are inflated into.
+void releaseImageScratch();

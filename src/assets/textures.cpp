@@ -113,11 +113,11 @@ void uploadTexture(uint32_t textureNumber) {
 
 void uploadFrameTexture(uint32_t textureNumber) {
     // 512 x 512 RGBA zeros, read as RGB: the texture starts black.
-    static const uint8_t blank[kTextureMaxSize * kTextureMaxSize * 4] = {};
+    static const uint8_t blank[kFrameTextureSize * kFrameTextureSize * 4] = {};
     glBindTexture(GL_TEXTURE_2D, textureNumber);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTextureMaxSize, kTextureMaxSize, 0, GL_RGBA,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kFrameTextureSize, kFrameTextureSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, blank);
     releasePages(blank, sizeof blank);  // a megabyte of the program file, read once
 }

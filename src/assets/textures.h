@@ -17,7 +17,12 @@
 
 #include <cstdint>
 
-inline constexpr int32_t kTextureMaxSize = 512;
+#include "assets/imageSets.h"
+
+// The largest image, a 512-pixel catalogue image in the detailed set.
+inline constexpr int32_t kTextureMaxSize = 512 * kDetailScale;
+// The side of the blank frame texture scenes copy the frame into.
+inline constexpr int32_t kFrameTextureSize = 512;
 inline constexpr int32_t kTextureBufferBytes = kTextureMaxSize * kTextureMaxSize * 3;
 inline constexpr int32_t kBmpHeaderBytes = 54;
 
@@ -37,7 +42,7 @@ bool readBitmap();
 
 // Linear-filtered RGB texture `textureNumber` from pixelBuffer.
 void uploadTexture(uint32_t textureNumber);
-// Blank (black) 512 x 512 RGB texture, linear-filtered.
+// Blank (black) kFrameTextureSize square RGB texture, linear-filtered.
 void uploadFrameTexture(uint32_t textureNumber);
 // Gives the square texture `textureNumber` the side `size`, its picture
 // enlarged or reduced (linear) into the new image, format and filters kept;

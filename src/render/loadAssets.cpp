@@ -123,14 +123,17 @@ bool loadLoadingPicture() { return uploadFixedRange(tex::kLoadingPicture, tex::k
 
 bool loadSkyAndSpaceTextures() {
     if (!uploadFixedRange(tex::kClouds, tex::kEnsign)) return false;
-    // The terrain is read from the same pixels that become tex::kLandscape.
-    if (!decodeCatalogueImage(fixedTextureName(tex::kLandscape))) return false;
+    // The terrain's heights are read from the catalogue-size picture that
+    // becomes tex::kLandscape (or whose detailed twin does): the ground has
+    // the same shape with either image set.
+    if (!decodeClassicImage(fixedTextureName(tex::kLandscape))) return false;
     if (bitmapWidth != terrainPictureSize || bitmapHeight != terrainPictureSize) {
         reportResourceError("is %d x %d pixels; the terrain needs %d x %d", bitmapWidth,
                             bitmapHeight, terrainPictureSize, terrainPictureSize);
         return false;
     }
     buildTerrainHeight(pixelBuffer);
+    if (detailedImagesInUse() && !decodeCatalogueImage(fixedTextureName(tex::kLandscape))) return false;
     uploadTexture(tex::kLandscape);
     return true;
 }
@@ -270,6 +273,8 @@ constexpr LoadStep kSteps[] = {
 
 bool loadAssets(std::string& error) {
     clearAssetError();
+    // The image set follows the full render size (or the user's --art).
+    useImageSetFor(renderFrameWidth());
     glEnable(GL_TEXTURE_2D);
     for (const LoadStep& step : kSteps) {
         if (quitRequestedWhileBusy()) {  // the user left on the loading screen
@@ -304,6 +309,7 @@ void fitFrameCopyTextures() {
 void releaseLoadingMemory() {
     releasePages(pixelBuffer, sizeof pixelBuffer);
     releasePages(atlasBuffer, sizeof atlasBuffer);
+    releaseImageScratch();
     releaseMeshLoadingScratch();
     releaseWaterScratch();
     releaseResourcePages();

@@ -53,7 +53,8 @@ const Rgb kJetLight{0.66f, 0.72f, 0.80f}, kJetDark{0.46f, 0.53f, 0.64f};
 // PLANE: upper fuselage and wing tops.
 void paintJetUpper(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         Rgb c = camo(x, y, w, 0x9A01, kJetLight, kJetDark);
         if (panelLine(x, y, w, 0x9A02)) c *= 0.72f;
         else if (rivet(x, y, w)) c *= 0.88f;
@@ -67,7 +68,8 @@ void paintJetUpper(Image& img) {
 // PLANE_2: undersides, light grey with panel lines and pylon outlines.
 void paintJetUnder(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         Rgb c = Rgb{0.80f, 0.82f, 0.84f};
         if (panelLine(x, y, w, 0x9A03)) c *= 0.74f;
         else if (rivet(x, y, w)) c *= 0.9f;
@@ -84,7 +86,8 @@ void paintJetUnder(Image& img) {
 // dark intake mouth and its light lip in the lower-left part.
 void paintJetSide(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         Rgb c = camo(x, y, w, 0x9A04, kJetLight, kJetDark);
         if (panelLine(x, y, 64, 0x9A05)) c *= 0.72f;
         return c;
@@ -100,8 +103,8 @@ void paintJetSide(Image& img) {
 // glowing orange interior at the centre.
 void paintNozzle(Image& img) {
     const float w = float(img.width());
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / w - 0.5f, v = (py + 0.5f) / w - 0.5f;
         const float r = std::hypot(u, v) * 2, a = std::atan2(v, u);
         if (r < 0.42f) {
             const float hot = smoothstep(0.42f, 0.0f, r);
@@ -133,7 +136,10 @@ void drawRoundel(Image& img, float cx, float cy, float r) {
 // striped fin flash on the lower half, on the camouflage.
 void paintJetEmblems(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) { return camo(x, y, w, 0x9A06, kJetLight, kJetDark); });
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return camo(x, y, w, 0x9A06, kJetLight, kJetDark);
+    });
     drawRoundel(img, 32, 46, 10);
     for (int y = 6; y < 26; ++y)
         for (int x = 14; x < 50; ++x) {
@@ -188,7 +194,8 @@ void drawEnemyInsignia(Image& img, float cx, float cy, float r) {
 // dark outline so it stands off the skin.
 void paintEnemyInsignia(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         return panelLine(x, y, w, 0x9A07) ? kEnemyGreen * 0.45f : enemyCamo(x, y, w, 0x9A0A);
     });
     drawDisc(img, 16, 16, 14.2f, kEnemyLine);
@@ -205,10 +212,11 @@ void paintEnemyInsignia(Image& img) {
 // camouflage colour rather than a stripe.
 void paintEnemySkin(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w);
-        const float wave = 0.035f * std::sin(float(y) * 0.3f) + 0.025f * std::sin(float(y) * 0.83f + 1);
-        const bool belly = std::fabs(s - 0.75f + 0.02f * std::sin(float(y) * 0.5f)) < 0.10f + wave;
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w);
+        const float wave = 0.035f * std::sin(py * 0.3f) + 0.025f * std::sin(py * 0.83f + 1);
+        const bool belly = std::fabs(s - 0.75f + 0.02f * std::sin(py * 0.5f)) < 0.10f + wave;
         Rgb c = belly ? kEnemyBelly : enemyCamo(x, y, w, 0x9A08);
         if (panelLine(x, y, w, 0x9A09)) c = belly ? kEnemyBelly * 0.55f : kEnemyLine;
         else if (rivet(x, y, w)) c = c * 0.8f;
@@ -226,8 +234,8 @@ void paintEnemySkin(Image& img) {
 // shade bands round the body and small stencil blocks.
 void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         return recipes::missileStage(s, t);
     });
     drawRect(img, 4, 18, 12, 19, {0.35f, 0.35f, 0.38f});
@@ -239,8 +247,9 @@ void paintMissileBody(Image& img) {
 // upper half; below, dark nozzle metal with orange glow texels in the
 // bottom-right corner.
 void paintMissileParts(Image& img) {
-    paintEach(img, [&](int x, int y) {
-        const float shade = recipes::roundShade((float(x) + 0.5f) / 16.0f);  // the nose lathe maps s around
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float shade = recipes::roundShade((px + 0.5f) / 16.0f);  // the nose lathe maps s around
         if (y >= 13) return Rgb{0.88f, 0.13f, 0.08f} * shade;                // red tip
         if (y >= 8) return (x % 8 == 0 ? Rgb{0.6f, 0.6f, 0.6f} : Rgb{0.92f, 0.92f, 0.88f}) * shade;  // nose, fins
         return Rgb{0.14f, 0.13f, 0.14f} * (1 + 0.2f * float(x % 4 == 0));  // nozzle metal

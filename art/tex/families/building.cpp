@@ -34,7 +34,7 @@ constexpr float kWallLevels[4] = {1.0f, 0.9f, 0.8f, 0.7f};
 // ends, so the mesh may slice it anywhere.
 void paintWallStrip(Image& band) {
     const int w = band.width();
-    paintEach(band, [&](int x, int y) { return concrete(float(x), float(y) * 4, 6101); });
+    paintEach(band, [&](float px, float py) { return concrete(px, py * 4, 6101); });
     const Rgb glass = rgb8(44, 58, 78), glint = rgb8(120, 140, 164), sill = rgb8(236, 234, 226);
     for (int x0 = 0; x0 < w; x0 += 8) {
         const float wx = float(x0 + 2);
@@ -57,12 +57,13 @@ void paintWalls(Image& img) {
 // only (each roof maps the image once).
 void paintRoof(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        return rgb8(150, 148, 142) * recipes::grain(float(x), float(y), 6201, 0.07f, 1.5f);
+    paintEach(img, [&](float px, float py) {
+        return rgb8(150, 148, 142) * recipes::grain(px, py, 6201, 0.07f, 1.5f);
     });
     // Soft stains instead of a seam grid: a roof maps the image once.
-    paintEach(img, [&](int x, int y) {
-        const float stain = fbm(float(x) / 10.0f, float(y) / 10.0f, 6202, 3);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float stain = fbm(px / 10.0f, py / 10.0f, 6202, 3);
         return img.at(x, y) * (0.94f + 0.08f * stain);
     });
     drawFrame(img, 0, 0, float(w), float(h), 2, rgb8(188, 184, 172));
@@ -71,14 +72,14 @@ void paintRoof(Image& img) {
 
 // Dark openings: flat near-black blue.
 void paintOpening(Image& img) {
-    paintEach(img, [](int, int) { return rgb8(14, 18, 30); });
+    paintEach(img, [](float, float) { return rgb8(14, 18, 30); });
 }
 
 // Doors, vents and louvres: grey-green metal.
 void paintDoor(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        return rgb8(112, 128, 110) * recipes::grain(float(x), float(y), 6401, 0.05f);
+    paintEach(img, [&](float px, float py) {
+        return rgb8(112, 128, 110) * recipes::grain(px, py, 6401, 0.05f);
     });
     for (int y = 4; y < h - 4; y += 3) drawRect(img, 4, float(y), float(w) - 4, float(y) + 1, rgb8(62, 72, 62));
     drawFrame(img, 0, 0, float(w), float(h), 2, rgb8(76, 88, 74));
@@ -88,7 +89,8 @@ void paintDoor(Image& img) {
 // Radar reflector: light grey mesh grid inside a darker frame.
 void paintReflector(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const bool wire = x % 3 == 0 || y % 3 == 0;
         return wire ? rgb8(214, 216, 218) : rgb8(150, 154, 158);
     });
@@ -98,8 +100,9 @@ void paintReflector(Image& img) {
 // Mast, flag poles, railings: steel grey with red-white warning bands.
 void paintMast(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w);
+    paintEach(img, [&](float px, float py) {
+        const int y = texel(py);
+        const float s = (px + 0.5f) / float(w);
         const float round = 0.8f + 0.25f * std::sin(s * 3.14159265f);
         Rgb c = rgb8(150, 154, 160) * round;
         if (y >= h / 2) c = ((y - h / 2) / 4) % 2 == 0 ? rgb8(220, 50, 40) * round : rgb8(240, 240, 236) * round;
@@ -112,12 +115,12 @@ void paintBuildingFlag(Image& img) {
     const int w = img.width(), h = img.height();
     // Shown part: s 0..0.9, t 0.1..1; centre the design on it.
     const float t0 = 0.1f * float(h), span = float(h) - t0;
-    paintEach(img, [&](int x, int y) {
-        const float k = (float(y) - t0) / span;
+    paintEach(img, [&](float px, float py) {
+        const float k = (py - t0) / span;
         Rgb c = (k < 0.3f || k > 0.7f) ? rgb8(40, 80, 180) : rgb8(240, 240, 234);
         // Thin red pinstripes between the fields.
         if (std::fabs(k - 0.3f) < 0.025f || std::fabs(k - 0.7f) < 0.025f) c = rgb8(210, 40, 40);
-        const float fold = 0.9f + 0.1f * std::sin(float(x) * 0.35f);
+        const float fold = 0.9f + 0.1f * std::sin(px * 0.35f);
         return c * fold;
     });
     const float cx = 0.45f * float(w), cy = t0 + 0.5f * span, r = 0.17f * span;

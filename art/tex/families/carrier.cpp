@@ -39,7 +39,7 @@ Rgb stripPlating(float x, float y, int w, uint32_t seed, Rgb base) {
 // few of them, a deck line, and the boot-top at t < 0.15.
 void paintHull(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) { return stripPlating(float(x), float(y), w, 7101, kNavy); });
+    paintEach(img, [&](float px, float py) { return stripPlating(px, py, w, 7101, kNavy); });
     recipes::seams(img, 16, 12, 0, 10, 0.12f);
     for (int i = 0; i < w / 4; ++i) {
         drawDisc(img, 2 + 4.0f * float(i), float(h) * 0.72f, 1.1f, rgb8(30, 34, 40));
@@ -57,9 +57,9 @@ void paintHull(Image& img) {
 // black at t = 0; tiles in s.
 void paintLowerHull(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        return stripPlating(float(x), float(y), w, 7201, rgb8(96, 100, 108)) * smoothstep(0.0f, 0.7f, t) * 0.9f +
+    paintEach(img, [&](float px, float py) {
+        const float t = (py + 0.5f) / float(h);
+        return stripPlating(px, py, w, 7201, rgb8(96, 100, 108)) * smoothstep(0.0f, 0.7f, t) * 0.9f +
                Rgb{0.02f, 0.025f, 0.04f};
     });
 }
@@ -70,9 +70,9 @@ void paintLowerHull(Image& img) {
 // the other bays, darker toward the deck.
 void paintIslandWall(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        return stripPlating(float(x), float(y), w, 7301, kNavy * (0.9f + 0.14f * t));
+    paintEach(img, [&](float px, float py) {
+        const float t = (py + 0.5f) / float(h);
+        return stripPlating(px, py, w, 7301, kNavy * (0.9f + 0.14f * t));
     });
     recipes::seams(img, w / 4, 11, 0, 0, 0.10f);
     const float bay = float(w) / 4;
@@ -87,7 +87,7 @@ void paintIslandWall(Image& img) {
 // across the strip (0.20 units, tiling in s), one mullion each.
 void paintIslandWindows(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) { return stripPlating(float(x), float(y), w, 7401, kNavy); });
+    paintEach(img, [&](float px, float py) { return stripPlating(px, py, w, 7401, kNavy); });
     drawRect(img, 0, float(h) * 0.35f, float(w), float(h) * 0.75f, rgb8(24, 30, 40));
     for (int x = 0; x < w; x += 4) drawRect(img, float(x), float(h) * 0.35f, float(x) + 1, float(h) * 0.75f, kNavy * 0.8f);
     drawRect(img, 0, float(h) * 0.62f, float(w), float(h) * 0.66f, rgb8(70, 86, 110));
@@ -97,9 +97,9 @@ void paintIslandWindows(Image& img) {
 // four plated bays, louvred vents in two of them, a black soot band on top.
 void paintFunnel(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        Rgb c = stripPlating(float(x), float(y), w, 7501, kNavy);
+    paintEach(img, [&](float px, float py) {
+        const float t = (py + 0.5f) / float(h);
+        Rgb c = stripPlating(px, py, w, 7501, kNavy);
         c = mix(c, rgb8(40, 40, 42), smoothstep(0.62f, 0.72f, t));
         if (t > 0.8f) c = rgb8(22, 22, 24);
         return c;
@@ -113,7 +113,7 @@ void paintFunnel(Image& img) {
 
 // Island roofs: mid grey with vents.
 void paintIslandRoof(Image& img) {
-    paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 7601, kNavy * 0.85f); });
+    paintEach(img, [&](float px, float py) { return plating(px, py, 7601, kNavy * 0.85f); });
     for (const auto& [x, y] : {std::pair{8.0f, 8.0f}, {22.0f, 12.0f}, {14.0f, 24.0f}}) {
         drawRect(img, x - 3, y - 2, x + 3, y + 2, rgb8(70, 74, 80));
         drawRect(img, x - 2, y - 1, x + 2, y + 1, rgb8(36, 38, 42));
@@ -123,7 +123,8 @@ void paintIslandRoof(Image& img) {
 // Rotating radar: light grey mesh antenna face.
 void paintRadar(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const bool wire = x % 2 == 0 || y % 4 == 0;
         return wire ? rgb8(214, 218, 222) : rgb8(160, 166, 172);
     });
@@ -138,9 +139,9 @@ void paintRadar(Image& img) {
 void paintDeck(Image& img) {
     const int w = img.width(), h = img.height();
     const int quarter = w / 4;
-    paintEach(img, [&](int x, int y) {
-        const float n = fbm(float(x) / 4.0f, float(y) / 16.0f, 7801, 3, w / 4, h / 16);
-        return rgb8(96, 100, 104) * (0.92f + 0.08f * n) * recipes::grain(float(x), float(y), 7802, 0.05f, 1.5f);
+    paintEach(img, [&](float px, float py) {
+        const float n = fbm(px / 4.0f, py / 16.0f, 7801, 3, w / 4, h / 16);
+        return rgb8(96, 100, 104) * (0.92f + 0.08f * n) * recipes::grain(px, py, 7802, 0.05f, 1.5f);
     });
     recipes::seams(img, quarter, 16, 0, 0, 0.08f);
     // Tyre marks along the runway.
@@ -160,7 +161,8 @@ void paintDeck(Image& img) {
 
 // Deck markings and lifts: yellow and white stripes on deck grey.
 void paintDeckMarks(Image& img) {
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const int k = (x + y) / 4 % 3;
         return k == 0 ? rgb8(236, 200, 50) : (k == 1 ? rgb8(100, 104, 108) : rgb8(236, 236, 230));
     });
@@ -169,8 +171,9 @@ void paintDeckMarks(Image& img) {
 // Uptakes and pipes: grey cylinders with dark grilles.
 void paintPipes(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w);
         Rgb c = kNavy * (0.75f + 0.3f * std::sin(s * 3.14159265f));
         if (y > h / 2 && y < h * 3 / 4 && x % 3 == 0) c = rgb8(30, 32, 36);
         return c;
@@ -180,7 +183,7 @@ void paintPipes(Image& img) {
 // Masts: lattice pattern on dark grey.
 void paintLattice(Image& img) {
     const int w = img.width();
-    paintEach(img, [](int, int) { return rgb8(60, 64, 70); });
+    paintEach(img, [](float, float) { return rgb8(60, 64, 70); });
     for (int k = -32; k < 64; k += 8) {
         drawLine(img, float(k), 0, float(k) + 32, 32, 1.2f, rgb8(170, 176, 182));
         drawLine(img, float(k) + 32, 0, float(k), 32, 1.2f, rgb8(170, 176, 182));
@@ -191,7 +194,8 @@ void paintLattice(Image& img) {
 
 // Railings: thin light bars on a dark background.
 void paintRailing(Image& img) {
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const bool bar = y == 13 || y == 14 || y == 7 || x % 5 == 0;
         return bar ? rgb8(200, 204, 208) : rgb8(40, 44, 48);
     });
@@ -199,12 +203,12 @@ void paintRailing(Image& img) {
 
 // Small dark fittings.
 void paintDarkFittings(Image& img) {
-    paintEach(img, [](int x, int y) { return rgb8(56, 58, 62) * recipes::grain(float(x), float(y), 7901, 0.08f); });
+    paintEach(img, [](float px, float py) { return rgb8(56, 58, 62) * recipes::grain(px, py, 7901, 0.08f); });
 }
 
 // Forward launchers and deck machinery: grey plates with hatches.
 void paintLauncherPlates(Image& img) {
-    paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 8101, kNavy * 0.95f); });
+    paintEach(img, [&](float px, float py) { return plating(px, py, 8101, kNavy * 0.95f); });
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 4; ++i) {
             const float x0 = 4 + 15.0f * float(i), y0 = 6 + 30.0f * float(j);
@@ -217,7 +221,7 @@ void paintLauncherPlates(Image& img) {
 // Gun mounts: grey turret plating with a hatch and seams.
 void paintGunMount(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) { return plating(float(x), float(y), 8301, kNavy * 1.02f); });
+    paintEach(img, [&](float px, float py) { return plating(px, py, 8301, kNavy * 1.02f); });
     recipes::seams(img, 21, 0, 3, 0, 0.15f);
     drawDisc(img, float(w) * 0.7f, float(h) * 0.7f, 6, kNavy * 0.85f);
     drawRing(img, float(w) * 0.7f, float(h) * 0.7f, 5, 6.5f, rgb8(60, 64, 70));
@@ -227,7 +231,8 @@ void paintGunMount(Image& img) {
 // Deck-edge structures: catwalk grating and railing.
 void paintCatwalk(Image& img) {
     const int h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         if (y < h / 2) return (x + y) % 4 < 2 ? rgb8(110, 116, 122) : rgb8(70, 74, 80);
         const bool bar = y == h - 3 || y == h - 4 || y == h * 3 / 4 || x % 8 == 0;
         return bar ? rgb8(200, 204, 208) : rgb8(50, 54, 58);
@@ -237,17 +242,20 @@ void paintCatwalk(Image& img) {
 // Boats and life rafts: orange hulls with white tops.
 void paintBoats(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float t = (py + 0.5f) / float(h);
         Rgb c = t < 0.55f ? rgb8(240, 110, 30) : rgb8(236, 234, 226);
         if (std::fabs(t - 0.55f) < 0.03f) c = rgb8(60, 60, 60);
-        return c * recipes::grain(float(x), float(y), 8501, 0.04f);
+        return c * recipes::grain(px, py, 8501, 0.04f);
     });
     drawRect(img, 0, float(h) * 0.25f, float(w), float(h) * 0.25f + 2, rgb8(236, 234, 226));
 }
 
 void paintDarkGrey(Image& img) {
-    paintEach(img, [](int x, int y) { return (x + y) % 5 == 0 ? rgb8(58, 60, 64) : rgb8(50, 52, 56); });
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return (x + y) % 5 == 0 ? rgb8(58, 60, 64) : rgb8(50, 52, 56);
+    });
 }
 
 const PainterRegistration k1("KIEV_1.BMP", paintHull);

@@ -41,8 +41,8 @@ void window(Image& img, int x0, int y0, int w, int h, uint32_t cell, uint32_t se
 // Office block: concrete grid, ribbon windows, eight storeys.
 void paintOffice(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        return rgb8(120, 118, 112) * recipes::grain(float(x), float(y), 9101, 0.05f, 2);
+    paintEach(img, [&](float px, float py) {
+        return rgb8(120, 118, 112) * recipes::grain(px, py, 9101, 0.05f, 2);
     });
     for (int storey = 0; storey < h / 16; ++storey)
         for (int bay = 0; bay < w / 16; ++bay)
@@ -57,9 +57,10 @@ void paintOffice(Image& img) {
 // Apartment block: brick red, balconies, mixed lit windows.
 void paintApartments(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const bool mortar = y % 3 == 0 || (x + (y / 3 % 2) * 3) % 6 == 0;
-        const Rgb brick = rgb8(150, 74, 56) * recipes::grain(float(x), float(y), 9201, 0.08f, 1.5f);
+        const Rgb brick = rgb8(150, 74, 56) * recipes::grain(px, py, 9201, 0.08f, 1.5f);
         return mortar ? brick * 0.8f : brick;
     });
     for (int storey = 0; storey < h / 16; ++storey)
@@ -80,8 +81,9 @@ void paintApartments(Image& img) {
 // Glass tower: blue-green curtain wall, reflections, some lit floors.
 void paintGlassTower(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) {
-        const float sheen = 0.5f + 0.5f * std::sin((float(x) * 0.7f + float(y)) * 0.05f);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float sheen = 0.5f + 0.5f * std::sin((px * 0.7f + py) * 0.05f);
         Rgb c = mix(rgb8(30, 70, 84), rgb8(70, 130, 140), sheen * 0.6f);
         const int storey = y / 8;
         // Lit office floors, each a whole storey of panes.
@@ -96,9 +98,10 @@ void paintGlassTower(Image& img) {
 // Old building: stone with cornices, tall windows, a lit shopfront below.
 void paintOldBuilding(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const bool joint = y % 8 == 0 || (x + (y / 8 % 2) * 8) % 16 == 0;
-        const Rgb stone = rgb8(170, 150, 120) * recipes::grain(float(x), float(y), 9401, 0.06f, 2);
+        const Rgb stone = rgb8(170, 150, 120) * recipes::grain(px, py, 9401, 0.06f, 2);
         return joint ? stone * 0.85f : stone;
     });
     for (int storey = 1; storey < h / 16; ++storey) {
@@ -119,8 +122,8 @@ void paintOldBuilding(Image& img) {
 
 // Roofs: gravel grey with tar seams and vents.
 void paintRoof(Image& img) {
-    paintEach(img, [](int x, int y) {
-        return rgb8(96, 94, 90) * recipes::grain(float(x), float(y), 9501, 0.12f, 1);
+    paintEach(img, [](float px, float py) {
+        return rgb8(96, 94, 90) * recipes::grain(px, py, 9501, 0.12f, 1);
     });
     recipes::seams(img, 16, 0, 7, 0, 0.25f);
     drawRect(img, 3, 20, 9, 26, rgb8(130, 128, 124));
@@ -131,9 +134,9 @@ void paintRoof(Image& img) {
 // Road: dark asphalt, dashed centre line along s, kerb lines at the edges.
 void paintRoad(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float patch = valueNoise(float(x) / 12.0f, float(y) / 12.0f, 9601);
-        return rgb8(66, 66, 70) * (0.9f + 0.15f * patch) * recipes::grain(float(x), float(y), 9602, 0.06f, 1);
+    paintEach(img, [&](float px, float py) {
+        const float patch = valueNoise(px / 12.0f, py / 12.0f, 9601);
+        return rgb8(66, 66, 70) * (0.9f + 0.15f * patch) * recipes::grain(px, py, 9602, 0.06f, 1);
     });
     drawRect(img, 8, float(h) / 2 - 1, 40, float(h) / 2 + 1, rgb8(230, 226, 210));
     drawRect(img, 0, 2, float(w), 3, rgb8(200, 196, 180));
@@ -143,10 +146,11 @@ void paintRoad(Image& img) {
 // Sidewalk: square paving slabs, kerb stone along t = 0.
 void paintSidewalk(Image& img) {
     const int w = img.width();
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const int slab = (x / 16) * 7 + (y / 16) * 3;
         const Rgb c = rgb8(140, 136, 128) * (0.92f + 0.08f * float(slab % 3)) *
-                      recipes::grain(float(x), float(y), 9701, 0.05f, 1);
+                      recipes::grain(px, py, 9701, 0.05f, 1);
         return (x % 16 == 0 || y % 16 == 0) ? c * 0.75f : c;
     });
     drawRect(img, 0, 0, float(w), 6, rgb8(176, 174, 168));
@@ -157,8 +161,9 @@ void paintSidewalk(Image& img) {
 // storey (two texels per storey in this 16 x 16 image), about a third lit,
 // so the flanks that rise above lower neighbours read as lived-in blocks.
 void paintSideWall(Image& img) {
-    paintEach(img, [](int x, int y) {
-        const Rgb concrete = rgb8(104, 102, 96) * recipes::grain(float(x), float(y), 9801, 0.06f, 2);
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const Rgb concrete = rgb8(104, 102, 96) * recipes::grain(px, py, 9801, 0.06f, 2);
         if (y % 2 == 0 || x % 2 == 0) return concrete;
         const float r = hash01(x, y, 9802);
         if (r < 0.28f) return kLitWarm * (0.8f + 0.2f * hash01(x, y, 9803));
@@ -169,7 +174,8 @@ void paintSideWall(Image& img) {
 
 // Awnings and doors: striped canvas above, a dark door below.
 void paintAwning(Image& img) {
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
         if (y >= 8) return (x / 2) % 2 == 0 ? rgb8(200, 40, 40) : rgb8(236, 230, 214);
         if (x >= 4 && x < 12) return y == 4 && x == 10 ? rgb8(220, 200, 120) : rgb8(70, 46, 30);
         return rgb8(50, 48, 46);
@@ -178,8 +184,9 @@ void paintAwning(Image& img) {
 
 // Lamp posts and railings: dark metal.
 void paintDarkMetal(Image& img) {
-    paintEach(img, [](int x, int y) {
-        return rgb8(48, 50, 54) * (x % 4 == 1 ? 1.3f : 1.0f) * recipes::grain(float(x), float(y), 9901, 0.05f);
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px);
+        return rgb8(48, 50, 54) * (x % 4 == 1 ? 1.3f : 1.0f) * recipes::grain(px, py, 9901, 0.05f);
     });
 }
 
@@ -228,7 +235,7 @@ void paintCasinoSign(Image& img) {
 // of a figure against a sunset.
 void paintCinemaSign(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [](int, int) { return rgb8(40, 16, 16); });
+    paintEach(img, [](float, float) { return rgb8(40, 16, 16); });
     for (int k = 1; k < w; k += 3) {
         drawRect(img, float(k), 0, float(k + 1), 1, rgb8(255, 80, 60));
         drawRect(img, float(k), float(h - 1), float(k + 1), float(h), rgb8(255, 80, 60));

@@ -19,8 +19,9 @@ const Rgb kSkin = rgb8(226, 178, 146);
 
 // Face front at 16 x 16: brows, eyes, nose shadow, mouth; t = 1 at the top.
 void paintFace(Image& img) {
-    paintEach(img, [](int x, int y) {
-        const float cx = std::fabs(float(x) - 7.5f);
+    paintEach(img, [](float px, float py) {
+        const int y = texel(py);
+        const float cx = std::fabs(px - 7.5f);
         return kSkin * (1.0f - 0.02f * cx) * (y < 3 ? 0.88f : 1.0f);
     });
     const Rgb brow = rgb8(80, 50, 30), eye = rgb8(40, 50, 70), white = rgb8(245, 240, 235);
@@ -36,17 +37,18 @@ void paintFace(Image& img) {
 }
 
 void paintSkin(Image& img) {
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(img.height());
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float t = (py + 0.5f) / float(img.height());
         return kSkin * (0.86f + 0.14f * t) * ((x * 7 + y * 3) % 11 == 0 ? 0.97f : 1.0f);
     });
 }
 
 // Dark brown hair: strands running along t.
 void paintHair(Image& img) {
-    paintEach(img, [](int x, int y) {
-        const float strand = valueNoise(float(x) * 0.8f, float(y) / 10.0f, 15101);
-        const float wave = valueNoise(float(x) / 6.0f, float(y) / 6.0f, 15102);
+    paintEach(img, [](float px, float py) {
+        const float strand = valueNoise(px * 0.8f, py / 10.0f, 15101);
+        const float wave = valueNoise(px / 6.0f, py / 6.0f, 15102);
         return rgb8(84, 56, 36) * (0.6f + 0.5f * strand) * (0.85f + 0.2f * wave);
     });
 }
@@ -59,9 +61,10 @@ constexpr float kSuitLevels[3] = {1.0f, 0.87f, 0.74f};
 void paintSuit(Image& img) {
     recipes::paintBanded(img, "KOMBIN~1.BMP", [](Image& band) {
         const int w = band.width();
-        paintEach(band, [&](int x, int y) {
+        paintEach(band, [&](float px, float py) {
+            const int x = texel(px), y = texel(py);
             const float weave = ((x + y) % 2 == 0) ? 1.0f : 0.97f;
-            return rgb8(236, 128, 44) * weave * recipes::grain(float(x), float(y), 15201, 0.04f, 3);
+            return rgb8(236, 128, 44) * weave * recipes::grain(px, py, 15201, 0.04f, 3);
         });
         // A seam down the middle and a stitched one near each side.
         for (int y = 0; y < band.height(); ++y) {
@@ -77,12 +80,12 @@ void paintSuit(Image& img) {
 // Gas cylinder: blue-grey, a white band, the valve end dark at t = 1.
 void paintTank(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         Rgb c = rgb8(96, 124, 150) * (0.8f + 0.25f * std::sin(s * 3.14159265f));
         if (std::fabs(t - 0.72f) < 0.06f) c = rgb8(236, 236, 232);
         if (t > 0.9f) c = rgb8(70, 74, 80);
-        return c * recipes::grain(float(x), float(y), 15301, 0.03f);
+        return c * recipes::grain(px, py, 15301, 0.03f);
     });
     drawRect(img, 6, 20, 26, 24, rgb8(240, 240, 236));
     drawRect(img, 6, 14, 20, 17, rgb8(240, 240, 236));
@@ -90,18 +93,20 @@ void paintTank(Image& img) {
 
 // Black rubber with subtle ribs across t.
 void paintRubber(Image& img) {
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int y = texel(py);
         const float rib = (y % 4 < 2) ? 1.0f : 0.82f;
-        return rgb8(44, 44, 46) * rib * recipes::grain(float(x), float(y), 15401, 0.05f);
+        return rgb8(44, 44, 46) * rib * recipes::grain(px, py, 15401, 0.05f);
     });
 }
 
 // Boots: dark leather, a lighter laces band near the top, stitched welt.
 void paintBoots(Image& img) {
     const int h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        Rgb c = rgb8(70, 50, 36) * (0.75f + 0.35f * t) * recipes::grain(float(x), float(y), 15501, 0.06f, 2);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float t = (py + 0.5f) / float(h);
+        Rgb c = rgb8(70, 50, 36) * (0.75f + 0.35f * t) * recipes::grain(px, py, 15501, 0.06f, 2);
         if (t > 0.6f && t < 0.85f && (x / 4 + y / 4) % 2 == 0) c = rgb8(150, 130, 100);
         if (t < 0.08f) c = rgb8(26, 22, 20);
         return c;
@@ -111,7 +116,7 @@ void paintBoots(Image& img) {
 // Chest instrument panel: grey plate, a round dial, indicator lights.
 void paintPanel(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [](int x, int y) { return rgb8(120, 124, 130) * recipes::grain(float(x), float(y), 15601, 0.04f); });
+    paintEach(img, [](float px, float py) { return rgb8(120, 124, 130) * recipes::grain(px, py, 15601, 0.04f); });
     drawFrame(img, 0, 0, float(w), float(h), 3, rgb8(70, 72, 78));
     drawDisc(img, 22, 36, 14, rgb8(40, 42, 46));
     drawDisc(img, 22, 36, 12, rgb8(236, 236, 226));
@@ -128,14 +133,14 @@ void paintPanel(Image& img) {
 }
 
 void paintGrey(Image& img) {
-    paintEach(img, [](int, int) { return Rgb{0.5f, 0.5f, 0.5f}; });
+    paintEach(img, [](float, float) { return Rgb{0.5f, 0.5f, 0.5f}; });
 }
 
 // Light grey smooth shell with seam lines (belt, cuffs, helmet shell).
 void paintShell(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float, float py) {
+        const float t = (py + 0.5f) / float(h);
         return rgb8(214, 216, 218) * (0.85f + 0.15f * t);
     });
     drawRect(img, 0, float(h) / 2, float(w), float(h) / 2 + 1, rgb8(150, 152, 156));
@@ -144,9 +149,9 @@ void paintShell(Image& img) {
 
 // Mid grey ribbed pads (collar, elbow and knee pads, the helmet's neck ring).
 void paintPads(Image& img) {
-    paintEach(img, [](int x, int y) {
-        const float rib = 0.78f + 0.22f * std::sin(float(y) * 3.14159265f / 3);
-        return rgb8(136, 138, 142) * rib * recipes::grain(float(x), float(y), 15701, 0.03f);
+    paintEach(img, [](float px, float py) {
+        const float rib = 0.78f + 0.22f * std::sin(py * 3.14159265f / 3);
+        return rgb8(136, 138, 142) * rib * recipes::grain(px, py, 15701, 0.03f);
     });
 }
 

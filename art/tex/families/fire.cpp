@@ -46,9 +46,9 @@ void paintFireball(Image& img, float p, const FireballStyle& st) {
     // only then dims into smoke.
     const float heat = clamp01(1 - 0.8f * std::pow(p, st.heatFade));
     const float glow = smoothstep(1.0f, 0.5f, p) * 0.9f + 0.1f * (1 - p);
-    paintEach(img, [&](int x, int y) {
-        const float u = ((float(x) + 0.5f) / w - 0.5f) * 2;  // -1..1 across
-        const float v = ((float(y) + 0.5f) / w - 0.5f) * 2;
+    paintEach(img, [&](float px, float py) {
+        const float u = ((px + 0.5f) / w - 0.5f) * 2;  // -1..1 across
+        const float v = ((py + 0.5f) / w - 0.5f) * 2;
         const float r = std::hypot(u, v);
         // Noise coordinates scale with the ball, so its lobes grow with it
         // instead of sliding through a fixed pattern.

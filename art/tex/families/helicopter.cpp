@@ -15,10 +15,10 @@ namespace {
 // a faint mottle inside them and fine panel lines, so a belly that fills
 // the frame shows paint detail instead of a few large stair-stepped blocks.
 void camoSkin(Image& img, uint32_t seed) {
-    paintEach(img, [&](int x, int y) {
-        const Rgb c = recipes::camo(float(x) / 8.0f, float(y) / 8.0f, seed, recipes::kHelicopter);
-        const float mottle = 0.96f + 0.06f * valueNoise(float(x) / 2.5f, float(y) / 2.5f, seed + 2);
-        return c * 1.15f * mottle * recipes::grain(float(x), float(y), seed + 1, 0.025f);
+    paintEach(img, [&](float px, float py) {
+        const Rgb c = recipes::camo(px / 8.0f, py / 8.0f, seed, recipes::kHelicopter);
+        const float mottle = 0.96f + 0.06f * valueNoise(px / 2.5f, py / 2.5f, seed + 2);
+        return c * 1.15f * mottle * recipes::grain(px, py, seed + 1, 0.025f);
     });
     recipes::seams(img, 16, 21, 5, 3, 0.14f);
     for (int k = 0; k < 4; ++k) recipes::rivetRow(img, 1, 63, 3.0f + 21.0f * float(k) + 2.0f, 21, 0.06f);
@@ -45,8 +45,9 @@ void paintTail(Image& img) {
 // Canopy: dark tinted panes separated by frame lines, a soft sky glint.
 void paintCanopy(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float g = 0.12f + 0.1f * float(y) / float(h) + 0.12f * std::exp(-std::pow((float(x - y) - 4) / 5.0f, 2));
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float g = 0.12f + 0.1f * py / float(h) + 0.12f * std::exp(-std::pow((float(x - y) - 4) / 5.0f, 2));
         return Rgb{g * 0.8f, g, g * 1.25f};
     });
     const Rgb frame = rgb8(70, 80, 68);
@@ -58,8 +59,9 @@ void paintCanopy(Image& img) {
 // Rotor blade: dark grey, lighter leading edge, yellow tip band at s > 0.9.
 void paintBlade(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         Rgb c = rgb8(58, 60, 62) * (0.9f + 0.25f * t);
         if (t > 0.85f) c = rgb8(92, 94, 96);
         if (s > 0.9f) c = rgb8(232, 196, 40) * (0.85f + 0.15f * t);
@@ -93,8 +95,8 @@ void paintWingAreas(Image& img) {
 // Stub wings and rocket pods: olive with rows of tube mouths and pylons.
 void paintPods(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        return rgb8(104, 112, 74) * recipes::grain(float(x), float(y), 5501, 0.05f);
+    paintEach(img, [&](float px, float py) {
+        return rgb8(104, 112, 74) * recipes::grain(px, py, 5501, 0.05f);
     });
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 4; ++i) {
@@ -109,8 +111,8 @@ void paintPods(Image& img) {
 // Hubs, exhausts and wheels: flat dark metal with one lighter ring.
 void paintHub(Image& img) {
     const float c = float(img.width()) / 2;
-    paintEach(img, [](int x, int y) {
-        return rgb8(52, 54, 56) * recipes::grain(float(x), float(y), 5601, 0.05f);
+    paintEach(img, [](float px, float py) {
+        return rgb8(52, 54, 56) * recipes::grain(px, py, 5601, 0.05f);
     });
     drawRing(img, c, c, 4, 5.5f, rgb8(112, 114, 116));
 }

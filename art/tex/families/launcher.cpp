@@ -15,7 +15,8 @@ namespace {
 
 // Tyre rubber: near-black with faint tread rows.
 void paintTyre(Image& img) {
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const float v = (y % 2 == 0 ? 0.075f : 0.11f) + ((x + y) % 4 == 0 ? 0.01f : 0.0f);
         return Rgb{v, v, v * 1.05f};
     });
@@ -24,7 +25,10 @@ void paintTyre(Image& img) {
 // Wheel hub: olive rim disc with a dark bolt ring on a grey-black tyre face.
 void paintHub(Image& img) {
     const float c = 16;
-    paintEach(img, [](int x, int y) { return Rgb{0.09f, 0.09f, 0.09f} * recipes::grain(x, y, 5, 0.1f); });
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return Rgb{0.09f, 0.09f, 0.09f} * recipes::grain(x, y, 5, 0.1f);
+    });
     drawDisc(img, c, c, 12.5f, rgb8(120, 128, 78));
     drawRing(img, c, c, 11.5f, 12.5f, rgb8(80, 86, 52));
     drawDisc(img, c, c, 5.5f, rgb8(96, 102, 62));
@@ -37,14 +41,18 @@ void paintHub(Image& img) {
 
 // Cab glass: flat dark blue-grey with one lighter reflection row.
 void paintCabGlass(Image& img) {
-    paintEach(img, [](int, int y) {
+    paintEach(img, [](float, float py) {
+        const int y = texel(py);
         return y == 5 ? Rgb{0.22f, 0.26f, 0.32f} : Rgb{0.1f, 0.12f, 0.16f};
     });
 }
 
 // Cab front: olive panel, grille slats, two round headlights, bumper band.
 void paintCabFront(Image& img) {
-    paintEach(img, [](int x, int y) { return rgb8(124, 134, 80) * recipes::grain(x, y, 31, 0.05f); });
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return rgb8(124, 134, 80) * recipes::grain(x, y, 31, 0.05f);
+    });
     drawRect(img, 9, 10, 23, 22, rgb8(40, 42, 30));
     for (int y = 11; y < 22; y += 2) drawRect(img, 9, float(y), 23, float(y) + 1, rgb8(96, 104, 64));
     for (float x : {4.5f, 27.5f}) {
@@ -60,7 +68,8 @@ void paintCabFront(Image& img) {
 void paintBody(Image& img) {
     recipes::paintBanded(img, "4.BMP", [](Image& band) {
         const int bw = band.width(), bh = band.height();
-        paintEach(band, [&](int x, int y) {
+        paintEach(band, [&](float px, float py) {
+            const int x = texel(px), y = texel(py);
             return recipes::camo(x / 14.0f, y / 9.0f, 41, recipes::kWoodland) * recipes::grain(x, y, 42, 0.06f);
         });
         recipes::seams(band, 32, 0, 0, 0, 0.3f);
@@ -72,9 +81,13 @@ void paintBody(Image& img) {
 void paintErector(Image& img) {
     recipes::paintBanded(img, "5.BMP", [](Image& band) {
         const int bw = band.width(), bh = band.height();
-        paintEach(band, [&](int x, int y) { return rgb8(92, 100, 62) * recipes::grain(x, y, 51, 0.06f); });
+        paintEach(band, [&](float px, float py) {
+            const int x = texel(px), y = texel(py);
+            return rgb8(92, 100, 62) * recipes::grain(x, y, 51, 0.06f);
+        });
         const float sy = float(bh) * 0.62f, sh = std::max(3.0f, float(bh) * 0.12f);
-        paintEach(band, [&](int x, int y) {
+        paintEach(band, [&](float px, float py) {
+            const int x = texel(px), y = texel(py);
             if (y < int(sy) || y >= int(sy + sh)) return band.at(x, y);
             return ((x + y) / 4) % 2 == 0 ? rgb8(220, 186, 40) : rgb8(30, 30, 26);
         });
@@ -86,8 +99,9 @@ void paintErector(Image& img) {
 
 // Rams and pipes: polished steel, lit across s so a cylinder reads round.
 void paintRam(Image& img) {
-    paintEach(img, [&](int x, int) {
-        const float s = (float(x) + 0.5f) / float(img.width());
+    paintEach(img, [&](float px, float) {
+        const int x = texel(px);
+        const float s = (px + 0.5f) / float(img.width());
         const float v = 0.5f + 0.32f * std::sin(s * 3.14159265f) + (x == 6 ? 0.12f : 0.0f);
         return Rgb{v, v, v * 1.04f};
     });
@@ -103,8 +117,8 @@ constexpr float kShadeDepth = 0.4f;
 // see recipes::missileStage; small stencil blocks on the lowest stage.
 void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         return recipes::missileStage(s, t * 3 - std::floor(t * 3), kShadeDepth);
     });
     // A joint ring at the foot of every stage, on whole rows (a stage is not
@@ -120,7 +134,8 @@ void paintMissileBody(Image& img) {
 
 // Nozzle and soot: flat dark metal with a lighter centre texel.
 void paintNozzle(Image& img) {
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const float v = (x == 4 && y == 4) ? 0.26f : (0.15f + 0.015f * float((x * 3 + y * 5) % 3));
         return Rgb{v, v, v * 1.08f};
     });
@@ -131,8 +146,9 @@ void paintNozzle(Image& img) {
 // the body; the fins (s 0..0.5, t 0.1..0.4) sit in the white part.
 void paintNose(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float shade = lerp(1.0f, recipes::roundShade(s), kShadeDepth);
         if (t >= 0.58f) return Rgb{0.88f, 0.13f, 0.08f} * shade;
         const bool seam = x % (w / 2) == 0;

@@ -29,8 +29,8 @@ void paintBackdrop(Image& img) {
     const Ramp sky{{0.0f, {0.02f, 0.035f, 0.07f}},   {kHorizon, {0.46f, 0.20f, 0.10f}},
                    {kHorizon + 14, {0.30f, 0.14f, 0.12f}}, {kHorizon + 60, {0.10f, 0.07f, 0.12f}},
                    {kHorizon + 170, {0.03f, 0.04f, 0.09f}}, {512.0f, {0.01f, 0.015f, 0.04f}}};
-    paintEach(img, [&](int x, int y) {
-        const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float fx = px + 0.5f, fy = py + 0.5f;
         if (fy >= kHorizon) {
             // The dusk glow is strongest right of centre, behind the bar.
             const float side = std::exp(-std::pow((fx - 330) / 210, 2.0f));
@@ -213,8 +213,8 @@ void paintCartridge(Image& img) {
     const Rgb brassLight{1.0f, 0.86f, 0.45f}, brassDark{0.55f, 0.38f, 0.10f};
     const Rgb copperLight{0.98f, 0.62f, 0.40f}, copperDark{0.45f, 0.20f, 0.08f};
     const Rgb outline{0.06f, 0.04f, 0.02f};
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         // Half-width of the silhouette at height t (case, neck, ogive tip).
         float half = 0.42f;
         if (t > 0.65f) half = 0.34f * std::sqrt(std::fmax(0.0f, 1 - std::pow((t - 0.65f) / 0.36f, 2.0f)));

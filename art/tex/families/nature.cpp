@@ -32,8 +32,8 @@ void paintGrass(Image& img) {
     const float k = float(img.width()) / 256.0f;  // image texels per catalogue texel
     const Rgb dark = rgb8(62, 98, 38), mid = rgb8(104, 140, 60), light = rgb8(156, 180, 86);
     const Rgb dry = rgb8(138, 134, 78), soil = rgb8(104, 92, 64), clover = rgb8(40, 72, 34);
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / k, v = (float(y) + 0.5f) / k;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / k, v = (py + 0.5f) / k;
         // Broad swells of lusher and thinner grass across the field.
         const float broad = fbm(u / 64.0f, v / 64.0f, 1305, 3);
         // Tussocks: jittered cells, each its own shade, lit on the side
@@ -90,9 +90,9 @@ void paintGrass(Image& img) {
 void paintFir(Image& img) {
     const int w = img.width(), h = img.height();
     const float fw = float(w), fh = float(h);
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / fh;
-        return rgb8(18, 46, 24) * (0.7f + 0.3f * t) * recipes::grain(float(x), float(y), 1401, 0.1f, 3);
+    paintEach(img, [&](float px, float py) {
+        const float t = (py + 0.5f) / fh;
+        return rgb8(18, 46, 24) * (0.7f + 0.3f * t) * recipes::grain(px, py, 1401, 0.1f, 3);
     });
     Rng rng(1402);
     auto stroke = [&](float x0, float y0, float x1, float y1, Rgb c, float alpha) {
@@ -135,10 +135,10 @@ void paintFir(Image& img) {
 // turned salmon-pink in it, this one turns a grey-brown.
 void paintBark(Image& img) {
     const int h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        const float plate = valueNoise(float(x) * 0.9f, float(y) / 5.0f, 1501);
-        const bool furrow = valueNoise(float(x) * 0.7f + 3, float(y) / 9.0f, 1502) > 0.68f;
+    paintEach(img, [&](float px, float py) {
+        const float t = (py + 0.5f) / float(h);
+        const float plate = valueNoise(px * 0.9f, py / 5.0f, 1501);
+        const bool furrow = valueNoise(px * 0.7f + 3, py / 9.0f, 1502) > 0.68f;
         const Rgb c = furrow ? rgb8(48, 42, 30) : mix(rgb8(88, 76, 54), rgb8(118, 104, 74), plate);
         return c * (0.65f + 0.35f * t);
     });
@@ -148,8 +148,8 @@ void paintBark(Image& img) {
 void paintGlints(Image& img) {
     const int w = img.width(), h = img.height();
     const int period = 4;
-    paintEach(img, [&](int x, int y) {
-        const float u = float(x) * period / float(w), v = float(y) * period / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float u = px * period / float(w), v = py * period / float(h);
         const float n = fbm(u, v, 1601, 4, period, period);
         // Streaks: ridges of a stretched noise, only where the base is high.
         const float r = ridged(u * 2, v * 0.5f, 1602, 2, period * 2, period / 2);

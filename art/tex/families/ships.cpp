@@ -16,7 +16,7 @@ namespace art::tex {
 namespace {
 
 Rgb flat(Image& img, Rgb c) {
-    paintEach(img, [&](int, int) { return c; });
+    paintEach(img, [&](float, float) { return c; });
     return c;
 }
 
@@ -32,7 +32,8 @@ float mottle(int x, int y, int w, uint32_t seed, float amount) {
 void paintSolarCells(Image& img) {
     const int w = img.width();
     const int cell = 16;
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const int cx = x % cell, cy = y % cell;
         const Rgb silver{0.78f, 0.80f, 0.84f};
         if (cx == 0 || cy == 0) return silver;
@@ -42,7 +43,7 @@ void paintSolarCells(Image& img) {
         Rgb c{0.10f, 0.17f, 0.50f};
         if (cy % 3 == 0) c += Rgb{0.03f, 0.04f, 0.06f};       // fine finger lines
         if (cx == 5 || cx == 11) c = mix(c, silver, 0.55f);    // bus bars
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(w);
         const float sheen = std::exp(-std::pow((s + t - 1.1f) / 0.18f, 2.0f));
         c += Rgb{0.20f, 0.26f, 0.35f} * sheen;
         return c * (1 + 0.06f * hash01(x / cell, y / cell, 0x51));
@@ -53,7 +54,8 @@ void paintSolarCells(Image& img) {
 void paintRadiator(Image& img) {
     img = shadeBands(img.width(), img.height(), 4, [](Image& band) {
         const int w = band.width(), h = band.height();
-        paintEach(band, [&](int x, int y) {
+        paintEach(band, [&](float px, float py) {
+            const int x = texel(px), y = texel(py);
             Rgb c = Rgb{0.97f, 0.97f, 0.95f} * mottle(x, y, w, 0x54, 0.03f);
             if (x % 16 == 0) c = Rgb{0.62f, 0.64f, 0.68f};          // panel joints
             if (y == 1 || y == h - 2) c = c * 0.82f;                 // edge strips
@@ -69,8 +71,8 @@ void paintGoldFoil(Image& img) {
     const int w = img.width();
     const Ramp gold{{0.0f, {0.35f, 0.18f, 0.04f}}, {0.35f, {0.75f, 0.48f, 0.12f}}, {0.65f, {0.98f, 0.76f, 0.28f}},
                     {0.9f, {1.0f, 0.93f, 0.62f}},  {1.0f, {1.0f, 1.0f, 0.85f}}};
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
+    paintEach(img, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(w);
         // Smaller facets with a narrower spread of brightness than a cork
         // board: the foil is one sheet catching the light a little
         // differently at every crinkle.
@@ -99,7 +101,8 @@ const Rgb kDarkGlass{0.06f, 0.08f, 0.12f};
 void paintSuperstructure(Image& img) {
     img = shadeBands(img.width(), img.height(), 4, [](Image& band) {
         const int w = band.width(), h = band.height();
-        paintEach(band, [&](int x, int y) {
+        paintEach(band, [&](float px, float py) {
+            const int x = texel(px), y = texel(py);
             Rgb c = kNavyGrey * mottle(x, y, w, 0xC0, 0.025f);
             if (x == 0) c *= 0.86f;                // plate seam
             if (x == 1) c *= 1.04f;                // its lit lip
@@ -125,8 +128,9 @@ void paintDeck(Image& img) {
     // columns on the ship: seams along the ship run every 16 rows, plates
     // across it every 16 columns, and the dots stand two rows tall.
     const int w = img.width();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(w);
         Rgb c = kDeckGrey * (mottle(x, y, w, 0xC10, 0.04f) + 0.025f * (hash01(x, y, 0xC11) - 0.5f));
         // Broad, faint stains (fuel, salt) so long decks are not uniform.
         c *= 1 - 0.07f * smoothstep(0.2f, 0.7f, fbm(s * 3, t * 6, 0xC1A, 2, 3, 6));
@@ -216,8 +220,9 @@ void paintHull(Image& img) {
 // c12: gun turrets - grey with hatch lines and a darker roof band on top.
 void paintTurret(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float t = (py + 0.5f) / float(h);
         Rgb c = kNavyGrey * mottle(x, y, w, 0xC15, 0.04f);
         if (t > 0.75f) c *= 0.72f;
         return c;
@@ -230,7 +235,8 @@ void paintTurret(Image& img) {
 // c14: missile launcher boxes - a grid of cell doors with yellow-tipped
 // stencils.
 void paintLauncher(Image& img) {
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         Rgb c = kNavyGrey * 0.92f * mottle(x, y, img.width(), 0xC16, 0.04f);
         if (x % 8 == 0 || y % 8 == 0) c = kNavyGrey * 0.45f;
         if (x % 8 == 7 || y % 8 == 7) c *= 1.08f;  // lit lip
@@ -246,8 +252,8 @@ void paintLauncher(Image& img) {
 // c16: gun barrels - dark gunmetal, lit across the barrel.
 void paintGunmetal(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int) {
-        const float s = (float(x) + 0.5f) / float(w);
+    paintEach(img, [&](float px, float) {
+        const float s = (px + 0.5f) / float(w);
         const float k = 0.5f + 0.5f * std::cos((s - 0.35f) * 3.6f);
         return mix(Rgb{0.14f, 0.15f, 0.17f}, Rgb{0.48f, 0.50f, 0.54f}, k);
     });
@@ -273,8 +279,9 @@ void paintLattice(Image& img) {
 // t, which the cap's lathe turns into rings; the sides use s 0..0.75.
 void paintFunnel(Image& img) {
     const int h = img.height(), w = img.width();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float t = (py + 0.5f) / float(h);
         if (x >= w * 3 / 4 && t < 0.86f) {
             const Rgb soot = Rgb{0.16f, 0.15f, 0.145f} * mottle(x, y, w, 0xC4C, 0.10f);
             return y % 3 == 1 ? soot * 2.6f : soot;
@@ -299,7 +306,8 @@ void paintDarkGlass(Image& img) {
 
 // c8: radar antennas and dishes - light grey mesh with dark grid lines.
 void paintRadarMesh(Image& img) {
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         if (x % 4 == 0 || y % 4 == 0) return Rgb{0.35f, 0.37f, 0.40f};
         return Rgb{0.85f, 0.87f, 0.89f};
     });
@@ -310,7 +318,10 @@ void paintRadarMesh(Image& img) {
 // mullions, a visor over them; t 0.85..1 stays plain (the roofs map it).
 void paintBridgeWindows(Image& img) {
     const int w = img.width();
-    paintEach(img, [&](int x, int y) { return kNavyGrey * mottle(x, y, w, 0xC18, 0.04f); });
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return kNavyGrey * mottle(x, y, w, 0xC18, 0.04f);
+    });
     for (int i = 0; i < w / 4; ++i) {
         const float x0 = float(i * 4) + 1;
         drawRect(img, x0, 13, x0 + 2, 22, kDarkGlass);
@@ -327,8 +338,9 @@ void paintBridgeWindows(Image& img) {
 void paintLighthouseTower(Image& img) {
     const int w = img.width(), h = img.height();
     const Rgb red{0.82f, 0.14f, 0.11f}, white{0.96f, 0.95f, 0.92f};
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         if (t < 0.25f) {
             // Rock: dark grey-brown, wet glints, weed near the waterline.
             const float n = fbm(s * 6, t * 6, 0x3A1, 4, 6, 0);
@@ -356,8 +368,9 @@ void paintLighthouseTower(Image& img) {
 // MAIAK-2: lantern glazing - warm lit panes between dark mullions.
 void paintLanternGlass(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         if (x % 8 < 2 || (y >= 15 && y <= 16) || y < 2 || y >= h - 2) return Rgb{0.10f, 0.09f, 0.08f};
         const float glow = std::exp(-std::pow((t - 0.5f) / 0.35f, 2.0f));
         return mix(Rgb{0.95f, 0.75f, 0.40f}, Rgb{1.0f, 0.97f, 0.85f}, glow) * (0.95f + 0.05f * std::cos(s * 50));
@@ -367,8 +380,8 @@ void paintLanternGlass(Image& img) {
 // MAIAK-4: the dome - dark red metal with a soft highlight.
 void paintDome(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float k = 0.6f + 0.4f * std::exp(-std::pow((s - 0.35f) / 0.25f, 2.0f)) * (0.5f + 0.5f * t);
         return Rgb{0.52f, 0.09f, 0.07f} * k * 1.25f;
     });
@@ -381,8 +394,9 @@ void paintDome(Image& img) {
 void paintRailing(Image& img) {
     const int w = img.width(), h = img.height();
     const Rgb rail{0.86f, 0.87f, 0.85f}, shadow{0.13f, 0.14f, 0.16f}, deck{0.50f, 0.51f, 0.53f};
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float t = (py + 0.5f) / float(h);
         if (t < 0.3f) return (y == 0 ? deck * 0.7f : deck);
         const bool post = x >= w / 2 - 2 && x < w / 2 + 2;
         const bool topRail = y >= h - 3;

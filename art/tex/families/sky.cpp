@@ -44,8 +44,8 @@ void paintSkyDome(Image& img) {
         const float banks = 0.5f + 0.5f * gradientNoise(s * 3, t * 5, 0xC10E, 3, 0);
         return clamp01((0.9f * banks + 0.8f * n - 0.56f) * 3.0f) * band;
     };
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         Rgb c = sky.at(t);
         const float d = density(s, t);
         if (d > 0) {
@@ -107,8 +107,8 @@ void paintSea(Image& img) {
     static const Wave waves[] = {{5, 2, 0.45f, 0.0f}, {7, -3, 0.22f, 1.3f}, {4, 5, 0.18f, 2.1f},
                                  {11, 1, 0.12f, 0.7f}, {9, -6, 0.10f, 4.0f}, {15, 8, 0.06f, 2.7f}};
     Field swell(w, h);
-    paintEach(swell, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(swell, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float bx = 0.06f * fbm(s * 3, t * 3, 0x5EA0, 3, 3, 3);
         const float by = 0.06f * fbm(s * 3 + 9, t * 3, 0x5EA1, 3, 3, 3);
         float v = 0;
@@ -116,8 +116,9 @@ void paintSea(Image& img) {
             v += wv.amp * std::sin(2 * kPi * (float(wv.kx) * (s + bx) + float(wv.ky) * (t + by)) + wv.phase);
         return v;
     });
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float sw = swell.at(x, y);
         // Facing the light on the swell's front slope: compare neighbours.
         const float slope = swell.wrapAt(x + 2, y + 2) - swell.wrapAt(x - 2, y - 2);
@@ -132,7 +133,7 @@ void paintSea(Image& img) {
         const float foam = smoothstep(0.55f, 0.95f, sw + 0.3f * chop);
         c = mix(c, Rgb{0.86f, 0.94f, 1.0f}, foam * 0.45f);
         // The island the lighthouse stands on (see kIslandR).
-        const float d = std::hypot(float(x) + 0.5f - kIslandX, float(y) + 0.5f - kIslandY);
+        const float d = std::hypot(px + 0.5f - kIslandX, py + 0.5f - kIslandY);
         const float k = smoothstep(kIslandR + 1.5f, kIslandR - 2.5f, d);
         if (k > 0) c = mix(c, islandColour(s, t, k), smoothstep(0.0f, 0.3f, k));
         return clamp01(c);
@@ -149,8 +150,8 @@ void paintSea(Image& img) {
 void paintLightmap(Image& img) {
     const int w = img.width(), h = img.height();
     Field f(w, h);
-    paintEach(f, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(f, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         return fbm(s * 2, t * 2, 0x11A9, 2, 2, 2, 0.4f);
     });
     // Normalise to the wanted mean and range whatever the noise happened to
@@ -163,7 +164,8 @@ void paintLightmap(Image& img) {
         hi = std::fmax(hi, v);
     }
     const float mean = float(sum / double(f.data().size()));
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const float v = f.at(x, y);
         // Map mean -> 0.65, extremes -> 0.48 and 0.86.
         const float k = v < mean ? 0.65f - 0.17f * (mean - v) / (mean - lo) : 0.65f + 0.21f * (v - mean) / (hi - mean);
@@ -182,7 +184,7 @@ void paintFlag(Image& img) {
     const Rgb white{0.95f, 0.95f, 0.92f}, blue{0.10f, 0.22f, 0.62f}, red{0.85f, 0.10f, 0.10f};
     const float cx = 0.45f * w, cy = 0.55f * h;  // centre of the shown area
     const float y0 = 0.1f * h, y1 = h;
-    paintEach(img, [&](int, int) { return white; });
+    paintEach(img, [&](float, float) { return white; });
     const float band = 0.14f * (y1 - y0);
     drawRect(img, 0, 0, w, y0 + band, blue);
     drawRect(img, 0, y1 - band, w, h, blue);

@@ -163,18 +163,20 @@ void paintBodyAtlas(Image& img) {
 
 // Jacket cloth for whole limbs.
 void paintJacketCloth(Image& img) {
-    paintEach(img, [&](int x, int y) {
-        return uniformCloth(x, y, 11901, 16) * topLight((float(y) + 0.5f) / float(img.height()));
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return uniformCloth(x, y, 11901, 16) * topLight((py + 0.5f) / float(img.height()));
     });
 }
 
 // Trouser cloth with the black boot band at t < 0.25.
 void paintTrouserCloth(Image& img) {
     const int h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float t = (py + 0.5f) / float(h);
         if (t < 0.25f) {
-            Rgb c = kBoot * (0.9f + 1.2f * t) * recipes::grain(float(x), float(y), 12001, 0.05f);
+            Rgb c = kBoot * (0.9f + 1.2f * t) * recipes::grain(px, py, 12001, 0.05f);
             return t < 0.04f ? rgb8(18, 16, 14) : c;
         }
         Rgb c = uniformCloth(x, y, 12002, 16) * 0.9f * topLight(t);
@@ -184,13 +186,17 @@ void paintTrouserCloth(Image& img) {
 }
 
 void paintSkinFlat(Image& img) {
-    paintEach(img, [](int x, int y) { return kSkin * ((x + y) % 3 == 0 ? 0.97f : 1.0f); });
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return kSkin * ((x + y) % 3 == 0 ? 0.97f : 1.0f);
+    });
 }
 
 // Gloved hand: dark olive with finger lines across t.
 void paintGlove(Image& img) {
-    paintEach(img, [](int x, int y) {
-        Rgb c = rgb8(74, 78, 52) * recipes::grain(float(x), float(y), 12101, 0.06f);
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        Rgb c = rgb8(74, 78, 52) * recipes::grain(px, py, 12101, 0.06f);
         if (y > 14 && x % 8 == 0) c *= 0.6f;
         if (y == 14) c *= 0.7f;
         return c;
@@ -198,13 +204,16 @@ void paintGlove(Image& img) {
 }
 
 void paintGunmetalFlat(Image& img) {
-    paintEach(img, [](int x, int y) { return (x + 2 * y) % 5 == 0 ? rgb8(62, 64, 68) : rgb8(48, 50, 54); });
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        return (x + 2 * y) % 5 == 0 ? rgb8(62, 64, 68) : rgb8(48, 50, 54);
+    });
 }
 
 // Receiver side: black-grey with the ejection port and a few pins.
 void paintReceiver(Image& img) {
-    paintEach(img, [](int x, int y) {
-        return rgb8(46, 48, 50) * recipes::grain(float(x), float(y), 12201, 0.06f);
+    paintEach(img, [](float px, float py) {
+        return rgb8(46, 48, 50) * recipes::grain(px, py, 12201, 0.06f);
     });
     drawRect(img, 10, 14, 22, 19, rgb8(14, 14, 16));
     drawFrame(img, 9, 13, 23, 20, 1, rgb8(90, 92, 96));
@@ -214,8 +223,8 @@ void paintReceiver(Image& img) {
 
 // Magazine / ammo box: olive with rivets and a stencil line.
 void paintAmmoBox(Image& img) {
-    paintEach(img, [](int x, int y) {
-        return rgb8(104, 112, 70) * recipes::grain(float(x), float(y), 12301, 0.05f);
+    paintEach(img, [](float px, float py) {
+        return rgb8(104, 112, 70) * recipes::grain(px, py, 12301, 0.05f);
     });
     drawFrame(img, 0, 0, 32, 32, 2, rgb8(76, 82, 52));
     recipes::rivetRow(img, 4, 28, 28, 5);
@@ -225,7 +234,8 @@ void paintAmmoBox(Image& img) {
 
 // Barrel jacket: dark with rows of cooling holes.
 void paintBarrelJacket(Image& img) {
-    paintEach(img, [](int x, int y) {
+    paintEach(img, [](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const bool hole = x % 4 == 1 && y % 4 == 1;
         return hole ? rgb8(8, 8, 10) : rgb8(56, 58, 62);
     });

@@ -28,15 +28,25 @@ void paintCosmos(Image& img) {
     const int w = img.width(), h = img.height();
     // The band's centre line in t as a function of s; closes at the seam.
     auto bandCentre = [](float s) { return 0.70f + 0.11f * std::sin(2 * kPi * s) + 0.03f * std::sin(6 * kPi * s + 1); };
-    Field band(w, h);
-    paintEach(band, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    auto bandAt = [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float d = (t - bandCentre(s)) / 0.07f;
         const float wobble = fbm(s * 6, t * 6, 0xC05A, 5, 6, 0);
         return std::exp(-d * d * 0.5f) * clamp01(0.55f + 0.6f * wobble);
-    });
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    };
+    Field band(w, h);
+    paintEach(band, bandAt);
+    // Which stars are drawn follows the band at the texel as the catalogue
+    // image has it, in every sub-texel pass of the detailed set too: the
+    // random sequence must run the same way in all of them.
+    Field starBand(w, h);
+    const SubTexel pass = subTexel();
+    setSubTexel({});
+    paintEach(starBand, bandAt);
+    setSubTexel(pass);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float b = band.at(x, y);
         const float haze = 0.5f + 0.5f * fbm(s * 4, t * 4, 0xC05B, 4, 4, 0);
         const float dust = smoothstep(0.1f, 0.5f, ridged(s * 10, t * 10, 0xC05C, 4, 10, 0));
@@ -50,9 +60,19 @@ void paintCosmos(Image& img) {
     // Stars, denser inside the band; a few hundred brighter two-texel ones
     // and a handful with a soft halo. Plotted with wrap so the seam closes.
     Rng rng(0x57A125);
+    // A star is one texel; in the detailed set a round dot of the same light
+    // (a blob holding one texel's worth) instead of a hard 4 x 4 square.
+    const bool detailed = pass.footprint < 1.0f;
     auto star = [&](float x, float y, float bright, Rgb tint) {
-        const int ix = int(x), iy = int(y);
-        plot(img, Grid<Rgb>::wrapIndex(ix, w), std::clamp(iy, 0, h - 1), tint * bright, 1, Blend::add);
+        const int ix = Grid<Rgb>::wrapIndex(int(x), w), iy = std::clamp(int(y), 0, h - 1);
+        if (!detailed) {
+            plot(img, ix, iy, tint * bright, 1, Blend::add);
+            return;
+        }
+        constexpr float kSigma = 0.45f;
+        const float peak = 1.0f / (2.0f * kPi * kSigma * kSigma);
+        for (int dx = -1; dx <= 1; ++dx)  // across the seam as well
+            drawBlob(img, float(ix) + 0.5f + float(dx * w), float(iy) + 0.5f, kSigma, tint * bright, peak);
     };
     auto tintOf = [&]() {
         const float k = rng.uniform();
@@ -60,7 +80,7 @@ void paintCosmos(Image& img) {
     };
     for (int i = 0; i < 9000; ++i) {
         const float x = rng.range(0, float(w)), y = rng.range(0, float(h));
-        const float inBand = band.at(int(x), int(y));
+        const float inBand = starBand.at(int(x), int(y));
         if (rng.uniform() > 0.35f + 0.65f * inBand) continue;  // thinner away from the band
         const float u = rng.uniform();
         star(x, y, 0.25f + 0.55f * u * u, tintOf());
@@ -141,33 +161,43 @@ Rgb earthColour(float s, float t, float e, float shade) {
 // very dark or very saturated. Painted at four samples per texel in each
 // direction and box-filtered, so the coasts are anti-aliased and read as
 // smooth curves under bilinear magnification.
-void paintEarth(Image& img) {
-    constexpr int kSuper = 3;
+//
+// paintEarthMap paints img with `detail` pixels per catalogue texel from
+// kSuper x kSuper samples a pixel; the relief keeps its one-texel baseline
+// in either set, so the detailed map is the same planet with finer coasts,
+// ranges and valleys.
+void paintEarthMap(Image& img, int detail, int kSuper) {
     const int w = img.width() * kSuper, h = img.height() * kSuper;
+    const int baseline = kSuper * detail;
     // Rows below t = 1/3 are never mapped (the sphere's v starts there):
     // they get the south pole's ice without the noise work.
     const int firstRow = (h / 3 / kSuper - 2) * kSuper;
     // Heights on the fine grid first: the relief shading reads neighbours.
     Field height(w, h);
-    paintEach(height, [&](int x, int y) {
+    paintEach(height, [&](float px, float py) {
+        const int y = texel(py);
         if (y < firstRow) return 0.0f;
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         return continentHeight(s, latitudeOf(t));
     });
     Image fine(w, h);
-    paintEach(fine, [&](int x, int y) {
+    paintEach(fine, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         if (y < firstRow) return Rgb{0.96f, 0.97f, 1.0f};
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float e = height.at(x, y);
         // Relief: light from the north-west over a one-texel baseline, strong
         // enough that ranges and valleys read in the close-ups.
-        const float dx = height.wrapAt(x + kSuper, y) - height.wrapAt(x - kSuper, y);
-        const float dt = height.clampAt(x, y + kSuper) - height.clampAt(x, y - kSuper);
+        const float dx = height.wrapAt(x + baseline, y) - height.wrapAt(x - baseline, y);
+        const float dt = height.clampAt(x, y + baseline) - height.clampAt(x, y - baseline);
         const float shade = std::clamp(1 + 5.0f * (dt - dx), 0.68f, 1.2f);
         return clamp01(earthColour(s, t, e, shade));
     });
     img = downsample(fine, kSuper);
 }
+
+void paintEarth(Image& img) { paintEarthMap(img, 1, 3); }
+void paintEarthDetailed(Image& img) { paintEarthMap(img, kDetail, 2); }
 
 // ---------------------------------------------------------------- E_CLOUDS
 
@@ -221,16 +251,17 @@ float cloudCover(float s, float t) {
 // from the haze to white over the whole range of cover, so the streaks
 // have soft edges on the globe; the exploding Earth colours its stars with
 // the texel at (0.778, 0.967), which the white polar cap covers.
-void paintEarthClouds(Image& img) {
-    // Painted at three samples per texel each way and box-filtered: the
+//
+// `detail` pixels per catalogue texel, kSuper x kSuper samples a pixel.
+void paintEarthCloudLayer(Image& img, int detail, int kSuper) {
+    // Painted at several samples per pixel each way and box-filtered: the
     // edges are narrow, and unfiltered they would stair-step under
     // bilinear magnification.
-    constexpr int kSuper = 3;
     const int w = img.width() * kSuper, h = img.height() * kSuper;
     const Rgb haze{0.15f, 0.19f, 0.28f}, cloud{1.0f, 1.0f, 1.0f};
     Image fine(w, h);
-    paintEach(fine, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(h);
+    paintEach(fine, [&](float px, float py) {
+        const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         const float cap = smoothstep(0.895f, 0.925f, t);
         if (t < 1.0f / 3.0f - 0.01f) return haze;  // never mapped
         const float cover = cloudCover(s, t);
@@ -244,8 +275,13 @@ void paintEarthClouds(Image& img) {
     // Soft edges: a slight blur, wrapping round the globe (the rows it
     // mixes across the top and bottom edges are the cap's far top and the
     // never-mapped south, both far from the stars' texel).
-    blur(img, 0.9f, true);
+    // The detailed layer is blurred over half as many texels: its finer
+    // octaves are what it adds.
+    blur(img, detail == 1 ? 0.9f : 0.45f * float(detail), true);
 }
+
+void paintEarthClouds(Image& img) { paintEarthCloudLayer(img, 1, 3); }
+void paintEarthCloudsDetailed(Image& img) { paintEarthCloudLayer(img, kDetail, 2); }
 
 // ---------------------------------------------------------------- SUN
 
@@ -253,8 +289,8 @@ void paintEarthClouds(Image& img) {
 // the width (the quad spans 1.6 x 1.6 of the screen).
 void paintSun(Image& img) {
     const float w = float(img.width());
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / w - 0.5f, v = (py + 0.5f) / w - 0.5f;
         const float r = std::hypot(u, v);  // 0.5 at the inscribed circle
         const float a = std::atan2(v, u);
         const float disc = smoothstep(0.040f, 0.032f, r);
@@ -286,8 +322,8 @@ float hexRadius(float u, float v) {
 // reddish outer fringe.
 void paintLensRing(Image& img) {
     const float w = float(img.width());
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / w - 0.5f, v = (py + 0.5f) / w - 0.5f;
         const float d = lerp(hexRadius(u, v), std::hypot(u, v), 0.35f);
         auto ring = [&](float at, float width) { return std::exp(-std::pow((d - at) / width, 2.0f)); };
         Rgb c = Rgb{0.16f, 0.30f, 0.27f} * ring(0.30f, 0.045f) + Rgb{0.22f, 0.11f, 0.08f} * ring(0.35f, 0.03f) +
@@ -300,8 +336,8 @@ void paintLensRing(Image& img) {
 // ring; mostly dark because it is also added onto a helicopter.
 void paintLensDisc(Image& img) {
     const float w = float(img.width());
-    paintEach(img, [&](int x, int y) {
-        const float u = (float(x) + 0.5f) / w - 0.5f, v = (float(y) + 0.5f) / w - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float u = (px + 0.5f) / w - 0.5f, v = (py + 0.5f) / w - 0.5f;
         const float r = std::hypot(u, v);
         const float disc = smoothstep(0.24f, 0.18f, r) * (0.6f + 0.4f * smoothstep(0.24f, 0.05f, r));
         const Rgb tint = mix(Rgb{0.30f, 0.20f, 0.06f}, Rgb{0.10f, 0.24f, 0.10f}, smoothstep(0.0f, 0.24f, r));
@@ -314,6 +350,8 @@ void paintLensDisc(Image& img) {
 const PainterRegistration cosmos("COSMOS.BMP", paintCosmos);
 const PainterRegistration earth("EARTH.BMP", paintEarth);
 const PainterRegistration clouds("E_CLOUDS.BMP", paintEarthClouds);
+const bool earthDetailed = registerDetailedPainter("EARTH.BMP", paintEarthDetailed);
+const bool cloudsDetailed = registerDetailedPainter("E_CLOUDS.BMP", paintEarthCloudsDetailed);
 const PainterRegistration sun("SUN.BMP", paintSun);
 const PainterRegistration lens1("LENS1.BMP", paintLensRing);
 const PainterRegistration lens2("LENS2.BMP", paintLensDisc);

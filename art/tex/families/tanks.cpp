@@ -21,9 +21,9 @@ const Rgb kSand = rgb8(214, 186, 132);
 // Camouflaged steel: blotches, faint grain, panel seams.
 void camoPlate(Image& img, uint32_t seed, const recipes::Palette& palette, float blotch, float dim,
                int seamX, int seamY) {
-    paintEach(img, [&](int x, int y) {
-        const Rgb c = recipes::camo(float(x) / blotch, float(y) / blotch, seed, palette);
-        return c * dim * recipes::grain(float(x), float(y), seed + 1, 0.04f);
+    paintEach(img, [&](float px, float py) {
+        const Rgb c = recipes::camo(px / blotch, py / blotch, seed, palette);
+        return c * dim * recipes::grain(px, py, seed + 1, 0.04f);
     });
     recipes::seams(img, seamX, seamY, 0, 0, 0.22f);
 }
@@ -52,14 +52,15 @@ void paintT90Side(Image& img) {
 // a little mud.
 void paintTrack(Image& img) {
     const int h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         const int link = x % 8;
         Rgb c = rgb8(70, 64, 56);
         if (link == 0) c = rgb8(34, 32, 30);                                  // gap
         else if (link == 1 || link == 7) c = rgb8(52, 48, 42);                // plate edge
         else if (link == 4 && (y % (h / 4)) < 2) c = rgb8(120, 116, 106);     // pins
         if (y % 16 == 8 && link > 1 && link < 7) c = c * 1.2f;                // grousers
-        const float mud = valueNoise(float(x) / 6.0f, float(y) / 6.0f, 3301);
+        const float mud = valueNoise(px / 6.0f, py / 6.0f, 3301);
         return mix(c, rgb8(96, 78, 54), smoothstep(0.6f, 0.8f, mud) * 0.7f);
     });
 }
@@ -67,7 +68,7 @@ void paintTrack(Image& img) {
 // Road wheel: dark rubber tyre ring, olive disc, hub with bolts.
 void paintRoadWheel(Image& img) {
     const float c = float(img.width()) / 2;
-    paintEach(img, [](int, int) { return rgb8(28, 28, 26); });
+    paintEach(img, [](float, float) { return rgb8(28, 28, 26); });
     drawDisc(img, c, c, c - 1, rgb8(40, 40, 38));
     drawDisc(img, c, c, c - 7, kOlive * 0.95f);
     drawRing(img, c, c, c - 14, c - 12, kOlive * 0.7f);
@@ -118,8 +119,8 @@ void paintGlacis(Image& img) {
 // Cupola and machine gun: dark gunmetal with lighter edges.
 void paintGunmetal(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        return rgb8(58, 60, 62) * recipes::grain(float(x), float(y), 3601, 0.06f);
+    paintEach(img, [&](float px, float py) {
+        return rgb8(58, 60, 62) * recipes::grain(px, py, 3601, 0.06f);
     });
     drawFrame(img, 0, 0, float(w), float(h), 2, rgb8(110, 112, 114));
     drawRect(img, 0, float(h) / 2, float(w), float(h) / 2 + 1, rgb8(38, 38, 40));
@@ -128,10 +129,11 @@ void paintGunmetal(Image& img) {
 // Barrel: olive with thermal sleeve bands across t, muzzle darker at t = 1.
 void paintBarrel(Image& img, Rgb paint, uint32_t seed) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float s = (float(x) + 0.5f) / float(w);
+    paintEach(img, [&](float px, float py) {
+        const int y = texel(py);
+        const float s = (px + 0.5f) / float(w);
         const float round = 0.75f + 0.3f * std::sin(s * 3.14159265f);
-        Rgb c = paint * round * recipes::grain(float(x), float(y), seed, 0.04f);
+        Rgb c = paint * round * recipes::grain(px, py, seed, 0.04f);
         const int seg = y % 8;
         if (seg == 0) c *= 0.6f;           // sleeve clamps
         else if (seg == 1) c *= 1.12f;
@@ -144,8 +146,8 @@ void paintT90Barrel(Image& img) { paintBarrel(img, kOlive, 3701); }
 
 // Spare plain olive steel (can stand in for any tank texture).
 void paintT90Plain(Image& img) {
-    paintEach(img, [](int x, int y) {
-        return kOlive * recipes::grain(float(x), float(y), 3801, 0.05f, 3);
+    paintEach(img, [](float px, float py) {
+        return kOlive * recipes::grain(px, py, 3801, 0.05f, 3);
     });
     recipes::seams(img, 32, 32, 0, 0, 0.2f);
 }

@@ -63,8 +63,7 @@ float terrainField(float a, float b) {
 // (x, y) is the pixel, for small-scale detail; *water receives how much of
 // it is river (0..1). Without withRiver the river's course is left as
 // valley meadow (see paintLandscape).
-Rgb groundHue(float a, float b, float h, int x, int y, float* water, bool withRiver = true) {
-    const float fx = float(x), fy = float(y);
+Rgb groundHue(float a, float b, float h, float fx, float fy, float* water, bool withRiver = true) {
     const Ramp ramp{{-1.3f, rgb8(140, 164, 92)},  // valley meadow
                     {-0.5f, rgb8(110, 146, 72)},  // lower slopes
                     {0.3f, rgb8(74, 118, 58)},    // upper slopes
@@ -166,8 +165,10 @@ void paintLandscape(Image& img) {
     // their 2 x 2 mean is the height at grid a). Its hue follows the same
     // ground, so the quadrant is a coherent picture of the whole map at half
     // size; its brightness must be exactly the encoded height.
-    auto encodedGround = [](int x, int y, float& q) {
-        const float a = float(x) / 2.0f - 0.25f, b = float(y) / 2.0f - 0.25f;
+    // Positions are the pixel's moved sampling point (see SubTexel), so the
+    // detailed set paints the same ground at finer detail.
+    auto encodedGround = [](float x, float y, float& q) {
+        const float a = x / 2.0f - 0.25f, b = y / 2.0f - 0.25f;
         const float h = terrainField(a, b);
         q = heightToMean(h);
         // Its brightness is forced (the river, the lowest ground, is the
@@ -176,23 +177,25 @@ void paintLandscape(Image& img) {
         float water = 0;
         return groundHue(a, b, h, x, y, &water, false);
     };
+    const SubTexel sub = subTexel();
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x) {
+            const float px = float(x) + sub.dx, py = float(y) + sub.dy;
             float qIn = 0;
             if (x < kQuadrant && y < kQuadrant) {
-                const Rgb hue = encodedGround(x, y, qIn);
+                const Rgb hue = encodedGround(px, py, qIn);
                 img.at(x, y) = withExactMean(hue, std::clamp(int(std::lround(qIn)), 1, 254));
                 continue;
             }
             // Elsewhere: the ground the pixel is shown on, blended over one
             // world unit from the quadrant's nearest edge pixel.
-            const float a = float(x) / 4.0f, b = float(y) / 4.0f;
+            const float a = px / 4.0f, b = py / 4.0f;
             const float h = terrainField(a, b);
-            const int ex = std::min(x, kQuadrant - 1), ey = std::min(y, kQuadrant - 1);
+            const float ex = std::min(px, float(kQuadrant - 1)), ey = std::min(py, float(kQuadrant - 1));
             const Rgb edgeHue = encodedGround(ex, ey, qIn);
-            const float k = smoothstep(0, kBlend, std::hypot(float(x - ex), float(y - ey)));
+            const float k = smoothstep(0, kBlend, std::hypot(px - ex, py - ey));
             float water = 0;
-            const Rgb hue = mix(edgeHue, groundHue(a, b, h, x, y, &water), k);
+            const Rgb hue = mix(edgeHue, groundHue(a, b, h, px, py, &water), k);
             // Here brightness is free: the ground's own, lit by the sun,
             // and the river darkened to deep water.
             const float lit = 255.0f * kGroundGain * luma(hue) * hillShade(a, b);

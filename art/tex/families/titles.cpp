@@ -134,10 +134,11 @@ void paintEndTitle(Image& img) {
     Field glow = titleInk;
     blur(glow, 2.0f, false);
     const Image frieze = paintFrieze(w, h, float(bandLow) + 3, float(shown));
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         if (y >= titleLow) {
             const float k = titleInk.at(x, y);
-            const float up = clamp01((float(y) - ty) / (kGlyphH * tsy));
+            const float up = clamp01((py - ty) / (kGlyphH * tsy));
             const Rgb letter = mix(Rgb{0.86f, 0.90f, 1.0f}, Rgb{1, 1, 1}, up);
             const float rim = clamp01(glow.at(x, y) * 2.5f) * (1 - k);
             return letter * k + Rgb{0.10f, 0.22f, 0.55f} * rim * 0.55f;
@@ -152,9 +153,10 @@ void paintEndTitle(Image& img) {
 
 void paintRunway(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float patch = valueNoise(float(x) / 10.0f, float(y) / 10.0f, 17101);
-        Rgb c = rgb8(92, 92, 96) * (0.88f + 0.16f * patch) * recipes::grain(float(x), float(y), 17102, 0.05f, 1.5f);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
+        const float patch = valueNoise(px / 10.0f, py / 10.0f, 17101);
+        Rgb c = rgb8(92, 92, 96) * (0.88f + 0.16f * patch) * recipes::grain(px, py, 17102, 0.05f, 1.5f);
         // Repair patches: darker rectangles of fresh tarmac.
         if (hash01(x / 12, y / 9, 17103) < 0.12f) c *= 0.85f;
         return c;

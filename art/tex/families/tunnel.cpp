@@ -23,13 +23,14 @@ constexpr float kPi = 3.14159265f;
 
 void paintTunnel(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px);
+        const float t = (py + 0.5f) / float(h);
         // Mirror about the apex so both walls match.
         const float d = std::fabs(t - 0.5f) * 2;  // 0 apex, 1 floor
         const int my = int(std::floor(d * float(h) / 2));
-        const float stain = fbm(float(x) / 14.0f, float(my) / 10.0f, 13101, 3);
-        Rgb c = rgb8(150, 150, 146) * (0.9f + 0.1f * stain) * recipes::grain(float(x), float(my), 13102, 0.05f, 1.5f);
+        const float stain = fbm(px / 14.0f, float(my) / 10.0f, 13101, 3);
+        Rgb c = rgb8(150, 150, 146) * (0.9f + 0.1f * stain) * recipes::grain(px, float(my), 13102, 0.05f, 1.5f);
         if (d < 0.5f) {
             // Vault: ribs every 32 texels along s, each lit on one side.
             const int rx = x % 32;
@@ -60,12 +61,13 @@ void paintTunnel(Image& img) {
 // Floor: steel checker plates, 2 x 4 per tile, a drain channel along s.
 void paintFloor(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px), y = texel(py);
         // Raised diamond pattern of checker plate.
-        const int px = x % 8, py = y % 8;
-        const bool bump = (px + py == 4 || px + py == 5) && ((x / 8 + y / 8) % 2 == 0);
-        const bool bump2 = (px - py == 0 || px - py == 1) && ((x / 8 + y / 8) % 2 == 1);
-        Rgb c = rgb8(104, 106, 110) * (0.92f + 0.1f * fbm(float(x) / 20.0f, float(y) / 20.0f, 13201, 2));
+        const int cx = x % 8, cy = y % 8;
+        const bool bump = (cx + cy == 4 || cx + cy == 5) && ((x / 8 + y / 8) % 2 == 0);
+        const bool bump2 = (cx - cy == 0 || cx - cy == 1) && ((x / 8 + y / 8) % 2 == 1);
+        Rgb c = rgb8(104, 106, 110) * (0.92f + 0.1f * fbm(px / 20.0f, py / 20.0f, 13201, 2));
         if (bump || bump2) c *= 1.22f;
         return c;
     });
@@ -87,8 +89,8 @@ void paintFloor(Image& img) {
 // black border (it is added).
 void paintFanLight(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float dx = (float(x) + 0.5f) / float(w) - 0.5f, dy = (float(y) + 0.5f) / float(h) - 0.5f;
+    paintEach(img, [&](float px, float py) {
+        const float dx = (px + 0.5f) / float(w) - 0.5f, dy = (py + 0.5f) / float(h) - 0.5f;
         const float r = std::hypot(dx, dy);
         const float pool = 0.5f * (1 - smoothstep(0.12f, 0.45f, r));
         const float a = std::atan2(dy, dx);
@@ -121,9 +123,10 @@ void drawCrateMark(Image& img, float cx, float cy, Rgb ink) {
 // Crate face: planks inside a frame, a diagonal brace, the stencil mark.
 void paintCrate(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
+    paintEach(img, [&](float px, float py) {
+        const int y = texel(py);
         const int plank = y / 21;
-        const float grainLine = valueNoise(float(x) / 14.0f, float(y) * 1.3f + float(plank) * 17, 13401);
+        const float grainLine = valueNoise(px / 14.0f, py * 1.3f + float(plank) * 17, 13401);
         Rgb c = rgb8(176, 136, 84) * (0.85f + 0.2f * grainLine) * (0.92f + 0.08f * float(plank % 3));
         if (y % 21 == 0) c *= 0.55f;
         return c;
@@ -146,16 +149,16 @@ void paintCrate(Image& img) {
 // picture as a fan, so the bands stay broad and simple.
 void paintDrum(Image& img) {
     const int w = img.width(), h = img.height();
-    paintEach(img, [&](int x, int y) {
-        const float t = (float(y) + 0.5f) / float(h);
-        const float rust = smoothstep(0.6f, 0.85f, fbm(float(x) / 8.0f, float(y) / 8.0f, 13501, 3, w / 8, 0));
+    paintEach(img, [&](float px, float py) {
+        const float t = (py + 0.5f) / float(h);
+        const float rust = smoothstep(0.6f, 0.85f, fbm(px / 8.0f, py / 8.0f, 13501, 3, w / 8, 0));
         Rgb c = rgb8(222, 222, 212);
         for (float band : {0.29f, 0.71f}) {
             const float d = std::fabs(t - band);
             if (d < 0.08f) c = rgb8(196, 44, 32);
             if (d < 0.012f) c = rgb8(70, 24, 20);  // the rolling hoop
         }
-        c = mix(c, rgb8(140, 84, 50), rust * 0.7f) * recipes::grain(float(x), float(y), 13502, 0.05f);
+        c = mix(c, rgb8(140, 84, 50), rust * 0.7f) * recipes::grain(px, py, 13502, 0.05f);
         if (t < 0.05f || t > 0.95f) c *= 0.6f;
         return clamp01(c);
     });
@@ -168,9 +171,10 @@ void paintDrum(Image& img) {
 void paintFan(Image& img) {
     const int w = img.width(), h = img.height();
     const int split = int(std::lround(layouts::kFanBlade.s0 * w));
-    paintEach(img, [&](int x, int y) {
-        if (x < split) return rgb8(44, 46, 50) * recipes::grain(float(x), float(y), 13601, 0.06f);
-        const float brushed = valueNoise(float(x) / 9.0f, float(y) * 0.9f, 13602);
+    paintEach(img, [&](float px, float py) {
+        const int x = texel(px);
+        if (x < split) return rgb8(44, 46, 50) * recipes::grain(px, py, 13601, 0.06f);
+        const float brushed = valueNoise(px / 9.0f, py * 0.9f, 13602);
         return rgb8(150, 154, 160) * (0.9f + 0.15f * brushed);
     });
     darkenEdges(img, split, 0, w, h, 3, 0.5f);
