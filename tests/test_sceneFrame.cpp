@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "assets/ids.h"
+#include "assets/textures.h"
 #include "glTestEnv.h"
 #include "math/camera.h"
 #include "platform/display.h"
@@ -104,6 +105,40 @@ TEST_F(FrameIdiomTest, InsetShowsTheFrameCentreInTheLowerRight) {
     EXPECT_TRUE(near(framePixel(550, 100), 0, 255, 0, 0));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+// A live show drawing below its full size: the inset's copy goes into the
+// copy texture's half-side level, which is then the one sampled; back at
+// the full size the copy and the sampling are level 0's again.
+TEST_F(FrameIdiomTest, InsetBelowTheFullSizeUsesTheHalfLevelAndComesBack) {
+    makeCopyTexture(kCopyTexture, 0, 0, 0);
+    fitHalfLevel(kCopyTexture);
+    struct Pass {
+        int32_t width;
+        unsigned char lowerLeft[3];
+        GLint sampledLevel;
+    };
+    const Pass passes[] = {{480, {255, 0, 0}, 1}, {800, {0, 255, 0}, 0}, {560, {0, 0, 255}, 1}, {800, {255, 255, 0}, 0}};
+    for (const Pass& pass : passes) {
+        windowWidth = pass.width;
+        windowHeight = pass.width * 3 / 4;
+        resizeView(windowWidth, windowHeight);
+        const int32_t w = windowWidth, h = windowHeight;
+        fillRect(0, 0, w, h, 255, 0, 255);
+        // The centre block's lower left quarter in this pass's colour.
+        fillRect(w * 144 / 800, h * 44 / 600, w / 2, h / 2, pass.lowerLeft[0], pass.lowerLeft[1], pass.lowerLeft[2]);
+        glColor3ub(255, 255, 255);
+        drawFramedInset(int32_t(kCopyTexture));
+        glBindTexture(GL_TEXTURE_2D, kCopyTexture);
+        GLint base = -1;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &base);
+        EXPECT_EQ(base, pass.sampledLevel) << pass.width;
+        // The inset's lower left, at this width's scale of (600, 60).
+        const Rgba p = framePixel(w * 600 / 800, h * 60 / 600);
+        EXPECT_TRUE(near(p, pass.lowerLeft[0], pass.lowerLeft[1], pass.lowerLeft[2]))
+            << pass.width << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(FrameIdiomTest, InsetWithoutCopyShowsTheTexture) {

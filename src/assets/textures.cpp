@@ -143,6 +143,30 @@ void blitSquareTexture(GLuint from, int32_t fromSize, GLuint to, int32_t toSize)
 
 }  // namespace
 
+void fitHalfLevel(uint32_t textureNumber) {
+    if (!glIsTexture(textureNumber)) return;
+    GLint binding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    glBindTexture(GL_TEXTURE_2D, textureNumber);
+    GLint side = 0, format = GL_RGB, halfSide = 0, halfFormat = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &halfSide);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_INTERNAL_FORMAT, &halfFormat);
+    const int32_t half = halfLevelSide(side);
+    if (halfSide != half || halfFormat != format)
+        glTexImage2D(GL_TEXTURE_2D, 1, format, half, half, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, GLuint(binding));
+}
+
+void sampleOnlyLevel(int32_t level) {
+    GLint base = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &base);
+    if (base == level) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+}
+
 void resizeSquareTexture(uint32_t textureNumber, int32_t size) {
     if (!glIsTexture(textureNumber)) return;
     GLint binding = 0, readFrame = 0, drawFrame = 0;

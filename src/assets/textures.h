@@ -50,5 +50,17 @@ void uploadFrameTexture(uint32_t textureNumber);
 // copy size x size blocks of the frame into 2000 and 2061, so their side
 // follows the frame's. Leaves the bindings as they were.
 void resizeSquareTexture(uint32_t textureNumber, int32_t size);
+// Gives the square texture `textureNumber` a level 1 at half its side, in
+// its level 0's format (specified again only when side or format differ).
+// A frame drawn below its full size copies its smaller blocks into that
+// half level: filling it costs a quarter of the full side. Leaves the
+// binding as it was; nothing happens to a texture not yet made.
+void fitHalfLevel(uint32_t textureNumber);
+// Samples only `level` of the bound texture (its base and maximum level):
+// 0, the full side, or 1, the half level. Texture coordinates keep their
+// meaning; with a non-mipmap filter nothing else changes.
+void sampleOnlyLevel(int32_t level);
+// The side of the level that the half level of a `side` texture has.
+inline int32_t halfLevelSide(int32_t side) { return side > 1 ? side / 2 : 1; }
 // Nearest-filtered RGB texture from atlasBuffer, bitmapWidth x bitmapHeight.
 void uploadTextureNearest(uint32_t textureNumber);

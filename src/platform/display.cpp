@@ -376,12 +376,12 @@ void setDrawnSize(int32_t width, int32_t height) {
 int32_t drawnFrameWidth() { return display.drawnWidth; }
 int32_t drawnFrameHeight() { return display.drawnHeight; }
 
-void copyFrameBlockScaled(uint32_t texture, int32_t x, int32_t y, int32_t size, int32_t side) {
+void copyFrameBlockScaled(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t size, int32_t side) {
     if (!display.blockFrameBuffer) glGenFramebuffers(1, &display.blockFrameBuffer);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, display.blockFrameBuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, display.frameBuffer);
     glBlitFramebuffer(x, y, x + size, y + size, 0, 0, side, side, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);

@@ -48,10 +48,11 @@ void setDrawnSize(int32_t width, int32_t height);
 int32_t drawnFrameWidth();
 int32_t drawnFrameHeight();
 
-// Copies the frame's size x size block at (x, y) into level 0 of `texture`
-// (RGBA8, side x side), scaled to fill it with linear filtering: a frame
-// drawn below its full size fills its copy textures as the full size would.
-void copyFrameBlockScaled(uint32_t texture, int32_t x, int32_t y, int32_t size, int32_t side);
+// Copies the frame's size x size block at (x, y) into `level` of `texture`
+// (side x side at that level), scaled to fill it with linear filtering: a
+// frame drawn below its full size fills its copy textures as the full size
+// would.
+void copyFrameBlockScaled(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t size, int32_t side);
 
 // While measured, presenting waits for the frame to be finished before the
 // swap and notes how long the frame took from the end of the previous

@@ -302,8 +302,16 @@ void fitFrameCopyTextures() {
     // The scenes copy 512 x 512 blocks of an 800 x 600 frame; a live show
     // drawing below its full size keeps the full size's textures.
     const int32_t side = scaledPixelsAt(512, renderFrameWidth());
-    resizeSquareTexture(tex::kScreenCopy, side);
-    resizeSquareTexture(tex::kBlankFrame, side);
+    GLint binding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    for (const uint32_t copy : {uint32_t(tex::kScreenCopy), uint32_t(tex::kBlankFrame)}) {
+        if (!glIsTexture(copy)) continue;
+        glBindTexture(GL_TEXTURE_2D, copy);
+        sampleOnlyLevel(0);  // the picture a resize carries over is level 0's
+        resizeSquareTexture(copy, side);
+        fitHalfLevel(copy);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(binding));
 }
 
 void releaseLoadingMemory() {

@@ -17,6 +17,8 @@ bool loadAssets(std::string& error);
 // Gives the screen copy and the blank frame texture the side of the inset's copy
 // block at the frame's size (512 at 800 x 600), keeping their pictures;
 // loading ends with it and every change of the frame's size calls it.
+// Each also gets its half-side level for frames drawn below the full size;
+// level 0 is the one sampled until such a frame copies into them.
 // Textures not yet made are left alone.
 void fitFrameCopyTextures();
 

@@ -5,6 +5,7 @@
 
 #include "assets/ids.h"
 #include "assets/loadingScreen.h"
+#include "assets/textures.h"
 #include "math/camera.h"
 #include "platform/display.h"
 #include "platform/frameScale.h"
@@ -107,19 +108,31 @@ void beginSceneFrame(SceneFrameVariant variant) {
 namespace {
 
 // Copies the frame's size x size block at (x, y) into the bound texture.
-// At the full render size the texture is the block's size; a live show
-// drawing below its full size copies a smaller block, scaled to fill the
-// whole texture so every texture coordinate keeps its meaning.
+// At the full render size the texture is the block's size. A live show
+// drawing below its full size copies its smaller block into the texture's
+// half-side level, scaled to fill it, and samples that level until the
+// full size returns: every texture coordinate keeps its meaning, and the
+// copy writes a quarter of the texels a full-side scaled copy would (on a
+// software renderer that copy cost 2 ms, as much as the fill it saved).
+// Each copy writes the whole level before anything reads it this frame,
+// so a change of level needs nothing carried over.
 void copyBlockToBoundTexture(int32_t x, int32_t y, int32_t size) {
     GLint side = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
     if (side <= size) {
+        sampleOnlyLevel(0);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, size, size);
         return;
     }
     GLint name = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
-    copyFrameBlockScaled(uint32_t(name), x, y, size, side);
+    fitHalfLevel(uint32_t(name));
+    sampleOnlyLevel(1);
+    const int32_t half = halfLevelSide(side);
+    if (half == size)
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 1, 0, 0, x, y, size, size);
+    else
+        copyFrameBlockScaled(uint32_t(name), 1, x, y, size, half);
 }
 
 }  // namespace
@@ -273,8 +286,10 @@ void endSilhouettePass(int32_t copyX, int32_t copyY) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, width, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         copyBlockToBoundTexture(scaledPixels(copyX), scaledPixels(copyY), size);
     } else if (format == GL_RGBA8 && width == size && height == size) {
+        sampleOnlyLevel(0);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, scaledPixels(copyX), scaledPixels(copyY), size, size);
     } else {
+        sampleOnlyLevel(0);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaledPixels(copyX), scaledPixels(copyY), size, size, 0);
     }
     noteScreenCopyWritten(tex::kBlankFrame);
