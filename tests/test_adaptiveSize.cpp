@@ -39,6 +39,8 @@ TEST(AdaptiveSize, LevelsAreFourThreeSizesBelowTheFull) {
 struct Phase {
     int32_t count;
     float ms;
+    int32_t spikeEvery = 0;  // every that many frames one takes spikeMs instead
+    float spikeMs = 0;
 };
 
 std::vector<int32_t> play(const std::vector<Phase>& phases, AdaptiveSize& a, uint32_t& now) {
@@ -47,7 +49,8 @@ std::vector<int32_t> play(const std::vector<Phase>& phases, AdaptiveSize& a, uin
         for (int32_t i = 0; i < p.count; ++i) {
             now += 20;
             const float share = float(adaptiveWidth(a)) / float(a.fullWidth);
-            adaptFrameSize(a, p.ms * share * share, now, kBudget);
+            const bool spike = p.spikeEvery > 0 && i % p.spikeEvery == p.spikeEvery - 1;
+            adaptFrameSize(a, (spike ? p.spikeMs : p.ms) * share * share, now, kBudget);
         }
         levels.push_back(a.level);
     }
@@ -72,6 +75,9 @@ TEST(AdaptiveSize, ControllerFollowsTheLoadWithoutPumping) {
         {"at the threshold it settles one step down", {{40, 17.0f}, {400, 17.0f}}, {1, 1}},
         {"a heavier scene after a light one goes down further", {{100, 12.0f}, {300, 30.0f}}, {0, 4}},
         {"a moderate overload goes down part of the way", {{300, 22.0f}}, {2}},
+        // One frame in five at 25 ms: 20.3 ms one size down, 16 two down.
+        {"frequent spikes step down until they fit", {{300, 12.0f, 5, 25.0f}}, {2}},
+        {"rare spikes move nothing", {{300, 12.0f, 25, 25.0f}}, {0}},
     };
     for (const Case& c : cases) {
         AdaptiveSize a;

@@ -14,6 +14,13 @@ constexpr float kUpShare = 0.8f;
 // median, scaled to its pixel count, takes at most this share: one change
 // instead of several half a second apart while a heavy scene starts.
 constexpr float kDownTargetShare = 0.85f;
+// Frames over the budget among the last twenty that step down one size
+// even when the median has room: a scene whose frames are mostly quick but
+// often spike misses a refresh that often, and one size down takes most
+// spikes under it. It acts on a frame back within the budget, so a load
+// that has just risen and stays is left to the median, which knows how far
+// down to go.
+constexpr int32_t kSpikeFrames = 3;
 
 // The share of the pixels of `from` that `to` has.
 double pixelShare(const AdaptiveSize& a, int32_t from, int32_t to) {
@@ -61,6 +68,12 @@ bool adaptFrameSize(AdaptiveSize& a, float frameMs, uint32_t nowMs, float budget
             changeLevel(a, level, nowMs);
             return true;
         }
+    }
+    if (a.level + 1 < kAdaptiveLevels && a.recentCount >= kAdaptiveHistory && frameMs <= budgetMs &&
+        std::count_if(a.recentMs, a.recentMs + kAdaptiveHistory, [&](float ms) { return ms > budgetMs; }) >=
+            kSpikeFrames) {
+        changeLevel(a, a.level + 1, nowMs);
+        return true;
     }
     if (a.level > 0 && a.recentCount >= kAdaptiveHistory) {
         const int32_t n = newestSorted(a, kAdaptiveHistory, sorted);

@@ -8,7 +8,9 @@
 // and the presentation scales that part into the window; when they have
 // room again it steps back up. Stepping down takes the median of the last
 // eight frames over the budget (one slow frame moves nothing) and goes
-// straight to the size whose pixels that median would fit; stepping up
+// straight to the size whose pixels that median would fit, or, when three
+// of the last twenty missed the budget though the median has room, one
+// size down; stepping up
 // takes the slowest of the last twenty, scaled to the bigger size's pixels,
 // well under it; and between two changes at least half a second passes, so
 // the picture never pumps. Captures, exports, the gallery and the bench
