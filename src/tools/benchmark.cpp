@@ -296,19 +296,25 @@ std::string benchTable(const BenchReport& report) {
 std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::vector<SceneTiming>& fixed,
                          int32_t fullWidth, double limitMs) {
     char line[256];
-    std::snprintf(line, sizeof line, "%-22s %6s %11s %11s %11s %9s\n", "scene (adaptive size)", "frames",
-                  fixed.empty() ? "" : "over fixed", "over adapt", "below full", "smallest");
+    // The third size down (70 % of the width, 560 x 420 at 800 x 600) is
+    // the softest a scene should spend most of its frames at.
+    const int32_t soft = adaptiveWidthAt(fullWidth, 3);
+    char softTitle[32];
+    std::snprintf(softTitle, sizeof softTitle, "below %d", soft);
+    std::snprintf(line, sizeof line, "%-22s %6s %11s %11s %11s %11s %9s\n", "scene (adaptive size)", "frames",
+                  fixed.empty() ? "" : "over fixed", "over adapt", "below full", softTitle, "smallest");
     std::string t = line;
     int32_t changes = 0, mostInASecond = 0;
     std::vector<uint32_t> changedAt;
     int32_t previous = fullWidth;
     for (size_t i = 0; i < adaptive.size(); ++i) {
         const SceneTiming& s = adaptive[i];
-        size_t below = 0;
+        size_t below = 0, belowSoft = 0;
         int32_t smallest = fullWidth;
         for (size_t k = 0; k < s.drawnWidth.size(); ++k) {
             const int32_t w = s.drawnWidth[k];
             below += w < fullWidth;
+            belowSoft += w < soft;
             smallest = std::min(smallest, w);
             if (w != previous) changedAt.push_back(k < s.frameAt.size() ? s.frameAt[k] : 0);
             previous = w;
@@ -321,9 +327,9 @@ std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::ve
                               100.0 * double(framesOver(f.frameMs, limitMs)) / double(f.frameMs.size()));
         char smallestText[32];
         std::snprintf(smallestText, sizeof smallestText, "%dx%d", smallest, smallest * 3 / 4);
-        std::snprintf(line, sizeof line, "%-22s %6zu %11s %9.1f %% %9.1f %% %9s\n", s.name.c_str(), s.frameMs.size(),
-                      overFixed, 100.0 * double(framesOver(s.frameMs, limitMs)) / frames,
-                      100.0 * double(below) / frames, smallestText);
+        std::snprintf(line, sizeof line, "%-22s %6zu %11s %9.1f %% %9.1f %% %9.1f %% %9s\n", s.name.c_str(),
+                      s.frameMs.size(), overFixed, 100.0 * double(framesOver(s.frameMs, limitMs)) / frames,
+                      100.0 * double(below) / frames, 100.0 * double(belowSoft) / frames, smallestText);
         t += line;
     }
     // The most changes within any one second of show time.
