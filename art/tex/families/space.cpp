@@ -350,8 +350,9 @@ void paintLensDisc(Image& img) {
 const PainterRegistration cosmos("COSMOS.BMP", paintCosmos);
 const PainterRegistration earth("EARTH.BMP", paintEarth);
 const PainterRegistration clouds("E_CLOUDS.BMP", paintEarthClouds);
-const bool earthDetailed = registerDetailedPainter("EARTH.BMP", paintEarthDetailed);
-const bool cloudsDetailed = registerDetailedPainter("E_CLOUDS.BMP", paintEarthCloudsDetailed);
+const bool earthDetailed = registerPainter("EARTH.BMP", paintEarthDetailed, PaintedSet::detailed);
+const bool cloudsDetailed = registerPainter("E_CLOUDS.BMP", paintEarthCloudsDetailed,
+                                            PaintedSet::detailed);
 const PainterRegistration sun("SUN.BMP", paintSun);
 const PainterRegistration lens1("LENS1.BMP", paintLensRing);
 const PainterRegistration lens2("LENS2.BMP", paintLensDisc);
