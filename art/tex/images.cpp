@@ -143,16 +143,27 @@ Bytes deflateBytes(const Bytes& bytes) {
 }
 
 // The detailed set: every catalogue image painted again at kDetail times
-// its size, checked by the same rules, stored under its detailed id.
-void generateDetailedImages(Sink& sink) {
+// its size, checked by the same rules and against its catalogue image
+// (catalogue[k], painted for entry k), stored under its detailed id.
+void generateDetailedImages(Sink& sink, const std::vector<art::tex::Image>& catalogue) {
     using namespace art::tex;
     const std::vector<CatalogueImage>& entries = catalogueImages();
     std::vector<std::vector<std::string>> errors(entries.size());
     std::vector<Bytes> packed(entries.size());
     forEachInParallel(entries.size(), [&](size_t k) {
         const CatalogueImage& entry = entries[k];
-        const Bytes bmp = encodeBmp(paintDetailedImage(entry.name));
+        const Image detailed = paintDetailedImage(entry.name);
+        const Bytes bmp = encodeBmp(detailed);
         errors[k] = validateDetailedImage(entry.name, bmp, entry.width, entry.height);
+        const SetAgreement a = compareSets(catalogue[k], detailed);
+        if (!setsAgree(a)) {
+            char why[160];
+            std::snprintf(why, sizeof why,
+                          "box-filtered down, it is not its catalogue picture: mean shifted %.1f levels, "
+                          "texels differ by %.1f (contrast %.1f)",
+                          double(a.meanShift), double(a.texelDiff), double(a.contrast));
+            errors[k].push_back(why);
+        }
         packed[k] = deflateBytes(bmp);
     });
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -169,10 +180,11 @@ void generateImages(Sink& sink) {
     using namespace art::tex;
     for (const std::string& e : registry().errors) sink.fail(e);
     int fallbacks = 0;
+    std::vector<Image> painted;
     for (const CatalogueImage& entry : catalogueImages()) {
         const auto started = std::chrono::steady_clock::now();
         bool fallback = false;
-        const Image img = paintImage(entry.name, &fallback);
+        const Image& img = painted.emplace_back(paintImage(entry.name, &fallback));
         const double secs =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (secs > 0.5)
@@ -197,7 +209,7 @@ void generateImages(Sink& sink) {
     }
     if (fallbacks > 0)
         std::fprintf(stderr, "art: warning: %d catalogue images use the grey stand-in\n", fallbacks);
-    generateDetailedImages(sink);
+    generateDetailedImages(sink, painted);
 }
 
 

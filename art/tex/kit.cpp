@@ -177,6 +177,35 @@ Image downsample(const Image& src, int factor) {
     return out;
 }
 
+SetAgreement compareSets(const Image& catalogue, const Image& detailed) {
+    const Image box = downsample(detailed, kDetail);
+    const size_t n = catalogue.data().size();
+    double sum[3] = {0, 0, 0}, diff = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Rgb a = clamp01(catalogue.data()[i]), b = clamp01(box.data()[i]);
+        const Rgb d = b - a;
+        sum[0] += d.r, sum[1] += d.g, sum[2] += d.b;
+        diff += std::fmax(std::fabs(d.r), std::fmax(std::fabs(d.g), std::fabs(d.b)));
+    }
+    Rgb mean;
+    for (const Rgb& c : catalogue.data()) mean += clamp01(c) * (1.0f / float(n));
+    double spread = 0;
+    for (const Rgb& c : catalogue.data()) {
+        const Rgb d = clamp01(c) - mean;
+        spread += std::fmax(std::fabs(d.r), std::fmax(std::fabs(d.g), std::fabs(d.b)));
+    }
+    SetAgreement out;
+    for (const double s : sum) out.meanShift = std::fmax(out.meanShift, float(std::fabs(s) / double(n)) * 255);
+    out.texelDiff = float(diff / double(n)) * 255;
+    out.contrast = float(spread / double(n)) * 255;
+    return out;
+}
+
+bool setsAgree(const SetAgreement& a) {
+    return a.meanShift <= kMaxSetMeanShift &&
+           a.texelDiff <= std::fmax(kSetTexelFloor, kMaxSetTexelShare * a.contrast);
+}
+
 void scale(Image& img, float k) {
     for (Rgb& c : img.data()) c *= k;
 }

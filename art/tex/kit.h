@@ -192,6 +192,30 @@ void blit(Image& dst, const Image& src, int x0, int y0);
 // an integer factor (supersampled painting).
 Image resizeNearest(const Image& src, int w, int h);
 Image downsample(const Image& src, int factor);
+// How closely a detailed image, box-filtered down by kDetail, matches its
+// catalogue image, in 8-bit levels: the largest shift of a channel's mean
+// over the image (a brighter or tinted picture), and the mean over texels
+// of the largest channel difference (a picture drawn differently: things
+// moved, missing or scrambled, even where the mean is kept). contrast is
+// the catalogue image's own: the mean over texels of the largest channel
+// difference from its mean colour, what texelDiff reaches when the two
+// pictures have nothing to do with each other.
+struct SetAgreement {
+    float meanShift = 0;
+    float texelDiff = 0;
+    float contrast = 0;
+};
+// detailed must be kDetail times catalogue's size in each direction.
+SetAgreement compareSets(const Image& catalogue, const Image& detailed);
+// The rule the detailed set keeps (the generator fails the build on a
+// break, the tests read the shipped images back): the mean shifts by at
+// most kMaxSetMeanShift levels, so the show at a large size is the same
+// picture; texels differ on average by less than kMaxSetTexelShare of the
+// image's contrast (an unrelated picture differs by about all of it), or
+// by under kSetTexelFloor levels on a nearly flat image. The shipped set
+// stays under 3.3 levels of shift and 0.4 of the contrast.
+inline constexpr float kMaxSetMeanShift = 6, kMaxSetTexelShare = 0.5f, kSetTexelFloor = 2;
+bool setsAgree(const SetAgreement& a);
 // Multiplies every pixel by k.
 void scale(Image& img, float k);
 // Fraction-weighted mix of two images of equal size.
