@@ -130,8 +130,9 @@ struct FineSurface {
     float rivetPitch = 0;          // rivets beside the lines along y, every so many texels (0: none)
     float rivetLift = 0;
 };
-// The detailed pixel that holds coordinate v (v * kDetail rounded down);
-// at catalogue size, the texel.
+// The detailed pixel that holds coordinate v ((v + 0.5) * kDetail rounded
+// down, texel x's pixels being kDetail x .. kDetail x + kDetail - 1); at
+// catalogue size, the texel.
 int finePixel(float v);
 float fineSurface(float x, float y, const FineSurface& f);
 
