@@ -1,7 +1,8 @@
 // The shipped catalogue images, read back through the show's own decoder:
 // rules that a painter can break without any check in the generator
 // noticing (terrain heights and slopes, a scrolled lightmap's seams, shade
-// bands where the mesh builders put faces), in both image sets.
+// bands where the mesh builders put faces), in both image sets; and the
+// rule that keeps the detailed set the catalogue picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "assets/proceduralInputs.h"
 #include "assets/textureCatalogue.h"
 #include "assets/textures.h"
+#include "tex/kit.h"
 
 namespace {
 
@@ -173,6 +175,78 @@ TEST(ShippedArt, ShadeBandsSitWhereTheMeshesMapThem) {
                 EXPECT_NEAR(mean[size_t(k)] / mean[0], c.levels[k], 0.06f)
                     << c.name << " band " << k << (detailed ? " hd" : "");
         }
+    }
+}
+
+// The decoded picture as a kit image (channels in file order, which both
+// sides of a comparison share).
+art::tex::Image decodedImage() {
+    art::tex::Image img(bitmapWidth, bitmapHeight);
+    for (int y = 0; y < bitmapHeight; ++y)
+        for (int x = 0; x < bitmapWidth; ++x) {
+            const uint8_t* p = pixelBuffer + 3 * (bitmapWidth * y + x);
+            img.at(x, y) = {float(p[0]) / 255, float(p[1]) / 255, float(p[2]) / 255};
+        }
+    return img;
+}
+
+// The agreement rule on small pictures: a detailed image that is the
+// catalogue picture, sharper or with detail that averages out, agrees; one
+// brighter, or with its things drawn elsewhere (the mean kept), does not.
+TEST(SetAgreement, SameSharperPictureAgreesAndOthersDoNot) {
+    using namespace art::tex;
+    constexpr int n = 16, d = kDetail;
+    // Sparse bright dots on a dark ground, drawn at sample positions.
+    const auto dots = [](int w, int scale, int shift) {
+        Image img(w, w, Rgb{0.1f, 0.1f, 0.12f});
+        for (int k = 0; k < 6; ++k) {
+            const int x = (5 * k + 3 + shift) % n, y = (7 * k + 1) % n;
+            for (int j = 0; j < scale; ++j)
+                for (int i = 0; i < scale; ++i) img.at(x * scale + i, y * scale + j) = {0.9f, 0.9f, 0.8f};
+        }
+        return img;
+    };
+    const Image catalogue = dots(n, 1, 0);
+    Image sharper = dots(n * d, d, 0);  // the same dots with a pattern that averages out
+    for (int y = 0; y < n * d; ++y)
+        for (int x = 0; x < n * d; ++x) sharper.at(x, y) *= 1 + 0.2f * float(((x + y) % 2) * 2 - 1);
+    Image brighter = dots(n * d, d, 0);
+    for (Rgb& c : brighter.data()) c = c + Rgb{0.04f, 0.04f, 0.04f};
+    const struct {
+        const char* what;
+        Image detailed;
+        bool agrees;
+    } cases[] = {
+        {"the same picture", dots(n * d, d, 0), true},
+        {"with detail that averages out", sharper, true},
+        {"ten levels brighter", brighter, false},
+        {"the dots drawn elsewhere", dots(n * d, d, 2), false},
+    };
+    for (const auto& c : cases) {
+        const SetAgreement a = compareSets(catalogue, c.detailed);
+        EXPECT_EQ(setsAgree(a), c.agrees)
+            << c.what << ": shift " << a.meanShift << ", texels " << a.texelDiff << ", contrast " << a.contrast;
+    }
+}
+
+// Every shipped detailed image, box-filtered down, is its catalogue
+// picture (the show at 1600 x 1200 must look like the one at 800 x 600).
+TEST(ShippedArt, DetailedSetIsTheCataloguePictureSharper) {
+    for (const CatalogueEntry& entry : textureCatalogue) {
+        art::tex::Image catalogue, detailed;
+        {
+            const ImageSetInUse set(false);
+            ASSERT_TRUE(decodeCatalogueImage(entry.name)) << entry.name;
+            catalogue = decodedImage();
+        }
+        {
+            const ImageSetInUse set(true);
+            ASSERT_TRUE(decodeCatalogueImage(entry.name)) << entry.name;
+            detailed = decodedImage();
+        }
+        const art::tex::SetAgreement a = art::tex::compareSets(catalogue, detailed);
+        EXPECT_TRUE(art::tex::setsAgree(a))
+            << entry.name << ": shift " << a.meanShift << ", texels " << a.texelDiff << ", contrast " << a.contrast;
     }
 }
 

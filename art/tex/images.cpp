@@ -23,8 +23,9 @@ namespace {
 constexpr bool kMissingPainterFails = true;
 
 struct Registry {
-    std::map<std::string, Painter> painters;
-    std::map<std::string, Painter> detailedPainters;
+    // Indexed by PaintedSet: the catalogue painters, and the few that paint
+    // the detailed image themselves.
+    std::map<std::string, Painter> painters[2];
     std::vector<std::string> errors;  // reported by generateImages
 };
 
@@ -46,25 +47,16 @@ void paintFallback(Image& img) {
 
 }  // namespace
 
-bool registerPainter(const std::string& name, Painter painter) {
+bool registerPainter(const std::string& name, Painter painter, PaintedSet set) {
     Registry& r = registry();
+    std::map<std::string, Painter>& painters = r.painters[int(set)];
+    const std::string kind = set == PaintedSet::detailed ? "detailed painter" : "painter";
     if (!findCatalogueImage(name))
-        r.errors.push_back("painter registered for \"" + name + "\", which is not in the catalogue");
-    else if (r.painters.count(name))
-        r.errors.push_back("two painters registered for \"" + name + "\"");
+        r.errors.push_back(kind + " registered for \"" + name + "\", which is not in the catalogue");
+    else if (painters.count(name))
+        r.errors.push_back("two " + kind + "s registered for \"" + name + "\"");
     else
-        r.painters[name] = std::move(painter);
-    return true;
-}
-
-bool registerDetailedPainter(const std::string& name, Painter painter) {
-    Registry& r = registry();
-    if (!findCatalogueImage(name))
-        r.errors.push_back("detailed painter registered for \"" + name + "\", which is not in the catalogue");
-    else if (r.detailedPainters.count(name))
-        r.errors.push_back("two detailed painters registered for \"" + name + "\"");
-    else
-        r.detailedPainters[name] = std::move(painter);
+        painters[name] = std::move(painter);
     return true;
 }
 
@@ -75,14 +67,17 @@ bool registerFamily(const std::string& prefix, int count, const std::string& suf
     return true;
 }
 
-bool hasPainter(const std::string& name) { return registry().painters.count(name) != 0; }
+bool hasPainter(const std::string& name) {
+    return registry().painters[int(PaintedSet::catalogue)].count(name) != 0;
+}
 
 Image paintImage(const std::string& name, bool* fallback) {
     const CatalogueImage* entry = findCatalogueImage(name);
     Image img(entry ? entry->width : 1, entry ? entry->height : 1);
-    const auto it = registry().painters.find(name);
-    if (fallback) *fallback = it == registry().painters.end();
-    if (it == registry().painters.end())
+    const std::map<std::string, Painter>& painters = registry().painters[int(PaintedSet::catalogue)];
+    const auto it = painters.find(name);
+    if (fallback) *fallback = it == painters.end();
+    if (it == painters.end())
         paintFallback(img);
     else
         it->second(img);
@@ -94,12 +89,13 @@ Image paintDetailedImage(const std::string& name) {
     const int w = entry ? entry->width : 1, h = entry ? entry->height : 1;
     Image detailed(w * kDetail, h * kDetail);
     const SubTexel before = subTexel();
-    const auto own = registry().detailedPainters.find(name);
-    if (own != registry().detailedPainters.end()) {
+    const std::map<std::string, Painter>& own = registry().painters[int(PaintedSet::detailed)];
+    const auto it = own.find(name);
+    if (it != own.end()) {
         // Pixels are the detailed set's own: edges one pixel wide, and the
         // finer octaves the passes would add.
         setSubTexel({0, 0, 1, detailPass(0, 0).extraOctaves});
-        own->second(detailed);
+        it->second(detailed);
         setSubTexel(before);
         return detailed;
     }
@@ -147,16 +143,27 @@ Bytes deflateBytes(const Bytes& bytes) {
 }
 
 // The detailed set: every catalogue image painted again at kDetail times
-// its size, checked by the same rules, stored under its detailed id.
-void generateDetailedImages(Sink& sink) {
+// its size, checked by the same rules and against its catalogue image
+// (catalogue[k], painted for entry k), stored under its detailed id.
+void generateDetailedImages(Sink& sink, const std::vector<art::tex::Image>& catalogue) {
     using namespace art::tex;
     const std::vector<CatalogueImage>& entries = catalogueImages();
     std::vector<std::vector<std::string>> errors(entries.size());
     std::vector<Bytes> packed(entries.size());
     forEachInParallel(entries.size(), [&](size_t k) {
         const CatalogueImage& entry = entries[k];
-        const Bytes bmp = encodeBmp(paintDetailedImage(entry.name));
+        const Image detailed = paintDetailedImage(entry.name);
+        const Bytes bmp = encodeBmp(detailed);
         errors[k] = validateDetailedImage(entry.name, bmp, entry.width, entry.height);
+        const SetAgreement a = compareSets(catalogue[k], detailed);
+        if (!setsAgree(a)) {
+            char why[160];
+            std::snprintf(why, sizeof why,
+                          "box-filtered down, it is not its catalogue picture: mean shifted %.1f levels, "
+                          "texels differ by %.1f (contrast %.1f)",
+                          double(a.meanShift), double(a.texelDiff), double(a.contrast));
+            errors[k].push_back(why);
+        }
         packed[k] = deflateBytes(bmp);
     });
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -173,10 +180,11 @@ void generateImages(Sink& sink) {
     using namespace art::tex;
     for (const std::string& e : registry().errors) sink.fail(e);
     int fallbacks = 0;
+    std::vector<Image> painted;
     for (const CatalogueImage& entry : catalogueImages()) {
         const auto started = std::chrono::steady_clock::now();
         bool fallback = false;
-        const Image img = paintImage(entry.name, &fallback);
+        const Image& img = painted.emplace_back(paintImage(entry.name, &fallback));
         const double secs =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (secs > 0.5)
@@ -201,7 +209,7 @@ void generateImages(Sink& sink) {
     }
     if (fallbacks > 0)
         std::fprintf(stderr, "art: warning: %d catalogue images use the grey stand-in\n", fallbacks);
-    generateDetailedImages(sink);
+    generateDetailedImages(sink, painted);
 }
 
 

@@ -53,6 +53,54 @@ SubTexel detailPass(int i, int j) {
 void setSubTexel(SubTexel s) { currentSubTexel = s; }
 SubTexel subTexel() { return currentSubTexel; }
 
+int finePixel(float v) {
+    const float f = currentSubTexel.footprint;
+    // Sampling points sit at pixel centres, so shift by half a pixel before
+    // rounding down: the point of pass i in texel x lands on kDetail x + i.
+    return int(std::floor(v / f + 0.5f / f));
+}
+
+float fineSurface(float x, float y, const FineSurface& f) {
+    if (currentSubTexel.footprint >= 1) return 1;
+    const int fx = finePixel(x), fy = finePixel(y);
+    float k = 1;
+    if (f.speckle > 0) k += f.speckle * (2 * hash01(fx, fy, f.seed) - 1);
+    if (f.streaks > 0) {
+        // Narrow in x (a pixel or two), long in y: rain and oil runs.
+        const float run = valueNoise(float(fx) / 1.5f, y / f.streakLength, f.seed + 11);
+        k += f.streaks * (2 * run - 1);
+    }
+    // A line every step, one pixel dark with a lit lip beside it, half a
+    // step in from the origin, so lines on steps that divide the catalogue's
+    // seam spacing fall between those seams.
+    const auto line = [&](int p, float step) {
+        if (step <= 0) return 1.0f;
+        const int n = std::max(2, int(std::lround(step * float(kDetail))));
+        const int m = Grid<float>::wrapIndex(p - n / 2, n);
+        return m == 0 ? 1 - f.lineDepth : (m == 1 ? 1 + 0.5f * f.lineDepth : 1.0f);
+    };
+    // A bond: every other row of panels (courses) shifts its joints by half
+    // a panel, as blocks in a wall are laid.
+    int shift = 0;
+    if (f.stagger && f.panelX > 0 && f.panelY > 0) {
+        const int rows = std::max(2, int(std::lround(f.panelY * float(kDetail))));
+        const int course = int(std::floor(float(fy - rows / 2) / float(rows)));
+        shift = (course & 1) * std::max(2, int(std::lround(f.panelX * float(kDetail)))) / 2;
+    }
+    k *= line(fx + shift, f.panelX) * line(fy, f.panelY);
+    if (f.rivetPitch > 0 && f.panelX > 0) {
+        // A bright head with its shadow under it, two pixels off the line.
+        const int n = std::max(2, int(std::lround(f.panelX * float(kDetail))));
+        const int p = std::max(3, int(std::lround(f.rivetPitch * float(kDetail))));
+        if (Grid<float>::wrapIndex(fx + shift - n / 2, n) == 3) {
+            const int r = Grid<float>::wrapIndex(fy, p);
+            if (r == 0) k *= 1 + f.rivetLift;
+            else if (r == p - 1) k *= 1 - f.rivetLift;
+        }
+    }
+    return k;
+}
+
 void paintEach(Image& img, const std::function<Rgb(float, float)>& fn) {
     const SubTexel s = currentSubTexel;
     for (int y = 0; y < img.height(); ++y)
@@ -63,6 +111,14 @@ void paintEach(Field& f, const std::function<float(float, float)>& fn) {
     const SubTexel s = currentSubTexel;
     for (int y = 0; y < f.height(); ++y)
         for (int x = 0; x < f.width(); ++x) f.at(x, y) = fn(float(x) + s.dx, float(y) + s.dy);
+}
+
+void paintBox(Image& img, int x0, int y0, int x1, int y1,
+              const std::function<Rgb(float, float, Rgb)>& fn) {
+    const SubTexel s = currentSubTexel;
+    for (int y = std::max(y0, 0); y < std::min(y1, img.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x)
+            img.at(x, y) = fn(float(x) + s.dx, float(y) + s.dy, img.at(x, y));
 }
 
 namespace {
@@ -119,6 +175,35 @@ Image downsample(const Image& src, int factor) {
             out.at(x, y) = sum * k;
         }
     return out;
+}
+
+SetAgreement compareSets(const Image& catalogue, const Image& detailed) {
+    const Image box = downsample(detailed, kDetail);
+    const size_t n = catalogue.data().size();
+    double sum[3] = {0, 0, 0}, diff = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Rgb a = clamp01(catalogue.data()[i]), b = clamp01(box.data()[i]);
+        const Rgb d = b - a;
+        sum[0] += d.r, sum[1] += d.g, sum[2] += d.b;
+        diff += std::fmax(std::fabs(d.r), std::fmax(std::fabs(d.g), std::fabs(d.b)));
+    }
+    Rgb mean;
+    for (const Rgb& c : catalogue.data()) mean += clamp01(c) * (1.0f / float(n));
+    double spread = 0;
+    for (const Rgb& c : catalogue.data()) {
+        const Rgb d = clamp01(c) - mean;
+        spread += std::fmax(std::fabs(d.r), std::fmax(std::fabs(d.g), std::fabs(d.b)));
+    }
+    SetAgreement out;
+    for (const double s : sum) out.meanShift = std::fmax(out.meanShift, float(std::fabs(s) / double(n)) * 255);
+    out.texelDiff = float(diff / double(n)) * 255;
+    out.contrast = float(spread / double(n)) * 255;
+    return out;
+}
+
+bool setsAgree(const SetAgreement& a) {
+    return a.meanShift <= kMaxSetMeanShift &&
+           a.texelDiff <= std::fmax(kSetTexelFloor, kMaxSetTexelShare * a.contrast);
 }
 
 void scale(Image& img, float k) {

@@ -112,6 +112,30 @@ SubTexel detailPass(int i, int j);
 void setSubTexel(SubTexel s);
 SubTexel subTexel();
 
+
+// Surface detail that only the detailed set's pixels can hold: wear, thin
+// panel lines and rivets a quarter texel wide. fineSurface() is a factor
+// around 1 to multiply a painted colour by; at catalogue size it is exactly
+// 1, so the catalogue set is untouched, and over each texel it averages
+// close to 1, so the detailed image box-filtered down stays the catalogue
+// picture. All spacings are in catalogue texels.
+struct FineSurface {
+    uint32_t seed = 0;
+    float speckle = 0;   // amplitude of a per-pixel speckle (paint tooth, aggregate)
+    float streaks = 0;   // amplitude of thin weathering streaks running along y
+    float streakLength = 3;
+    float panelX = 0, panelY = 0;  // spacing of the thin panel lines (0: none)
+    float lineDepth = 0;           // how much darker a line is (its lit lip gets half)
+    bool stagger = false;          // lines along y shift half a step every other row (a bond)
+    float rivetPitch = 0;          // rivets beside the lines along y, every so many texels (0: none)
+    float rivetLift = 0;
+};
+// The detailed pixel that holds coordinate v ((v + 0.5) * kDetail rounded
+// down, texel x's pixels being kDetail x .. kDetail x + kDetail - 1); at
+// catalogue size, the texel.
+int finePixel(float v);
+float fineSurface(float x, float y, const FineSurface& f);
+
 // ---------------------------------------------------------------- images
 
 // A w x h grid of T, row y = 0 at the bottom (see the usage note).
@@ -152,6 +176,12 @@ using Field = Grid<float>;
 // picture there, the same picture at catalogue size.
 void paintEach(Image& img, const std::function<Rgb(float x, float y)>& fn);
 void paintEach(Field& f, const std::function<float(float x, float y)>& fn);
+// Sets the texels of the box [x0, x1) x [y0, y1) from fn(x, y, under):
+// x, y the sampling point, moved as paintEach moves it, and under the
+// colour already there. What paints part of an image a texel at a time
+// paints continuously this way and comes out sharper in the detailed set.
+void paintBox(Image& img, int x0, int y0, int x1, int y1,
+              const std::function<Rgb(float x, float y, Rgb under)>& fn);
 // Bilinear read at texture coordinates (s, t), wrapping (a tiling read).
 Rgb sampleWrap(const Image& img, float s, float t);
 float sampleWrap(const Field& f, float s, float t);
@@ -163,6 +193,30 @@ void blit(Image& dst, const Image& src, int x0, int y0);
 // an integer factor (supersampled painting).
 Image resizeNearest(const Image& src, int w, int h);
 Image downsample(const Image& src, int factor);
+// How closely a detailed image, box-filtered down by kDetail, matches its
+// catalogue image, in 8-bit levels: the largest shift of a channel's mean
+// over the image (a brighter or tinted picture), and the mean over texels
+// of the largest channel difference (a picture drawn differently: things
+// moved, missing or scrambled, even where the mean is kept). contrast is
+// the catalogue image's own: the mean over texels of the largest channel
+// difference from its mean colour, what texelDiff reaches when the two
+// pictures have nothing to do with each other.
+struct SetAgreement {
+    float meanShift = 0;
+    float texelDiff = 0;
+    float contrast = 0;
+};
+// detailed must be kDetail times catalogue's size in each direction.
+SetAgreement compareSets(const Image& catalogue, const Image& detailed);
+// The rule the detailed set keeps (the generator fails the build on a
+// break, the tests read the shipped images back): the mean shifts by at
+// most kMaxSetMeanShift levels, so the show at a large size is the same
+// picture; texels differ on average by less than kMaxSetTexelShare of the
+// image's contrast (an unrelated picture differs by about all of it), or
+// by under kSetTexelFloor levels on a nearly flat image. The shipped set
+// stays under 3.3 levels of shift and 0.4 of the contrast.
+inline constexpr float kMaxSetMeanShift = 6, kMaxSetTexelShare = 0.5f, kSetTexelFloor = 2;
+bool setsAgree(const SetAgreement& a);
 // Multiplies every pixel by k.
 void scale(Image& img, float k);
 // Fraction-weighted mix of two images of equal size.

@@ -40,14 +40,20 @@ namespace art::tex {
 
 using Painter = std::function<void(Image& img)>;
 
-// Registers painter for the catalogue image `name`. Returns true so it can
-// initialise a static bool.
-bool registerPainter(const std::string& name, Painter painter);
-// Registers a painter that paints the detailed image of `name` itself, in
-// one go at kDetail times the catalogue size, instead of the sub-texel
-// passes of its catalogue painter: for images built on fine grids of their
-// own (the Earth's relief), which the passes could only enlarge.
-bool registerDetailedPainter(const std::string& name, Painter painter);
+// Which set of images a painter paints.
+enum class PaintedSet {
+    // The catalogue image; its sub-texel passes paint the detailed one too.
+    catalogue,
+    // The detailed image itself, in one go at kDetail times the catalogue
+    // size: for images built on fine grids of their own (the Earth's
+    // relief), which the passes could only enlarge.
+    detailed,
+};
+
+// Registers painter for the catalogue image `name` in the given set.
+// Returns true so it can initialise a static bool.
+bool registerPainter(const std::string& name, Painter painter,
+                     PaintedSet set = PaintedSet::catalogue);
 // Registers prefix + k + suffix for k = 0 .. count-1, each painted by
 // painter(img, k). E.g. ("EXP", 20, ".BMP") covers "EXP0.BMP" .. "EXP19.BMP".
 bool registerFamily(const std::string& prefix, int count, const std::string& suffix,

@@ -141,11 +141,13 @@ void paintJetEmblems(Image& img) {
         return camo(x, y, w, 0x9A06, kJetLight, kJetDark);
     });
     drawRoundel(img, 32, 46, 10);
-    for (int y = 6; y < 26; ++y)
-        for (int x = 14; x < 50; ++x) {
-            const bool yellow = (x - 14 + 64 - (y - 6) / 2) % 10 < 4;
-            img.at(x, y) = yellow ? Rgb{0.98f, 0.80f, 0.15f} : Rgb{0.10f, 0.16f, 0.45f};
-        }
+    // Diagonal stripes stepping one texel every two rows; the stripes' edges
+    // follow the sampling point across the row.
+    paintBox(img, 14, 6, 50, 26, [](float px, float py, Rgb) {
+        const float u = px - 14 + 64 - std::floor((py - 6) / 2);
+        const bool yellow = std::fmod(u, 10.0f) < 4;
+        return yellow ? Rgb{0.98f, 0.80f, 0.15f} : Rgb{0.10f, 0.16f, 0.45f};
+    });
     drawText(img, "22", 24, 28, 1, {0.1f, 0.1f, 0.12f});
 }
 
@@ -232,11 +234,25 @@ void paintEnemySkin(Image& img) {
 // MISSILE1: missile bodies - off-white with a black roll pattern (half
 // bands that read as a spin when it rolls; s around, t along the body),
 // shade bands round the body and small stencil blocks.
+//
+// The detailed set adds what the close climb shows: the body's panel seams
+// around it and along it with rivet rows, handling scuffs and soot streaks
+// running aft.
 void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
+    FineSurface skin;
+    skin.seed = 0x9A20;
+    skin.speckle = 0.03f;
+    skin.streaks = 0.08f;
+    skin.streakLength = 4;
+    skin.panelX = 8;
+    skin.panelY = 5.33f;
+    skin.lineDepth = 0.30f;
+    skin.rivetPitch = 0.75f;
+    skin.rivetLift = 0.25f;
     paintEach(img, [&](float px, float py) {
         const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
-        return recipes::missileStage(s, t);
+        return recipes::missileStage(s, t) * fineSurface(px, py, skin);
     });
     drawRect(img, 4, 18, 12, 19, {0.35f, 0.35f, 0.38f});
     drawRect(img, 4, 16, 9, 17, {0.35f, 0.35f, 0.38f});
@@ -255,12 +271,11 @@ void paintMissileParts(Image& img) {
         return Rgb{0.14f, 0.13f, 0.14f} * (1 + 0.2f * float(x % 4 == 0));  // nozzle metal
     });
     // The glow: hottest at (14, 1), fading out over the corner.
-    for (int y = 0; y < 4; ++y)
-        for (int x = 12; x < 16; ++x) {
-            const float d = std::hypot(float(x) - 14, float(y) - 1);
-            const Rgb hot = mix(Rgb{1.0f, 0.85f, 0.40f}, Rgb{0.90f, 0.40f, 0.08f}, clamp01(d / 2));
-            img.at(x, y) = mix(hot, img.at(x, y), clamp01((d - 1.5f) / 1.5f));
-        }
+    paintBox(img, 12, 0, 16, 4, [](float px, float py, Rgb under) {
+        const float d = std::hypot(px - 14, py - 1);
+        const Rgb hot = mix(Rgb{1.0f, 0.85f, 0.40f}, Rgb{0.90f, 0.40f, 0.08f}, clamp01(d / 2));
+        return mix(hot, under, clamp01((d - 1.5f) / 1.5f));
+    });
 }
 
 const bool registered = [] {

@@ -34,7 +34,18 @@ constexpr float kWallLevels[4] = {1.0f, 0.9f, 0.8f, 0.7f};
 // ends, so the mesh may slice it anywhere.
 void paintWallStrip(Image& band) {
     const int w = band.width();
-    paintEach(band, [&](float px, float py) { return concrete(px, py * 4, 6101); });
+    // The detailed set shows the wall's make: cast blocks in courses with
+    // thin mortar joints, rough aggregate, and rain runs down the face.
+    FineSurface blocks;
+    blocks.seed = 6103;
+    blocks.speckle = 0.07f;
+    blocks.streaks = 0.08f;
+    blocks.streakLength = 3;
+    blocks.panelX = 4;
+    blocks.panelY = 2;
+    blocks.lineDepth = 0.30f;
+    blocks.stagger = true;
+    paintEach(band, [&](float px, float py) { return concrete(px, py * 4, 6101) * fineSurface(px, py, blocks); });
     const Rgb glass = rgb8(44, 58, 78), glint = rgb8(120, 140, 164), sill = rgb8(236, 234, 226);
     for (int x0 = 0; x0 < w; x0 += 8) {
         const float wx = float(x0 + 2);

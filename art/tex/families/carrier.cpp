@@ -145,13 +145,11 @@ void paintDeck(Image& img) {
     });
     recipes::seams(img, quarter, 16, 0, 0, 0.08f);
     // Tyre marks along the runway.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float d = std::fabs(float(y) + 0.5f - float(h) * 0.5f);
-            const float mark =
-                smoothstep(14, 4, d) * (0.5f + 0.5f * valueNoise(float(x) / 3.0f, float(y) / 2.0f, 7803));
-            img.at(x, y) *= 1 - 0.18f * mark;
-        }
+    paintBox(img, 0, 0, w, h, [&](float px, float py, Rgb under) {
+        const float d = std::fabs(py + 0.5f - float(h) * 0.5f);
+        const float mark = smoothstep(14, 4, d) * (0.5f + 0.5f * valueNoise(px / 3.0f, py / 2.0f, 7803));
+        return under * (1 - 0.18f * mark);
+    });
     const Rgb paint = rgb8(236, 236, 230);
     for (int x = 0; x < w; x += quarter)
         drawRect(img, float(x) + 6, float(h) / 2 - 1.5f, float(x) + 26, float(h) / 2 + 1.5f, paint);

@@ -14,11 +14,25 @@ namespace {
 // The skin: small blotches (about eight texels) in the low-contrast scheme,
 // a faint mottle inside them and fine panel lines, so a belly that fills
 // the frame shows paint detail instead of a few large stair-stepped blocks.
+//
+// The detailed set adds the skin a close pass shows: exhaust and oil
+// streaks, worn paint, thin skin-panel joints between the seams and rivet
+// lines beside them.
 void camoSkin(Image& img, uint32_t seed) {
+    FineSurface skin;
+    skin.seed = seed + 3;
+    skin.speckle = 0.04f;
+    skin.streaks = 0.07f;
+    skin.streakLength = 3;
+    skin.panelX = 8;
+    skin.panelY = 10.5f;
+    skin.lineDepth = 0.35f;
+    skin.rivetPitch = 0.75f;
+    skin.rivetLift = 0.30f;
     paintEach(img, [&](float px, float py) {
         const Rgb c = recipes::camo(px / 8.0f, py / 8.0f, seed, recipes::kHelicopter);
         const float mottle = 0.96f + 0.06f * valueNoise(px / 2.5f, py / 2.5f, seed + 2);
-        return c * 1.15f * mottle * recipes::grain(px, py, seed + 1, 0.025f);
+        return c * 1.15f * mottle * recipes::grain(px, py, seed + 1, 0.025f) * fineSurface(px, py, skin);
     });
     recipes::seams(img, 16, 21, 5, 3, 0.14f);
     for (int k = 0; k < 4; ++k) recipes::rivetRow(img, 1, 63, 3.0f + 21.0f * float(k) + 2.0f, 21, 0.06f);
@@ -73,23 +87,25 @@ void paintBlade(Image& img) {
 // The stub wings' two areas in the right-hand strip (x 25..31): the top
 // (rows 16..27) lit camouflage olive with a spanwise panel joint, a darker
 // leading edge (low rows: the chord runs along t) and rivets; the
-// underside and edges (rows 5..14) the same olive in shadow.
+// underside and edges (rows 5..14) the same olive in shadow. Lines and
+// rivets are measured from the sampling point, so in the detailed set they
+// are half a texel wide and the rivets round heads.
 void paintWingAreas(Image& img) {
-    for (int y = 16; y < 28; ++y)
-        for (int x = 25; x < 32; ++x) {
-            Rgb c = rgb8(124, 132, 86) * recipes::grain(float(x), float(y), 5502, 0.05f);
-            if (y < 18) c = rgb8(82, 88, 60);             // leading edge
-            if (x == 28) c *= 0.7f;                       // panel joint across the chord
-            if (y == 24) c *= 0.78f;                      // flap line
-            if ((x + y) % 5 == 0 && y > 18) c *= 0.9f;    // rivets
-            img.at(x, y) = c;
-        }
-    for (int y = 5; y < 15; ++y)
-        for (int x = 25; x < 32; ++x) {
-            Rgb c = rgb8(74, 80, 54) * recipes::grain(float(x), float(y), 5503, 0.05f);
-            if (x == 28 || y == 10) c *= 0.8f;
-            img.at(x, y) = c;
-        }
+    const auto near = [](float v, float at) { return std::fabs(v - at) < 0.3f; };
+    paintBox(img, 25, 16, 32, 28, [&](float px, float py, Rgb) {
+        Rgb c = rgb8(124, 132, 86) * recipes::grain(px, py, 5502, 0.05f);
+        if (py < 17.5f) c = rgb8(82, 88, 60);            // leading edge
+        if (near(px, 28)) c *= 0.7f;                       // panel joint across the chord
+        if (near(py, 24)) c *= 0.78f;                      // flap line
+        const int x = texel(px), y = texel(py);
+        if ((x + y) % 5 == 0 && y > 18 && near(px, float(x)) && near(py, float(y))) c *= 0.9f;  // rivets
+        return c;
+    });
+    paintBox(img, 25, 5, 32, 15, [&](float px, float py, Rgb) {
+        Rgb c = rgb8(74, 80, 54) * recipes::grain(px, py, 5503, 0.05f);
+        if (near(px, 28) || near(py, 10)) c *= 0.8f;
+        return c;
+    });
 }
 
 // Stub wings and rocket pods: olive with rows of tube mouths and pylons.

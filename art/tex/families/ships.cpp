@@ -21,8 +21,8 @@ Rgb flat(Image& img, Rgb c) {
 }
 
 // Subtle large-scale mottling so flat paint does not look synthetic.
-float mottle(int x, int y, int w, uint32_t seed, float amount) {
-    const float s = (float(x) + 0.5f) / float(w), t = (float(y) + 0.5f) / float(w);
+float mottle(float x, float y, int w, uint32_t seed, float amount) {
+    const float s = (x + 0.5f) / float(w), t = (y + 0.5f) / float(w);
     return 1 + amount * fbm(s * 4, t * 4, seed, 3, 4, 4);
 }
 
@@ -158,28 +158,28 @@ void paintDeck(Image& img) {
 // row pattern is periodic in x, so the strip tiles in s.
 void paintHullStrip(Image& img, int y0, int rows) {
     const int w = img.width();
-    for (int y = y0; y < y0 + rows; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float s = (float(x) + 0.5f) / float(w), t = (float(y - y0) + 0.5f) / float(rows);
-            Rgb c;
-            if (t < 0.27f) {
-                c = Rgb{0.50f, 0.13f, 0.10f} * mottle(x, y, w, 0xC12, 0.06f);
-                if (t > 0.24f) c *= 0.85f;  // scum line under the boot-top
-            } else if (t < 0.30f) {
-                c = Rgb{0.08f, 0.08f, 0.09f} * mottle(x, y, w, 0xC19, 0.1f);
-            } else {
-                c = kNavyGrey * mottle(x, y, w, 0xC13, 0.03f);
-                const int strake = (y - y0) / 10;
-                if ((y - y0) % 10 == 0) c *= 0.93f;
-                if ((x + (strake & 1) * 16) % 32 == 0) c *= 0.94f;
-                c *= 1 - 0.10f * smoothstep(0.40f, 0.30f, t);
-                const float streak = smoothstep(0.6f, 0.9f, fbm(s * 40, t * 1.2f, 0xC14, 2, 40, 0));
-                c = mix(c, Rgb{0.52f, 0.40f, 0.32f}, streak * 0.18f * smoothstep(0.82f, 0.45f, t) * smoothstep(0.3f, 0.5f, t));
-                if (t > 0.955f) c *= 0.78f;
-                else if (t > 0.90f && t < 0.92f) c *= 1.07f;
-            }
-            img.at(x, y) = c;
+    paintBox(img, 0, y0, w, y0 + rows, [&](float px, float py, Rgb) {
+        const int x = texel(px), y = texel(py);
+        const float s = (px + 0.5f) / float(w), t = (py - float(y0) + 0.5f) / float(rows);
+        Rgb c;
+        if (t < 0.27f) {
+            c = Rgb{0.50f, 0.13f, 0.10f} * mottle(px, py, w, 0xC12, 0.06f);
+            if (t > 0.24f) c *= 0.85f;  // scum line under the boot-top
+        } else if (t < 0.30f) {
+            c = Rgb{0.08f, 0.08f, 0.09f} * mottle(px, py, w, 0xC19, 0.1f);
+        } else {
+            c = kNavyGrey * mottle(px, py, w, 0xC13, 0.03f);
+            const int strake = (y - y0) / 10;
+            if ((y - y0) % 10 == 0) c *= 0.93f;
+            if ((x + (strake & 1) * 16) % 32 == 0) c *= 0.94f;
+            c *= 1 - 0.10f * smoothstep(0.40f, 0.30f, t);
+            const float streak = smoothstep(0.6f, 0.9f, fbm(s * 40, t * 1.2f, 0xC14, 2, 40, 0));
+            c = mix(c, Rgb{0.52f, 0.40f, 0.32f}, streak * 0.18f * smoothstep(0.82f, 0.45f, t) * smoothstep(0.3f, 0.5f, t));
+            if (t > 0.955f) c *= 0.78f;
+            else if (t > 0.90f && t < 0.92f) c *= 1.07f;
         }
+        return c;
+    });
 }
 
 // Portholes every 8 texels along row t = 0.82 of a strip, except where

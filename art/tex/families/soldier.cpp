@@ -32,25 +32,26 @@ Box boxOf(const Image& img, const layouts::Rect& r) {
             int(std::lround(r.s1 * img.width())), int(std::lround(r.t1 * img.height()))};
 }
 
-// Fills a box from fn(u, v) with u, v in 0..1 across the box.
-void fillBox(Image& img, const Box& b, const std::function<Rgb(float u, float v, int x, int y)>& fn) {
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x)
-            img.at(x, y) = fn((float(x - b.x0) + 0.5f) / float(b.w()), (float(y - b.y0) + 0.5f) / float(b.h()), x, y);
+// Fills a box from fn(u, v, x, y): u, v in 0..1 across the box, x, y the
+// sampling point in pixels (moved inside the texel in the detailed set).
+void fillBox(Image& img, const Box& b, const std::function<Rgb(float u, float v, float x, float y)>& fn) {
+    paintBox(img, b.x0, b.y0, b.x1, b.y1, [&](float px, float py, Rgb) {
+        return fn((px - float(b.x0) + 0.5f) / float(b.w()), (py - float(b.y0) + 0.5f) / float(b.h()), px, py);
+    });
 }
 
-Rgb uniformCloth(int x, int y, uint32_t seed, float scale) {
-    return recipes::camo(float(x) / scale, float(y) / scale, seed, kUniform) *
-           recipes::grain(float(x), float(y), seed + 3, 0.05f, 1.5f);
+Rgb uniformCloth(float x, float y, uint32_t seed, float scale) {
+    return recipes::camo(x / scale, y / scale, seed, kUniform) * recipes::grain(x, y, seed + 3, 0.05f, 1.5f);
 }
 
 // Soft light from above: brighter toward the top of a part.
 float topLight(float v) { return 0.82f + 0.25f * v; }
 
 void paintHelmet(Image& img, const Box& b) {
-    fillBox(img, b, [](float, float v, int x, int y) {
+    fillBox(img, b, [](float, float v, float px, float py) {
         // Cloth cover with a scrim net: a diagonal mesh over olive.
-        Rgb c = rgb8(104, 114, 70) * recipes::grain(float(x), float(y), 11101, 0.08f, 3);
+        Rgb c = rgb8(104, 114, 70) * recipes::grain(px, py, 11101, 0.08f, 3);
+        const int x = texel(px), y = texel(py);
         if ((x + y) % 7 == 0 || (x - y + 700) % 7 == 0) c *= 0.72f;
         c *= 0.78f + 0.3f * v;
         // The rim at the bottom edge of the part.
@@ -61,7 +62,7 @@ void paintHelmet(Image& img, const Box& b) {
 
 // The face sits low in its rectangle: the helmet's brim covers the top.
 void paintFace(Image& img, const Box& b) {
-    fillBox(img, b, [](float u, float v, int, int) {
+    fillBox(img, b, [](float u, float v, float, float) {
         Rgb c = kSkin * (0.9f + 0.1f * std::cos((u - 0.5f) * 3.0f));
         if (v > 0.74f) c = c * 0.55f;  // the helmet's shadow
         return c;
@@ -78,14 +79,14 @@ void paintFace(Image& img, const Box& b) {
 }
 
 void paintSkinPart(Image& img, const Box& b) {
-    fillBox(img, b, [](float, float v, int x, int y) {
-        return kSkin * (0.8f + 0.2f * v) * recipes::grain(float(x), float(y), 11201, 0.03f, 4);
+    fillBox(img, b, [](float, float v, float x, float y) {
+        return kSkin * (0.8f + 0.2f * v) * recipes::grain(x, y, 11201, 0.03f, 4);
     });
 }
 
 // Jacket: camo with webbing straps, two chest pouches, the collar on top.
 void paintJacket(Image& img, const Box& b, bool front) {
-    fillBox(img, b, [&](float, float v, int x, int y) { return uniformCloth(x, y, 11301, 18) * topLight(v); });
+    fillBox(img, b, [&](float, float v, float x, float y) { return uniformCloth(x, y, 11301, 18) * topLight(v); });
     const float x0 = float(b.x0), y0 = float(b.y0), w = float(b.w()), h = float(b.h());
     if (front) {
         for (float sx : {0.28f, 0.72f}) drawRect(img, x0 + w * (sx - 0.04f), y0, x0 + w * (sx + 0.04f), y0 + h, kWebbing);
@@ -102,7 +103,7 @@ void paintJacket(Image& img, const Box& b, bool front) {
 }
 
 void paintSleeve(Image& img, const Box& b) {
-    fillBox(img, b, [](float, float v, int x, int y) { return uniformCloth(x, y, 11401, 14) * topLight(v); });
+    fillBox(img, b, [](float, float v, float x, float y) { return uniformCloth(x, y, 11401, 14) * topLight(v); });
 }
 
 // Block joints of the stone plinth.
@@ -113,14 +114,14 @@ void stoneJoints(Image& img, const Box& b) {
 }
 
 void paintStone(Image& img, const Box& b) {
-    fillBox(img, b, [](float, float, int x, int y) {
-        return rgb8(70, 70, 74) * (0.9f + 0.1f * fbm(float(x) / 8.0f, float(y) / 8.0f, 11501, 3));
+    fillBox(img, b, [](float, float, float x, float y) {
+        return rgb8(70, 70, 74) * (0.9f + 0.1f * fbm(x / 8.0f, y / 8.0f, 11501, 3));
     });
     stoneJoints(img, b);
 }
 
 void paintTrouserPart(Image& img, const Box& b) {
-    fillBox(img, b, [](float, float v, int x, int y) {
+    fillBox(img, b, [](float, float v, float x, float y) {
         Rgb c = uniformCloth(x, y, 11601, 16) * 0.92f * topLight(v);
         if (std::fabs(v - 0.5f) < 0.04f) c *= 0.85f;  // knee crease
         return c;
@@ -128,8 +129,8 @@ void paintTrouserPart(Image& img, const Box& b) {
 }
 
 void paintBootPart(Image& img, const Box& b) {
-    fillBox(img, b, [](float u, float v, int x, int y) {
-        Rgb c = kBoot * (0.9f + 0.5f * v) * recipes::grain(float(x), float(y), 11701, 0.05f);
+    fillBox(img, b, [](float u, float v, float x, float y) {
+        Rgb c = kBoot * (0.9f + 0.5f * v) * recipes::grain(x, y, 11701, 0.05f);
         if (v < 0.12f) c = rgb8(20, 18, 16);           // sole
         if (v > 0.8f && int(u * 16) % 2 == 0) c *= 1.5f;  // laces
         return c;
@@ -137,8 +138,8 @@ void paintBootPart(Image& img, const Box& b) {
 }
 
 void paintBeltPart(Image& img, const Box& b) {
-    fillBox(img, b, [](float, float v, int x, int y) {
-        Rgb c = kWebbing * 0.9f * recipes::grain(float(x), float(y), 11801, 0.05f);
+    fillBox(img, b, [](float, float v, float x, float y) {
+        Rgb c = kWebbing * 0.9f * recipes::grain(x, y, 11801, 0.05f);
         if (v < 0.08f || v > 0.92f) c *= 0.7f;
         return c;
     });
@@ -164,8 +165,7 @@ void paintBodyAtlas(Image& img) {
 // Jacket cloth for whole limbs.
 void paintJacketCloth(Image& img) {
     paintEach(img, [&](float px, float py) {
-        const int x = texel(px), y = texel(py);
-        return uniformCloth(x, y, 11901, 16) * topLight((py + 0.5f) / float(img.height()));
+        return uniformCloth(px, py, 11901, 16) * topLight((py + 0.5f) / float(img.height()));
     });
 }
 
@@ -173,13 +173,12 @@ void paintJacketCloth(Image& img) {
 void paintTrouserCloth(Image& img) {
     const int h = img.height();
     paintEach(img, [&](float px, float py) {
-        const int x = texel(px), y = texel(py);
         const float t = (py + 0.5f) / float(h);
         if (t < 0.25f) {
             Rgb c = kBoot * (0.9f + 1.2f * t) * recipes::grain(px, py, 12001, 0.05f);
             return t < 0.04f ? rgb8(18, 16, 14) : c;
         }
-        Rgb c = uniformCloth(x, y, 12002, 16) * 0.9f * topLight(t);
+        Rgb c = uniformCloth(px, py, 12002, 16) * 0.9f * topLight(t);
         if (t < 0.29f) c *= 0.8f;  // trouser hem over the boot
         return c;
     });

@@ -191,7 +191,11 @@ void paintEarthMap(Image& img, int detail, int kSuper) {
         const float dx = height.wrapAt(x + baseline, y) - height.wrapAt(x - baseline, y);
         const float dt = height.clampAt(x, y + baseline) - height.clampAt(x, y - baseline);
         const float shade = std::clamp(1 + 5.0f * (dt - dx), 0.68f, 1.2f);
-        return clamp01(earthColour(s, t, e, shade));
+        const Rgb c = earthColour(s, t, e, shade);
+        if (detail == 1) return clamp01(c);
+        // The detailed map's own texture, finer than the relief: fields and
+        // scrub on land, swell and current eddies on the sea.
+        return clamp01(c * (1 + 0.06f * fbm(s * 256, t * 256, 0xEA31, 2, 256, 0)));
     });
     img = downsample(fine, kSuper);
 }
@@ -259,6 +263,9 @@ void paintEarthCloudLayer(Image& img, int detail, int kSuper) {
     // bilinear magnification.
     const int w = img.width() * kSuper, h = img.height() * kSuper;
     const Rgb haze{0.15f, 0.19f, 0.28f}, cloud{1.0f, 1.0f, 1.0f};
+    // The detailed layer carries finer texture inside the clouds: the
+    // cells and wisps a close view of a weather system shows.
+    const float wisps = detail == 1 ? 0.0f : 0.35f;
     Image fine(w, h);
     paintEach(fine, [&](float px, float py) {
         const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
@@ -268,16 +275,16 @@ void paintEarthCloudLayer(Image& img, int detail, int kSuper) {
         const float detail = 0.5f + 0.5f * fbm(s * 16, t * 16, 0xC1D1, 2, 16, 0);
         // Soft edges: brightness follows the cover smoothly from the haze up to
         // white, with a little texture inside the cloud.
-        const float k = clamp01(cover * (0.85f + 0.25f * detail));
+        const float k = clamp01(cover * (0.85f + 0.25f * detail + wisps * fbm(s * 96, t * 96, 0xC1D6, 2, 96, 0)));
         return mix(mix(haze, cloud * 0.97f, smoothstep(0.0f, 0.65f, k)), cloud, cap);
     });
     img = downsample(fine, kSuper);
     // Soft edges: a slight blur, wrapping round the globe (the rows it
     // mixes across the top and bottom edges are the cap's far top and the
     // never-mapped south, both far from the stars' texel).
-    // The detailed layer is blurred over half as many texels: its finer
-    // octaves are what it adds.
-    blur(img, detail == 1 ? 0.9f : 0.45f * float(detail), true);
+    // The detailed layer is blurred over a third as many texels: its finer
+    // octaves and wisps are what it adds.
+    blur(img, detail == 1 ? 0.9f : 0.3f * float(detail), true);
 }
 
 void paintEarthClouds(Image& img) { paintEarthCloudLayer(img, 1, 3); }
@@ -350,8 +357,9 @@ void paintLensDisc(Image& img) {
 const PainterRegistration cosmos("COSMOS.BMP", paintCosmos);
 const PainterRegistration earth("EARTH.BMP", paintEarth);
 const PainterRegistration clouds("E_CLOUDS.BMP", paintEarthClouds);
-const bool earthDetailed = registerDetailedPainter("EARTH.BMP", paintEarthDetailed);
-const bool cloudsDetailed = registerDetailedPainter("E_CLOUDS.BMP", paintEarthCloudsDetailed);
+const bool earthDetailed = registerPainter("EARTH.BMP", paintEarthDetailed, PaintedSet::detailed);
+const bool cloudsDetailed = registerPainter("E_CLOUDS.BMP", paintEarthCloudsDetailed,
+                                            PaintedSet::detailed);
 const PainterRegistration sun("SUN.BMP", paintSun);
 const PainterRegistration lens1("LENS1.BMP", paintLensRing);
 const PainterRegistration lens2("LENS2.BMP", paintLensDisc);

@@ -18,12 +18,24 @@ namespace {
 const Rgb kOlive = rgb8(112, 122, 70);
 const Rgb kSand = rgb8(214, 186, 132);
 
-// Camouflaged steel: blotches, faint grain, panel seams.
+// Camouflaged steel: blotches, faint grain, panel seams. The detailed set
+// adds what a close view shows: chipped, streaked paint, thin plate joints
+// between the seams and bolt heads along them.
 void camoPlate(Image& img, uint32_t seed, const recipes::Palette& palette, float blotch, float dim,
                int seamX, int seamY) {
+    FineSurface wear;
+    wear.seed = seed + 2;
+    wear.speckle = 0.10f;
+    wear.streaks = 0.12f;
+    wear.streakLength = 2.5f;
+    wear.panelX = 16;
+    wear.panelY = 12;
+    wear.lineDepth = 0.45f;
+    wear.rivetPitch = 2;
+    wear.rivetLift = 0.30f;
     paintEach(img, [&](float px, float py) {
         const Rgb c = recipes::camo(px / blotch, py / blotch, seed, palette);
-        return c * dim * recipes::grain(px, py, seed + 1, 0.04f);
+        return c * dim * recipes::grain(px, py, seed + 1, 0.04f) * fineSurface(px, py, wear);
     });
     recipes::seams(img, seamX, seamY, 0, 0, 0.22f);
 }
@@ -175,11 +187,10 @@ void paintAbramsSkirt(Image& img) {
     const int w = img.width(), h = img.height();
     camoPlate(img, 4101, recipes::kDesert, 16, 0.95f, 16, 0);
     recipes::rivetRow(img, 3, float(w) - 4, float(h) - 4, 12, 0.12f);
-    for (int y = 0; y < h / 3; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float k = 1 - float(y) / float(h / 3);
-            img.at(x, y) = mix(img.at(x, y), rgb8(170, 150, 118), 0.5f * k);
-        }
+    paintBox(img, 0, 0, w, h / 3, [&](float, float py, Rgb under) {
+        const float k = 1 - py / float(h / 3);
+        return mix(under, rgb8(170, 150, 118), 0.5f * k);
+    });
 }
 
 void paintAbramsBarrel(Image& img) { paintBarrel(img, kSand * 0.9f, 4201); }
