@@ -25,6 +25,7 @@
 //     shows no step.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tex/recipes.h"
 #include "tex/registry.h"
@@ -175,38 +176,36 @@ int encodedMean(float px, float py) {
     return std::clamp(int(std::lround(heightToMean(terrainField(px / 2.0f - 0.25f, py / 2.0f - 0.25f)))), 1, 254);
 }
 
-// Channel-mean offset of the pixel at texel (x, y), sampled at (px, py),
-// whose 2 x 2 block (even x and y first) sums to zero at catalogue size:
-// the pattern at each of the block's texel centres less the block's mean,
-// times `amplitude` (less where a texel would leave 1..254), rounded, the
-// last texel taking what the rounding left. In the detailed set the
-// pixel's own point replaces its texel centre (it encodes nothing there).
-int blockRelief(int x, int y, float px, float py, float amplitude) {
-    const int bx = x & ~1, by = y & ~1;
-    float p[4], mean = 0;
+// The texel pattern of one 2 x 2 block of the quadrant (even x and y
+// first): the pattern at each texel centre less the block's mean, times
+// `amplitude` (less where a texel would leave 1..254), rounded, the last
+// texel taking what the rounding left, so the offsets d sum to zero.
+struct BlockRelief {
+    float mean = 0, amp = 0;
+    int d[4] = {0, 0, 0, 0};  // texel (bx + (k & 1), by + (k >> 1))
+};
+BlockRelief blockRelief(int bx, int by, float amplitude) {
+    BlockRelief r;
+    float p[4];
     int q[4];
     for (int k = 0; k < 4; ++k) {
         const float cx = float(bx + (k & 1)), cy = float(by + (k >> 1));
         q[k] = encodedMean(cx, cy);
         p[k] = texelPattern(cx, cy, terrainField(cx / 2.0f - 0.25f, cy / 2.0f - 0.25f));
-        mean += 0.25f * p[k];
+        r.mean += 0.25f * p[k];
     }
-    float amp = amplitude;
+    r.amp = amplitude;
     for (int k = 0; k < 4; ++k) {
-        const float dev = std::fabs(p[k] - mean);
-        const float room = float(p[k] > mean ? 254 - q[k] : q[k] - 1) - 1.0f;
-        if (dev * amp > room) amp = std::max(0.0f, room / std::max(dev, 1e-4f));
+        const float dev = std::fabs(p[k] - r.mean);
+        const float room = float(p[k] > r.mean ? 254 - q[k] : q[k] - 1) - 1.0f;
+        if (dev * r.amp > room) r.amp = std::max(0.0f, room / std::max(dev, 1e-4f));
     }
-    const int self = (x - bx) + 2 * (y - by);
-    const SubTexel sub = subTexel();
-    if (sub.dx != 0 || sub.dy != 0)
-        return int(std::lround(amp * (texelPattern(px, py, terrainField(px / 2.0f - 0.25f, py / 2.0f - 0.25f)) - mean)));
-    int d[4], rest = 0;
-    for (int k = 0; k < 3; ++k) rest -= d[k] = int(std::lround(amp * (p[k] - mean)));
-    d[3] = rest;
+    int rest = 0;
+    for (int k = 0; k < 3; ++k) rest -= r.d[k] = int(std::lround(r.amp * (p[k] - r.mean)));
+    r.d[3] = rest;
     for (int k = 0; k < 4; ++k)
-        if (q[k] + d[k] < 1 || q[k] + d[k] > 254) return 0;  // the block's sum must hold
-    return d[self];
+        if (q[k] + r.d[k] < 1 || q[k] + r.d[k] > 254) return BlockRelief{};  // the block's sum must hold
+    return r;
 }
 
 // Channel mean (0..255 scale) a pixel's colour is rescaled to.
@@ -240,13 +239,21 @@ void paintLandscape(Image& img) {
         return groundHue(a, b, h, x, y, &water, false);
     };
     const SubTexel sub = subTexel();
+    const bool detailed = sub.footprint < 1;
+    std::vector<BlockRelief> reliefs;
+    for (int by = 0; by < kQuadrant; by += 2)
+        for (int bx = 0; bx < kQuadrant; bx += 2) reliefs.push_back(blockRelief(bx, by, kRelief));
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x) {
             const float px = float(x) + sub.dx, py = float(y) + sub.dy;
             float qIn = 0;
             if (x < kQuadrant && y < kQuadrant) {
                 const Rgb hue = encodedGround(px, py, qIn);
-                const int relief = blockRelief(x, y, px, py, kRelief);
+                // At catalogue size the block's own offsets; in the detailed
+                // set (which encodes nothing) the pattern at the pixel's point.
+                const BlockRelief& r = reliefs[size_t((y / 2) * (kQuadrant / 2) + x / 2)];
+                const int relief = detailed ? int(std::lround(r.amp * (texelPattern(px, py, terrainField(px / 2.0f - 0.25f, py / 2.0f - 0.25f)) - r.mean)))
+                                            : r.d[(x & 1) + 2 * (y & 1)];
                 img.at(x, y) = withExactMean(hue, std::clamp(std::clamp(int(std::lround(qIn)), 1, 254) + relief, 1, 254));
                 continue;
             }
