@@ -10,7 +10,10 @@
 //     forested hills around a low centre, broad valleys and a winding river;
 //   - in the height quadrant each pixel's channel sum is set exactly so the
 //     decoded heights are the field's at (x / 2, y / 2), and its hue follows
-//     that same ground: the quadrant is the whole map at half size;
+//     that same ground: the quadrant is the whole map at half size; on top
+//     of that sum, a texel pattern whose four offsets cancel in every 2 x 2
+//     block (the heights only see the block's sum) gives it crowns and
+//     furrows;
 //   - everywhere else a pixel shows the ground it is drawn on: pixel (x, y)
 //     colours grid point (x / 4, y / 4), so there the river, the fields and
 //     the forests lie where the relief puts them and nothing is mirrored.
