@@ -222,7 +222,7 @@ void paintLandscape(Image& img) {
     constexpr float kBlend = 16;  // pixels: one world unit of terrain
     constexpr float kWaterMean = 84;
     constexpr float kGroundGain = 1.3f;  // lifts the ground above the haze
-    constexpr float kMidGround = 100, kGroundSpread = 1.8f;
+    constexpr float kMidGround = 100, kGroundSpread = 1.8f, kShadeSpread = 1.15f;
     constexpr float kRelief = 44;        // channel-mean swing of the quadrant's texel pattern
     // The height quadrant's own ground: grid point (x / 2, y / 2), whose
     // height the pixel encodes (pixels 2a and 2a + 1 sample a -+ 0.25, so
@@ -274,7 +274,10 @@ void paintLandscape(Image& img) {
             // Spread about a mid level: the two hill scenes' haze lets only
             // about a third of the ground's own contrast through, so light
             // pasture against dark stands is what still shows the slopes.
-            const float lit = kMidGround + kGroundSpread * (255.0f * kGroundGain * luma(hue) * hillShade(a, b) - kMidGround);
+            // Less below the mid level: slopes turned from the sun went
+            // black at the full spread.
+            const float own = 255.0f * kGroundGain * luma(hue) * hillShade(a, b) - kMidGround;
+            const float lit = kMidGround + (own > 0 ? kGroundSpread : kShadeSpread) * own;
             const float q = lerp(lit, kWaterMean, water);
             img.at(x, y) = withMean(hue, std::clamp(lerp(qIn, q, k), 4.0f, 235.0f));
         }
