@@ -91,6 +91,20 @@ TEST_F(ShippedTerrain, HeightsSlopesAndTheLowCentre) {
     EXPECT_LE(steepest, 1.5f);
 }
 
+// The quadrant carries a texel pattern whose four values cancel in every
+// 2 x 2 block the heights are averaged from. If a block's sum slipped (a
+// clamp, a rounding the last texel did not take up), that grid point would
+// jump by up to a sixth of a unit against its neighbours: the smooth field
+// never bends that sharply.
+TEST_F(ShippedTerrain, TheQuadrantsTexturePutsNoBumpsIntoTheHeights) {
+    const auto& h = assets.inputs.terrainHeight;
+    float sharpest = 0;
+    for (int a = 1; a < 63; ++a)
+        for (int b = 1; b < 63; ++b)
+            sharpest = std::max(sharpest, std::fabs(4 * h[a][b] - h[a - 1][b] - h[a + 1][b] - h[a][b - 1] - h[a][b + 1]));
+    EXPECT_LT(sharpest, 0.3f);
+}
+
 // A scrolled, tiled image must not show a seam: the step across each wrap
 // edge is no larger than the steps inside the picture.
 TEST(ShippedArt, ScrolledGlintsTileWithoutSeams) {
@@ -137,6 +151,33 @@ TEST(ShippedArt, MeadowHasStructureAndNoBrightTexels) {
         EXPECT_LE(brightest, 217) << "a grass texel brighter than 0.85";
         EXPECT_GE(spread, 0.05) << "the meadow is a flat fill";
         EXPECT_GE(mean, 0.25) << "the meadow is too dark to survive the fog";
+    }
+}
+
+// The tank column's camera sits a hand's breadth above the grass and sees
+// about a dozen texels: the meadow must vary within such a patch (tussocks
+// and the earth between them), not only from patch to patch. Median grey
+// spread over 12 x 12-texel windows.
+TEST(ShippedArt, MeadowVariesWithinWhatALowCameraSees) {
+    for (const bool detailed : {false, true}) {
+        const ImageSetInUse set(detailed);
+        ASSERT_TRUE(decodeCatalogueImage("GRASS.BMP"));
+        const int win = 12 * (detailed ? kDetailScale : 1);
+        std::vector<double> spreads;
+        for (int y0 = 0; y0 + win <= bitmapHeight; y0 += win)
+            for (int x0 = 0; x0 + win <= bitmapWidth; x0 += win) {
+                double sum = 0, squares = 0;
+                for (int y = y0; y < y0 + win; ++y)
+                    for (int x = x0; x < x0 + win; ++x) {
+                        const double l = lumaAt(x, y);
+                        sum += l;
+                        squares += l * l;
+                    }
+                const double n = double(win) * win, mean = sum / n;
+                spreads.push_back(std::sqrt(std::max(0.0, squares / n - mean * mean)));
+            }
+        std::nth_element(spreads.begin(), spreads.begin() + long(spreads.size() / 2), spreads.end());
+        EXPECT_GE(spreads[spreads.size() / 2], 0.09) << (detailed ? "hd: " : "") << "the meadow is flat at the scale a low camera sees";
     }
 }
 

@@ -30,7 +30,7 @@ namespace {
 // v in 0..256), so the 4 x image is the same meadow in finer detail.
 void paintGrass(Image& img) {
     const float k = float(img.width()) / 256.0f;  // image texels per catalogue texel
-    const Rgb dark = rgb8(62, 98, 38), mid = rgb8(104, 140, 60), light = rgb8(156, 180, 86);
+    const Rgb dark = rgb8(60, 92, 42), mid = rgb8(102, 132, 64), light = rgb8(154, 172, 92);
     const Rgb dry = rgb8(138, 134, 78), soil = rgb8(104, 92, 64), clover = rgb8(40, 72, 34);
     paintEach(img, [&](float px, float py) {
         const float u = (px + 0.5f) / k, v = (py + 0.5f) / k;
@@ -40,12 +40,16 @@ void paintGrass(Image& img) {
         // toward the light (+u, +v) and darker at its foot.
         const VoronoiSample c = voronoi(u / 4.5f, v / 4.5f, 1302, 0, 0, 0.9f);
         const float cellShade = float(c.id % 97) / 96.0f - 0.5f;
-        const float side = ((u / 4.5f - c.cx) + (v / 4.5f - c.cy)) * 0.8f;
+        const float side = ((u / 4.5f - c.cx) + (v / 4.5f - c.cy)) * 1.4f;
         const float foot = smoothstep(0.2f, 0.8f, c.f1);
-        Rgb g = mix(dark, light, clamp01(0.5f + 0.4f * broad + 1.0f * cellShade + 0.5f * side));
-        g = mix(g, mid, 0.1f) * (1.0f - 0.42f * foot);
+        Rgb g = mix(dark, light, clamp01(0.5f + 0.4f * broad + 1.4f * cellShade + 0.5f * side));
+        g = mix(g, mid, 0.1f) * (1.0f - 0.6f * foot);
+        // Between the tussocks: dark, bare earth in their shadow, so each
+        // clump stands out from close by, where a dozen texels fill the view.
+        const float between = 1 - smoothstep(0.0f, 0.3f, c.f2 - c.f1);
+        g = mix(g, soil * 0.45f, 0.75f * std::fmax(between, smoothstep(0.55f, 0.85f, c.f1)));
         // Blades inside a tussock: a soft mottle a texel or two across.
-        g *= 0.86f + 0.28f * valueNoise(u / 1.4f, v / 1.4f, 1306);
+        g *= 0.8f + 0.4f * valueNoise(u / 1.4f, v / 1.4f, 1306);
         // Mown bands: alternate strips a unit wide, lighter and darker.
         const float band = std::sin(u * 0.26f + 1.2f * fbm(u / 90.0f, v / 90.0f, 1307, 2));
         g *= 1.0f + 0.10f * band;
@@ -76,6 +80,19 @@ void paintGrass(Image& img) {
         drawLine(img, x * k, y * k, (x + lean) * k, (y + len) * k, 1.0f * k, c, lit ? 0.3f : 0.35f);
     }
     blur(img, 0.6f * k, false);
+    // Twice the contrast of everything finer than a few tussocks: the low
+    // cameras see only a dozen texels, so that is the structure they show;
+    // the broad patches keep theirs, so the far meadow does not go blotchy.
+    Image broad = img;
+    blur(broad, 3.0f * k, false);
+    for (size_t i = 0; i < img.data().size(); ++i) {
+        const float l = luma(img.data()[i]);
+        const float sharp = std::fmax(0.04f, l + 0.85f * (l - luma(broad.data()[i])));
+        // A sixth of the way to grey: the radar strike multiplies the
+        // Earth's greens over the meadow, and a purer green turned acid.
+        const Rgb c = img.data()[i] * (sharp / std::fmax(1e-4f, l));
+        img.data()[i] = mix(c, Rgb{sharp, sharp, sharp}, 0.17f);
+    }
     // Nothing brighter than 0.85 in any channel.
     for (Rgb& c : img.data()) c = clamp01(c * std::fmin(1.0f, 0.85f / std::fmax(1e-4f, maxChannel(c))));
 }

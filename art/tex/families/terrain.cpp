@@ -10,7 +10,10 @@
 //     forested hills around a low centre, broad valleys and a winding river;
 //   - in the height quadrant each pixel's channel sum is set exactly so the
 //     decoded heights are the field's at (x / 2, y / 2), and its hue follows
-//     that same ground: the quadrant is the whole map at half size;
+//     that same ground: the quadrant is the whole map at half size; on top
+//     of that sum, a texel pattern whose four offsets cancel in every 2 x 2
+//     block (the heights only see the block's sum) gives it crowns and
+//     furrows;
 //   - everywhere else a pixel shows the ground it is drawn on: pixel (x, y)
 //     colours grid point (x / 4, y / 4), so there the river, the fields and
 //     the forests lie where the relief puts them and nothing is mirrored.
@@ -25,6 +28,7 @@
 //     shows no step.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tex/recipes.h"
 #include "tex/registry.h"
@@ -66,7 +70,7 @@ float terrainField(float a, float b) {
 Rgb groundHue(float a, float b, float h, float fx, float fy, float* water, bool withRiver = true) {
     const Ramp ramp{{-1.3f, rgb8(140, 164, 92)},  // valley meadow
                     {-0.5f, rgb8(110, 146, 72)},  // lower slopes
-                    {0.3f, rgb8(74, 118, 58)},    // upper slopes
+                    {0.3f, rgb8(96, 136, 66)},    // upper slopes: pasture between the stands
                     {0.8f, rgb8(56, 94, 52)},     // forest
                     {1.3f, rgb8(104, 106, 96)}};  // rock
     const float n = fbm(fx / 6.0f, fy / 6.0f, 2103, 3);
@@ -97,7 +101,7 @@ Rgb groundHue(float a, float b, float h, float fx, float fy, float* water, bool 
     // forest seen close reads as trees and not as a green stain.
     const float crowns = valueNoise(fx / 1.7f, fy / 1.7f, 2106);
     const float gaps = smoothstep(0.35f, 0.9f, voronoi(fx / 2.2f, fy / 2.2f, 2110).f1);
-    c = mix(c, rgb8(48, 90, 46) * (0.5f + 0.9f * crowns) * (1 - 0.55f * gaps), forest);
+    c = mix(c, rgb8(48, 90, 46) * (0.4f + 1.2f * crowns) * (1 - 0.7f * gaps), forest);
     // Rock and scree on the heights.
     const float rock = smoothstep(0.85f, 1.15f, h + 0.2f * fbm(fx / 4.0f, fy / 4.0f, 2107, 2));
     c = mix(c, rgb8(118, 116, 106) * (0.85f + 0.3f * valueNoise(fx / 2.0f, fy / 2.0f, 2108)), rock);
@@ -110,19 +114,16 @@ Rgb groundHue(float a, float b, float h, float fx, float fy, float* water, bool 
 }
 
 // Brightness of the ground at grid coordinates (a, b) under a low sun from
-// the +z side, a little toward -x: about 1 on level ground, up to 1.5 on slopes facing
-// the sun, down to 0.4 on slopes turned away (the relief's own shading,
+// the +z side, a little toward -x: about 1 on level ground, up to 1.7 on slopes facing
+// the sun, down to 0.35 on slopes turned away (the relief's own shading,
 // which the hills' REPLACE drawing does not add).
 float hillShade(float a, float b) {
     const float dx = (terrainField(a + 0.5f, b) - terrainField(a - 0.5f, b)) / 0.25f;
     const float dz = (terrainField(a, b + 0.5f) - terrainField(a, b - 0.5f)) / 0.25f;
     const float lx = -0.30f, ly = 0.70f, lz = 0.65f;  // unit length
     const float lit = (-dx * lx + ly - dz * lz) / std::sqrt(dx * dx + 1 + dz * dz);
-    return std::clamp(1 + 1.8f * (lit - ly), 0.4f, 1.5f);
+    return std::clamp(1 + 2.4f * (lit - ly), 0.35f, 1.7f);
 }
-
-// Channel mean q of the height-encoding pixels for height h.
-float heightToMean(float h) { return 64.0f * (1.5f - h); }
 
 // Writes c rescaled to the exact byte channel mean q (0..255): the three
 // channel bytes sum to 3q + 1, so the integer mean is q whatever rounding
@@ -149,6 +150,67 @@ Rgb withExactMean(Rgb c, int q) {
     return {float(ch[0]) / 255.0f, float(ch[1]) / 255.0f, float(ch[2]) / 255.0f};
 }
 
+// The decoded height depends only on the SUM of the four channel means of
+// each 2 x 2 block of the quadrant, so a pattern whose four values add up
+// to zero inside every block leaves every height as it was, to the bit,
+// and gives the quadrant texture at the scale of a texel: tree crowns
+// light and dark on the slopes and tops, fainter rough meadow and furrows
+// on the low ground (each field ploughed along one axis). Its brightness is
+// otherwise the smooth encoded height, which showed as one soft blotch.
+// pattern(px, py, h) is in -1..1 at the pixel's sampling point.
+float texelPattern(float px, float py, float h) {
+    const float a = px / 2.0f - 0.25f, b = py / 2.0f - 0.25f;
+    const float lowland = 1 - smoothstep(-0.6f, 0.0f, h);
+    const VoronoiSample field = voronoi(px / 22.0f, py / 16.0f, 2115, 0, 0, 0.8f);
+    const float furrow = std::cos(3.14159265f * ((field.id & 1u) ? px : py)) * (0.7f + 0.3f * valueNoise(a, b, 2113));
+    const float crown = 2.0f * valueNoise(px / 0.9f, py / 0.9f, 2114) - 1.0f;
+    // Low ground: faint furrows over a rougher meadow; high ground: crowns.
+    return lerp(crown, 0.35f * furrow + 0.35f * crown, lowland);
+}
+
+// Channel mean q of the height-encoding pixels for height h.
+float heightToMean(float h) { return 64.0f * (1.5f - h); }
+
+// The integer channel mean the quadrant's pixel at sampling point
+// (px, py) encodes before any relief: the height at grid (px / 2 - 0.25,
+// py / 2 - 0.25), so the four pixels of a block average to the height at
+// their grid point.
+int encodedMean(float px, float py) {
+    return std::clamp(int(std::lround(heightToMean(terrainField(px / 2.0f - 0.25f, py / 2.0f - 0.25f)))), 1, 254);
+}
+
+// The texel pattern of one 2 x 2 block of the quadrant (even x and y
+// first): the pattern at each texel centre less the block's mean, times
+// `amplitude` (less where a texel would leave 1..254), rounded, the last
+// texel taking what the rounding left, so the offsets d sum to zero.
+struct BlockRelief {
+    float mean = 0, amp = 0;
+    int d[4] = {0, 0, 0, 0};  // texel (bx + (k & 1), by + (k >> 1))
+};
+BlockRelief blockRelief(int bx, int by, float amplitude) {
+    BlockRelief r;
+    float p[4];
+    int q[4];
+    for (int k = 0; k < 4; ++k) {
+        const float cx = float(bx + (k & 1)), cy = float(by + (k >> 1));
+        q[k] = encodedMean(cx, cy);
+        p[k] = texelPattern(cx, cy, terrainField(cx / 2.0f - 0.25f, cy / 2.0f - 0.25f));
+        r.mean += 0.25f * p[k];
+    }
+    r.amp = amplitude;
+    for (int k = 0; k < 4; ++k) {
+        const float dev = std::fabs(p[k] - r.mean);
+        const float room = float(p[k] > r.mean ? 254 - q[k] : q[k] - 1) - 1.0f;
+        if (dev * r.amp > room) r.amp = std::max(0.0f, room / std::max(dev, 1e-4f));
+    }
+    int rest = 0;
+    for (int k = 0; k < 3; ++k) rest -= r.d[k] = int(std::lround(r.amp * (p[k] - r.mean)));
+    r.d[3] = rest;
+    for (int k = 0; k < 4; ++k)
+        if (q[k] + r.d[k] < 1 || q[k] + r.d[k] > 254) return BlockRelief{};  // the block's sum must hold
+    return r;
+}
+
 // Channel mean (0..255 scale) a pixel's colour is rescaled to.
 Rgb withMean(Rgb c, float q) { return clamp01(c * (q / 255.0f / std::max(1e-4f, luma(c)))); }
 
@@ -160,6 +222,8 @@ void paintLandscape(Image& img) {
     constexpr float kBlend = 16;  // pixels: one world unit of terrain
     constexpr float kWaterMean = 84;
     constexpr float kGroundGain = 1.3f;  // lifts the ground above the haze
+    constexpr float kMidGround = 100, kGroundSpread = 1.8f, kShadeSpread = 1.15f;
+    constexpr float kRelief = 44;        // channel-mean swing of the quadrant's texel pattern
     // The height quadrant's own ground: grid point (x / 2, y / 2), whose
     // height the pixel encodes (pixels 2a and 2a + 1 sample a -+ 0.25, so
     // their 2 x 2 mean is the height at grid a). Its hue follows the same
@@ -178,13 +242,22 @@ void paintLandscape(Image& img) {
         return groundHue(a, b, h, x, y, &water, false);
     };
     const SubTexel sub = subTexel();
+    const bool detailed = sub.footprint < 1;
+    std::vector<BlockRelief> reliefs;
+    for (int by = 0; by < kQuadrant; by += 2)
+        for (int bx = 0; bx < kQuadrant; bx += 2) reliefs.push_back(blockRelief(bx, by, kRelief));
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x) {
             const float px = float(x) + sub.dx, py = float(y) + sub.dy;
             float qIn = 0;
             if (x < kQuadrant && y < kQuadrant) {
                 const Rgb hue = encodedGround(px, py, qIn);
-                img.at(x, y) = withExactMean(hue, std::clamp(int(std::lround(qIn)), 1, 254));
+                // At catalogue size the block's own offsets; in the detailed
+                // set (which encodes nothing) the pattern at the pixel's point.
+                const BlockRelief& r = reliefs[size_t((y / 2) * (kQuadrant / 2) + x / 2)];
+                const int relief = detailed ? int(std::lround(r.amp * (texelPattern(px, py, terrainField(px / 2.0f - 0.25f, py / 2.0f - 0.25f)) - r.mean)))
+                                            : r.d[(x & 1) + 2 * (y & 1)];
+                img.at(x, y) = withExactMean(hue, std::clamp(std::clamp(int(std::lround(qIn)), 1, 254) + relief, 1, 254));
                 continue;
             }
             // Elsewhere: the ground the pixel is shown on, blended over one
@@ -198,7 +271,13 @@ void paintLandscape(Image& img) {
             const Rgb hue = mix(edgeHue, groundHue(a, b, h, px, py, &water), k);
             // Here brightness is free: the ground's own, lit by the sun,
             // and the river darkened to deep water.
-            const float lit = 255.0f * kGroundGain * luma(hue) * hillShade(a, b);
+            // Spread about a mid level: the two hill scenes' haze lets only
+            // about a third of the ground's own contrast through, so light
+            // pasture against dark stands is what still shows the slopes.
+            // Less below the mid level: slopes turned from the sun went
+            // black at the full spread.
+            const float own = 255.0f * kGroundGain * luma(hue) * hillShade(a, b) - kMidGround;
+            const float lit = kMidGround + (own > 0 ? kGroundSpread : kShadeSpread) * own;
             const float q = lerp(lit, kWaterMean, water);
             img.at(x, y) = withMean(hue, std::clamp(lerp(qIn, q, k), 4.0f, 235.0f));
         }
