@@ -74,10 +74,15 @@ TEST(AdaptiveSize, ControllerFollowsTheLoadWithoutPumping) {
         // down (0.81 of the pixels): it must settle there, not oscillate.
         {"at the threshold it settles one step down", {{40, 17.0f}, {400, 17.0f}}, {1, 1}},
         {"a heavier scene after a light one goes down further", {{100, 12.0f}, {300, 30.0f}}, {0, 4}},
-        {"a moderate overload goes down part of the way", {{300, 22.0f}}, {2}},
+        {"a moderate overload goes down part of the way", {{300, 20.0f}}, {2}},
         // One frame in five at 25 ms: 20.3 ms one size down, 16 two down.
         {"frequent spikes step down until they fit", {{300, 12.0f, 5, 25.0f}}, {2}},
         {"rare spikes move nothing", {{300, 12.0f, 25, 25.0f}}, {0}},
+        // 30 ms is 1.8 refreshes: a burst. Two such frames move nothing, the
+        // third steps down at once, further than the median would (it
+        // allows for a quarter of the frame not shrinking with the pixels).
+        {"a burst steps down on its third frame", {{50, 10.0f}, {2, 30.0f}, {1, 30.0f}}, {0, 0, 4}},
+        {"a moderate burst goes part of the way", {{50, 10.0f}, {3, 22.0f}}, {0, 3}},
     };
     for (const Case& c : cases) {
         AdaptiveSize a;

@@ -132,6 +132,26 @@ TEST(Bench, LiveStatisticsTable) {
     EXPECT_EQ(framesOver(ms, 16.7), 2u);
 }
 
+// The adaptive rows set each scene's frames over the limit at the fixed
+// size, adapted and all at the smallest size side by side, with the shares
+// drawn below the full size and below 70 % of its width.
+TEST(Bench, AdaptiveRowsSetTheThreeRunsSideBySide) {
+    const std::vector<SceneTiming> fixed = {{"dogfight", 38000, {20, 20, 20, 10}, {1, 2, 3, 4}, {}}};
+    const std::vector<SceneTiming> adapted = {
+        {"dogfight", 38000, {20, 10, 10, 10}, {1, 2, 3, 4}, {800, 640, 480, 800}}};
+    const std::vector<SceneTiming> smallest = {{"dogfight", 38000, {10, 10, 10, 20}, {1, 2, 3, 4}, {}}};
+    const std::string table = adaptiveRows(adapted, fixed, smallest, 800, 16.7);
+    EXPECT_NE(table.find("over at 480"), std::string::npos) << table;
+    EXPECT_NE(table.find("dogfight                    4      75.0 %      25.0 %      25.0 %      50.0 %      25.0 %   "
+                         "480x360"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("size changes: 3"), std::string::npos) << table;
+    // The live statistics have neither of the other runs.
+    const std::string live = adaptiveRows(adapted, {}, {}, 800, 16.7);
+    EXPECT_EQ(live.find("over at"), std::string::npos) << live;
+}
+
 TEST(Bench, StatisticsAndJsonKeys) {
     std::vector<double> ms = {5, 1, 4, 2, 3, 100, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     const FrameStats s = frameStats(ms);

@@ -18,6 +18,7 @@
 #include "runProgram.h"
 
 #include "app/commandLine.h"
+#include "assets/textureCatalogue.h"
 #include "platform/frameScale.h"
 #include "platform/showClock.h"
 #include "shell/headlessShow.h"
@@ -214,6 +215,32 @@ TEST(RenderMemory, CheckedBeforeTheRun) {
     EXPECT_EQ(memoryProblem(fourK4x, 32768 * mb), "");
     EXPECT_EQ(memoryProblem(renderMemoryBytes(800, 600), 512 * mb), "");
     EXPECT_EQ(memoryProblem(fourK4x, 0), "") << "unknown free memory refuses nothing";
+}
+
+// The detailed images count where the size or --art picks them, and only
+// there: 186 images at 16 times their texels are a few hundred MB.
+TEST(RenderMemory, TheDetailedImagesCountWhereTheyAreUsed) {
+    const uint64_t mb = 1ull << 20;
+    const ArtChoice asked = artChoice();
+    struct Case {
+        ArtChoice art;
+        int32_t width;
+        bool detailed;
+    };
+    const Case cases[] = {{ArtChoice::BySize, 800, false},   {ArtChoice::BySize, 1199, false},
+                          {ArtChoice::BySize, 1200, true},   {ArtChoice::BySize, 2880, true},
+                          {ArtChoice::Classic, 2880, false}, {ArtChoice::Detailed, 800, true}};
+    for (const Case& c : cases) {
+        setArtChoice(c.art);
+        const uint64_t bytes = imageSetMemoryBytes(c.width);
+        if (c.detailed) {
+            EXPECT_GT(bytes, 200 * mb) << c.width;
+            EXPECT_LT(bytes, 600 * mb) << c.width;
+        } else {
+            EXPECT_EQ(bytes, 0u) << c.width;
+        }
+    }
+    setArtChoice(asked);
 }
 
 // ---- The program at other sizes ------------------------------------------

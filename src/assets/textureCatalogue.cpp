@@ -83,4 +83,10 @@ ArtChoice artChoice() { return requestedArt; }
 void useImageSetFor(int32_t renderWidth) { detailedInUse = detailedSetFor(renderWidth, requestedArt); }
 bool detailedImagesInUse() { return detailedInUse; }
 int32_t imageDetail() { return detailedInUse ? kDetailScale : 1; }
+uint64_t detailedSetTexelBytes() {
+    uint64_t bytes = 0;
+    for (const CatalogueEntry& e : textureCatalogue)
+        bytes += uint64_t(e.width * kDetailScale) * uint64_t(e.height * kDetailScale) * 4;
+    return bytes;
+}
 void releaseImageScratch() { releasePages(inflated, sizeof inflated); }

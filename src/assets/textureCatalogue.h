@@ -50,5 +50,8 @@ void useImageSetFor(int32_t renderWidth);
 bool detailedImagesInUse();
 // Pixels per catalogue texel of the set in use: 1 or kDetailScale.
 int32_t imageDetail();
+// The texels of every detailed image at four bytes each, as the driver
+// holds them once.
+uint64_t detailedSetTexelBytes();
 // Hands back the pages of the buffer detailed images are inflated into.
 void releaseImageScratch();

@@ -21,6 +21,18 @@ constexpr float kDownTargetShare = 0.85f;
 // that has just risen and stays is left to the median, which knows how far
 // down to go.
 constexpr int32_t kSpikeFrames = 3;
+// A load that rises sharply and stays (a scene cut into a heavy scene, an
+// explosion filling the frame) steps down as soon as this many frames in a
+// row ran over this share of the budget, without waiting for the median:
+// a burst of heavy frames lasts a few tenths of a second, and the median
+// would take most of it to turn. Two slow frames still move nothing.
+constexpr int32_t kBurstFrames = 3;
+constexpr float kBurstShare = 1.25f;
+// A burst gets one step, so it goes to the size at which its quickest frame
+// fits even if this share of a frame does not shrink with the pixels
+// (measured on heavy frames of this kind: a fifth to a third of the time
+// is per-primitive work).
+constexpr float kBurstFixedShare = 0.25f;
 
 // The share of the pixels of `from` that `to` has.
 double pixelShare(const AdaptiveSize& a, int32_t from, int32_t to) {
@@ -35,6 +47,17 @@ int32_t newestSorted(const AdaptiveSize& a, int32_t count, float* out) {
         out[i] = a.recentMs[(a.nextSlot - 1 - i + kAdaptiveHistory) % kAdaptiveHistory];
     std::sort(out, out + count);
     return count;
+}
+
+// The biggest size below the current one at which a frame that takes `ms`
+// now, `fixedShare` of it not shrinking with the pixels, would take at
+// most kDownTargetShare of the budget; the smallest if none would.
+int32_t levelThatFits(const AdaptiveSize& a, float ms, float fixedShare, float budgetMs) {
+    int32_t level = a.level + 1;
+    while (level + 1 < kAdaptiveLevels &&
+           ms * (fixedShare + (1 - fixedShare) * pixelShare(a, a.level, level)) > budgetMs * kDownTargetShare)
+        ++level;
+    return level;
 }
 
 void changeLevel(AdaptiveSize& a, int32_t level, uint32_t nowMs) {
@@ -62,10 +85,14 @@ bool adaptFrameSize(AdaptiveSize& a, float frameMs, uint32_t nowMs, float budget
         const int32_t n = newestSorted(a, kAdaptiveDownFrames, sorted);
         const float median = (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
         if (median > budgetMs * kDownShare) {
-            int32_t level = a.level + 1;
-            while (level + 1 < kAdaptiveLevels && median * pixelShare(a, a.level, level) > budgetMs * kDownTargetShare)
-                ++level;
-            changeLevel(a, level, nowMs);
+            changeLevel(a, levelThatFits(a, median, 0, budgetMs), nowMs);
+            return true;
+        }
+    }
+    if (a.level + 1 < kAdaptiveLevels && a.recentCount >= kBurstFrames) {
+        const int32_t n = newestSorted(a, kBurstFrames, sorted);
+        if (n == kBurstFrames && sorted[0] > budgetMs * kBurstShare) {
+            changeLevel(a, levelThatFits(a, sorted[0], kBurstFixedShare, budgetMs), nowMs);
             return true;
         }
     }

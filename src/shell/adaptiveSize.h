@@ -10,7 +10,8 @@
 // eight frames over the budget (one slow frame moves nothing) and goes
 // straight to the size whose pixels that median would fit, or, when three
 // of the last twenty missed the budget though the median has room, one
-// size down; stepping up
+// size down; three frames in a row well over the budget (a sudden heavy
+// load) step down at once, to the size their quickest would fit; stepping up
 // takes the slowest of the last twenty, scaled to the bigger size's pixels,
 // well under it; and between two changes at least half a second passes, so
 // the picture never pumps. Captures, exports, the gallery and the bench

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "assets/textureCatalogue.h"
+#include "assets/textures.h"
 #include "math/camera.h"
 #include "render/loadAssets.h"
 #include "platform/audio.h"
@@ -269,6 +271,13 @@ uint64_t renderMemoryBytes(int32_t width, int32_t height) {
     return uint64_t(width) * uint64_t(height) * 8 + copySide * copySide * 4 * 2;
 }
 
+uint64_t imageSetMemoryBytes(int32_t width) {
+    // The driver keeps the texels it is handed and its own layout of them:
+    // twice the texels (with memoryProblem's quarter for its copies, the
+    // 330 MB the detailed set added to the peak at 1600 x 1200).
+    return detailedSetFor(width, artChoice()) ? 2 * detailedSetTexelBytes() : 0;
+}
+
 std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes) {
     // A quarter more for the driver's own copies, and the show's arrays.
     const uint64_t withRoom = neededBytes + neededBytes / 4 + (256ull << 20);
@@ -289,7 +298,12 @@ std::string renderSizeProblem(int32_t width, int32_t height, uint64_t extraBytes
                std::to_string(limits.textureSide);
     if (width != kFrameWidth && !limits.npotTextures)
         return size + " needs textures of any size, which this driver lacks; only 800x600 renders here";
-    const std::string memory = memoryProblem(renderMemoryBytes(width, height) + extraBytes, availableMemoryBytes());
+    if (detailedSetFor(width, artChoice()) && limits.textureSide < kTextureMaxSize)
+        return size + " picks the detailed images, which need " + std::to_string(kTextureMaxSize) +
+               "-pixel textures; this driver's largest is " + std::to_string(limits.textureSide) +
+               " (--art classic draws it with the catalogue images)";
+    const std::string memory = memoryProblem(
+        renderMemoryBytes(width, height) + imageSetMemoryBytes(width) + extraBytes, availableMemoryBytes());
     if (!memory.empty()) return "rendering at " + size + " " + memory;
     return {};
 }

@@ -73,6 +73,11 @@ void liveRenderSize(int32_t drawableWidth, int32_t drawableHeight, bool software
 // frame's colour and depth-stencil buffers and the two copy textures.
 uint64_t renderMemoryBytes(int32_t width, int32_t height);
 
+// The memory the image set a show `width` pixels wide picks (the user's
+// --art, else by size) needs beyond the classic set's: none for the
+// classic set.
+uint64_t imageSetMemoryBytes(int32_t width);
+
 // Why `neededBytes` cannot be had when `availableBytes` are free (a
 // sentence naming both in MB), empty when they fit with room to spare for
 // the driver's own copies; 0 available (unknown) refuses nothing.
@@ -80,8 +85,9 @@ std::string memoryProblem(uint64_t neededBytes, uint64_t availableBytes);
 
 // Why this context cannot render the show at width x height, empty when it
 // can: a side beyond the driver's largest frame, a copy block beyond its
-// largest texture, textures of power-of-two sides only, or less free memory
-// than the frame, the copy textures and `extraBytes` (a tool's read-back
+// largest texture, textures of power-of-two sides only, detailed images
+// larger than its largest texture, or less free memory than the frame, the
+// copy textures, the detailed images and `extraBytes` (a tool's read-back
 // and output buffers) need.
 std::string renderSizeProblem(int32_t width, int32_t height, uint64_t extraBytes = 0);
 

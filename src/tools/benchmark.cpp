@@ -200,6 +200,12 @@ std::string benchJson(const BenchReport& report) {
              ", \"ratio_to_reference\": " + number(report.referenceMs > 0 ? st.median / report.referenceMs : 0.0);
         if (i < report.composedScenes.size())
             j += ", \"median_ms_800x600\": " + number(frameStats(report.composedScenes[i].frameMs).median);
+        if (i < report.adaptiveScenes.size())
+            j += ", \"frames_over_refresh_adaptive\": " +
+                 std::to_string(framesOver(report.adaptiveScenes[i].frameMs, report.refreshMs));
+        if (i < report.smallestScenes.size())
+            j += ", \"frames_over_refresh_smallest\": " +
+                 std::to_string(framesOver(report.smallestScenes[i].frameMs, report.refreshMs));
         j += ", \"worst_at_ms\": " + std::to_string(worstFrameAt(s)) + ",\n     \"frame_times\": [";
         for (size_t k = 0; k < s.frameMs.size() && k < s.frameAt.size(); ++k)
             j += (k ? ", [" : "[") + std::to_string(s.frameAt[k]) + ", " + number(s.frameMs[k], 2) + "]";
@@ -289,20 +295,40 @@ std::string benchTable(const BenchReport& report) {
     t += line;
     t += sceneRows(report.scenes, report.refreshMs, report.referenceMs) + comparedRows(report);
     if (!report.adaptiveScenes.empty())
-        t += adaptiveRows(report.adaptiveScenes, report.scenes, report.width, report.refreshMs);
+        t += adaptiveRows(report.adaptiveScenes, report.scenes, report.smallestScenes, report.width,
+                          report.refreshMs);
     return t;
 }
 
+namespace {
+
+// The share of `name`'s frames over `limitMs` in `runs`, as "12.3 %"; empty
+// when the run has no such scene.
+std::string overShareIn(const std::vector<SceneTiming>& runs, const std::string& name, double limitMs) {
+    char text[32] = "";
+    for (const SceneTiming& r : runs)
+        if (r.name == name && !r.frameMs.empty())
+            std::snprintf(text, sizeof text, "%.1f %%",
+                          100.0 * double(framesOver(r.frameMs, limitMs)) / double(r.frameMs.size()));
+    return text;
+}
+
+}  // namespace
+
 std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::vector<SceneTiming>& fixed,
-                         int32_t fullWidth, double limitMs) {
+                         const std::vector<SceneTiming>& smallest, int32_t fullWidth, double limitMs) {
     char line[256];
     // The third size down (70 % of the width, 560 x 420 at 800 x 600) is
     // the softest a scene should spend most of its frames at.
     const int32_t soft = adaptiveWidthAt(fullWidth, 3);
     char softTitle[32];
     std::snprintf(softTitle, sizeof softTitle, "below %d", soft);
-    std::snprintf(line, sizeof line, "%-22s %6s %11s %11s %11s %11s %9s\n", "scene (adaptive size)", "frames",
-                  fixed.empty() ? "" : "over fixed", "over adapt", "below full", softTitle, "smallest");
+    const int32_t least = adaptiveWidthAt(fullWidth, kAdaptiveLevels - 1);
+    char leastTitle[32];
+    std::snprintf(leastTitle, sizeof leastTitle, "over at %d", least);
+    std::snprintf(line, sizeof line, "%-22s %6s %11s %11s %11s %11s %11s %9s\n", "scene (adaptive size)", "frames",
+                  fixed.empty() ? "" : "over fixed", "over adapt", smallest.empty() ? "" : leastTitle, "below full",
+                  softTitle, "smallest");
     std::string t = line;
     int32_t changes = 0, mostInASecond = 0;
     std::vector<uint32_t> changedAt;
@@ -310,26 +336,23 @@ std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::ve
     for (size_t i = 0; i < adaptive.size(); ++i) {
         const SceneTiming& s = adaptive[i];
         size_t below = 0, belowSoft = 0;
-        int32_t smallest = fullWidth;
+        int32_t narrowest = fullWidth;
         for (size_t k = 0; k < s.drawnWidth.size(); ++k) {
             const int32_t w = s.drawnWidth[k];
             below += w < fullWidth;
             belowSoft += w < soft;
-            smallest = std::min(smallest, w);
+            narrowest = std::min(narrowest, w);
             if (w != previous) changedAt.push_back(k < s.frameAt.size() ? s.frameAt[k] : 0);
             previous = w;
         }
         const double frames = double(std::max<size_t>(1, s.frameMs.size()));
-        char overFixed[32] = "";
-        for (const SceneTiming& f : fixed)
-            if (f.name == s.name && !f.frameMs.empty())
-                std::snprintf(overFixed, sizeof overFixed, "%.1f %%",
-                              100.0 * double(framesOver(f.frameMs, limitMs)) / double(f.frameMs.size()));
         char smallestText[32];
-        std::snprintf(smallestText, sizeof smallestText, "%dx%d", smallest, smallest * 3 / 4);
-        std::snprintf(line, sizeof line, "%-22s %6zu %11s %9.1f %% %9.1f %% %9.1f %% %9s\n", s.name.c_str(),
-                      s.frameMs.size(), overFixed, 100.0 * double(framesOver(s.frameMs, limitMs)) / frames,
-                      100.0 * double(below) / frames, 100.0 * double(belowSoft) / frames, smallestText);
+        std::snprintf(smallestText, sizeof smallestText, "%dx%d", narrowest, narrowest * 3 / 4);
+        std::snprintf(line, sizeof line, "%-22s %6zu %11s %9.1f %% %11s %9.1f %% %9.1f %% %9s\n", s.name.c_str(),
+                      s.frameMs.size(), overShareIn(fixed, s.name, limitMs).c_str(),
+                      100.0 * double(framesOver(s.frameMs, limitMs)) / frames,
+                      overShareIn(smallest, s.name, limitMs).c_str(), 100.0 * double(below) / frames,
+                      100.0 * double(belowSoft) / frames, smallestText);
         t += line;
     }
     // The most changes within any one second of show time.
@@ -365,7 +388,7 @@ std::string liveStatsTable(const FrameLog& log) {
                   "over 1.5 refreshes missed a refresh\n",
                   log.count, hz);
     std::string table = line + sceneRows(shown, 1.5 * 1000.0 / double(hz), 0.0);
-    if (log.adaptive) table += adaptiveRows(shown, {}, log.fullWidth, 1.5 * 1000.0 / double(hz));
+    if (log.adaptive) table += adaptiveRows(shown, {}, {}, log.fullWidth, 1.5 * 1000.0 / double(hz));
     return table;
 }
 
@@ -581,8 +604,14 @@ int runBenchmark(const StepSchedule& schedule, const BenchOutputs& outputs, bool
         AdaptiveSize sizes;
         sizes.fullWidth = width;
         timeSchedule(schedule, report.adaptiveScenes, &sizes, report.refreshMs);
+        // What the controller cannot do better than: every frame at the
+        // smallest size.
         sizes = AdaptiveSize{};
         sizes.fullWidth = width;
+        sizes.level = kAdaptiveLevels - 1;
+        useAdaptiveSize(sizes);
+        timeSchedule(schedule, report.smallestScenes);
+        sizes.level = 0;
         useAdaptiveSize(sizes);
     }
     report.referenceMs = frameStats(referenceMs).median;

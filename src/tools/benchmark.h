@@ -91,14 +91,19 @@ struct BenchReport {
     // --adaptive: the same schedule again with the live show's adaptive
     // render size fed these frame times (empty otherwise).
     std::vector<SceneTiming> adaptiveScenes;
+    // --adaptive: the same schedule once more with every frame at the
+    // smallest adaptive size: the frames no size brings within a refresh.
+    std::vector<SceneTiming> smallestScenes;
 };
 
 // Per scene, for a run with an adaptive render size beside the same run at
-// the fixed size (`fixed`, may be empty): frames over `limitMs` at each,
-// the share drawn below `fullWidth` and the smallest width used, and the
-// size changes (all, and the most in any one second of show time).
+// the fixed size (`fixed`) and with every frame at the smallest size
+// (`smallest`), either may be empty: frames over `limitMs` in each, the
+// share drawn below `fullWidth` and below 70 % of it, the smallest width
+// used, and the size changes (all, and the most in any one second of show
+// time).
 std::string adaptiveRows(const std::vector<SceneTiming>& adaptive, const std::vector<SceneTiming>& fixed,
-                         int32_t fullWidth, double limitMs);
+                         const std::vector<SceneTiming>& smallest, int32_t fullWidth, double limitMs);
 
 std::string benchJson(const BenchReport& report);
 // The per-scene table: frames, median, p95, worst, fps, frames over one
