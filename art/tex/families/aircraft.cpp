@@ -240,16 +240,8 @@ void paintEnemySkin(Image& img) {
 // running aft.
 void paintMissileBody(Image& img) {
     const int w = img.width(), h = img.height();
-    FineSurface skin;
-    skin.seed = 0x9A20;
-    skin.speckle = 0.03f;
-    skin.streaks = 0.08f;
-    skin.streakLength = 4;
-    skin.panelX = 8;
-    skin.panelY = 5.33f;
-    skin.lineDepth = 0.30f;
-    skin.rivetPitch = 0.75f;
-    skin.rivetLift = 0.25f;
+    const FineSurface skin{.seed = 0x9A20, .speckle = 0.03f, .streaks = 0.08f, .streakLength = 4, .panelX = 8,
+                           .panelY = 5.33f, .lineDepth = 0.30f, .rivetPitch = 0.75f, .rivetLift = 0.25f};
     paintEach(img, [&](float px, float py) {
         const float s = (px + 0.5f) / float(w), t = (py + 0.5f) / float(h);
         return recipes::missileStage(s, t) * fineSurface(px, py, skin);

@@ -36,15 +36,8 @@ void paintWallStrip(Image& band) {
     const int w = band.width();
     // The detailed set shows the wall's make: cast blocks in courses with
     // thin mortar joints, rough aggregate, and rain runs down the face.
-    FineSurface blocks;
-    blocks.seed = 6103;
-    blocks.speckle = 0.07f;
-    blocks.streaks = 0.08f;
-    blocks.streakLength = 3;
-    blocks.panelX = 4;
-    blocks.panelY = 2;
-    blocks.lineDepth = 0.30f;
-    blocks.stagger = true;
+    const FineSurface blocks{.seed = 6103, .speckle = 0.07f, .streaks = 0.08f, .streakLength = 3, .panelX = 4,
+                             .panelY = 2, .lineDepth = 0.30f, .stagger = true};
     paintEach(band, [&](float px, float py) { return concrete(px, py * 4, 6101) * fineSurface(px, py, blocks); });
     const Rgb glass = rgb8(44, 58, 78), glint = rgb8(120, 140, 164), sill = rgb8(236, 234, 226);
     for (int x0 = 0; x0 < w; x0 += 8) {

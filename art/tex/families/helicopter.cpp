@@ -19,16 +19,9 @@ namespace {
 // streaks, worn paint, thin skin-panel joints between the seams and rivet
 // lines beside them.
 void camoSkin(Image& img, uint32_t seed) {
-    FineSurface skin;
-    skin.seed = seed + 3;
-    skin.speckle = 0.04f;
-    skin.streaks = 0.07f;
-    skin.streakLength = 3;
-    skin.panelX = 8;
-    skin.panelY = 10.5f;
-    skin.lineDepth = 0.35f;
-    skin.rivetPitch = 0.75f;
-    skin.rivetLift = 0.30f;
+    const FineSurface skin{.seed = seed + 3, .speckle = 0.04f, .streaks = 0.07f, .streakLength = 3,
+                           .panelX = 8, .panelY = 10.5f, .lineDepth = 0.35f, .rivetPitch = 0.75f,
+                           .rivetLift = 0.30f};
     paintEach(img, [&](float px, float py) {
         const Rgb c = recipes::camo(px / 8.0f, py / 8.0f, seed, recipes::kHelicopter);
         const float mottle = 0.96f + 0.06f * valueNoise(px / 2.5f, py / 2.5f, seed + 2);

@@ -23,16 +23,8 @@ const Rgb kSand = rgb8(214, 186, 132);
 // between the seams and bolt heads along them.
 void camoPlate(Image& img, uint32_t seed, const recipes::Palette& palette, float blotch, float dim,
                int seamX, int seamY) {
-    FineSurface wear;
-    wear.seed = seed + 2;
-    wear.speckle = 0.10f;
-    wear.streaks = 0.12f;
-    wear.streakLength = 2.5f;
-    wear.panelX = 16;
-    wear.panelY = 12;
-    wear.lineDepth = 0.45f;
-    wear.rivetPitch = 2;
-    wear.rivetLift = 0.30f;
+    const FineSurface wear{.seed = seed + 2, .speckle = 0.10f, .streaks = 0.12f, .streakLength = 2.5f,
+                           .panelX = 16, .panelY = 12, .lineDepth = 0.45f, .rivetPitch = 2, .rivetLift = 0.30f};
     paintEach(img, [&](float px, float py) {
         const Rgb c = recipes::camo(px / blotch, py / blotch, seed, palette);
         return c * dim * recipes::grain(px, py, seed + 1, 0.04f) * fineSurface(px, py, wear);
