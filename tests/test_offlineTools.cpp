@@ -188,6 +188,14 @@ TEST(Bench, StatisticsAndJsonKeys) {
     const std::string sized = benchTable(report);
     EXPECT_NE(sized.find("satellite orbit                   \u2013           4.00        \u2013\n"), std::string::npos)
         << sized;
+    // With --adaptive each frame also carries the width it was drawn at.
+    report.adaptiveScenes.push_back({"satellite orbit", 0, {20, 9}, {1, 17}, {800, 640}});
+    report.smallestScenes.push_back({"satellite orbit", 0, {9, 5}, {1, 17}, {}});
+    const std::string adapted = benchJson(report);
+    EXPECT_NE(adapted.find("\"frames_over_refresh_adaptive\": 1,"), std::string::npos) << adapted;
+    EXPECT_NE(adapted.find("\"frames_over_refresh_smallest\": 0,"), std::string::npos) << adapted;
+    EXPECT_NE(adapted.find("\"adaptive_frame_times\": [[1, 20.00, 800], [17, 9.00, 640]]"), std::string::npos)
+        << adapted;
 }
 
 // Every schedule runs its frames forward in time; a stall schedule gives

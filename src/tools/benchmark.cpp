@@ -209,7 +209,17 @@ std::string benchJson(const BenchReport& report) {
         j += ", \"worst_at_ms\": " + std::to_string(worstFrameAt(s)) + ",\n     \"frame_times\": [";
         for (size_t k = 0; k < s.frameMs.size() && k < s.frameAt.size(); ++k)
             j += (k ? ", [" : "[") + std::to_string(s.frameAt[k]) + ", " + number(s.frameMs[k], 2) + "]";
-        j += "]}";
+        j += "]";
+        // With --adaptive: each frame's show time, time and the width it was drawn at.
+        if (i < report.adaptiveScenes.size()) {
+            const SceneTiming& a = report.adaptiveScenes[i];
+            j += ",\n     \"adaptive_frame_times\": [";
+            for (size_t k = 0; k < a.frameMs.size() && k < a.frameAt.size() && k < a.drawnWidth.size(); ++k)
+                j += (k ? ", [" : "[") + std::to_string(a.frameAt[k]) + ", " + number(a.frameMs[k], 2) + ", " +
+                     std::to_string(a.drawnWidth[k]) + "]";
+            j += "]";
+        }
+        j += "}";
     }
     j += "\n  ]\n}\n";
     return j;
