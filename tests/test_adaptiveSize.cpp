@@ -92,6 +92,22 @@ TEST(AdaptiveSize, ControllerFollowsTheLoadWithoutPumping) {
     }
 }
 
+// A burst that begins while the last change still holds (a cut into a
+// heavy scene soon after a change) is judged by its own frames when the
+// hold ends, not by the median, which then straddles the cut.
+TEST(AdaptiveSize, ABurstUnderTheHoldIsJudgedByItsOwnFrames) {
+    AdaptiveSize a;
+    a.changes = 1;
+    a.lastChangeMs = 1000;
+    uint32_t now = 1000;
+    for (int32_t i = 0; i < 21; ++i) EXPECT_FALSE(adaptFrameSize(a, 15.0f, now += 20, kBudget));
+    for (int32_t i = 0; i < 3; ++i) EXPECT_FALSE(adaptFrameSize(a, 23.0f, now += 20, kBudget)) << "held";
+    EXPECT_TRUE(adaptFrameSize(a, 23.0f, now += 20, kBudget));
+    // The median of the last eight, 19 ms, would fit 640 x 480; the burst's
+    // own 23 ms, a quarter of it not shrinking, fit only the smallest size.
+    EXPECT_EQ(a.level, kAdaptiveLevels - 1);
+}
+
 TEST(AdaptiveSize, ChangesAtMostTwiceASecond) {
     AdaptiveSize a;
     uint32_t now = 0;

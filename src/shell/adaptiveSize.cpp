@@ -81,18 +81,20 @@ bool adaptFrameSize(AdaptiveSize& a, float frameMs, uint32_t nowMs, float budget
     a.recentCount = std::min(a.recentCount + 1, kAdaptiveHistory);
     if (a.changes > 0 && nowMs - a.lastChangeMs < kAdaptiveHoldMs) return false;
     float sorted[kAdaptiveHistory];
+    // A burst first: across a cut the median still holds the last scene's
+    // quick frames and would step too little.
+    if (a.level + 1 < kAdaptiveLevels && a.recentCount >= kBurstFrames) {
+        const int32_t n = newestSorted(a, kBurstFrames, sorted);
+        if (n == kBurstFrames && sorted[0] > budgetMs * kBurstShare) {
+            changeLevel(a, levelThatFits(a, sorted[0], kBurstFixedShare, budgetMs), nowMs);
+            return true;
+        }
+    }
     if (a.level + 1 < kAdaptiveLevels && a.recentCount >= kAdaptiveDownFrames) {
         const int32_t n = newestSorted(a, kAdaptiveDownFrames, sorted);
         const float median = (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
         if (median > budgetMs * kDownShare) {
             changeLevel(a, levelThatFits(a, median, 0, budgetMs), nowMs);
-            return true;
-        }
-    }
-    if (a.level + 1 < kAdaptiveLevels && a.recentCount >= kBurstFrames) {
-        const int32_t n = newestSorted(a, kBurstFrames, sorted);
-        if (n == kBurstFrames && sorted[0] > budgetMs * kBurstShare) {
-            changeLevel(a, levelThatFits(a, sorted[0], kBurstFixedShare, budgetMs), nowMs);
             return true;
         }
     }
