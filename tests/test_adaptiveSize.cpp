@@ -79,10 +79,9 @@ TEST(AdaptiveSize, ControllerFollowsTheLoadWithoutPumping) {
         {"frequent spikes step down until they fit", {{300, 12.0f, 5, 25.0f}}, {2}},
         {"rare spikes move nothing", {{300, 12.0f, 25, 25.0f}}, {0}},
         // 30 ms is 1.8 refreshes: a burst. Two such frames move nothing, the
-        // third steps down at once, further than the median would (it
-        // allows for a quarter of the frame not shrinking with the pixels).
+        // third steps down at once, to the size it fits.
         {"a burst steps down on its third frame", {{50, 10.0f}, {2, 30.0f}, {1, 30.0f}}, {0, 0, 4}},
-        {"a moderate burst goes part of the way", {{50, 10.0f}, {3, 22.0f}}, {0, 3}},
+        {"a moderate burst goes part of the way", {{50, 10.0f}, {3, 22.0f}}, {0, 2}},
     };
     for (const Case& c : cases) {
         AdaptiveSize a;
@@ -104,8 +103,8 @@ TEST(AdaptiveSize, ABurstUnderTheHoldIsJudgedByItsOwnFrames) {
     for (int32_t i = 0; i < 3; ++i) EXPECT_FALSE(adaptFrameSize(a, 23.0f, now += 20, kBudget)) << "held";
     EXPECT_TRUE(adaptFrameSize(a, 23.0f, now += 20, kBudget));
     // The median of the last eight, 19 ms, would fit 640 x 480; the burst's
-    // own 23 ms, a quarter of it not shrinking, fit only the smallest size.
-    EXPECT_EQ(a.level, kAdaptiveLevels - 1);
+    // own 23 ms fit 560 x 420.
+    EXPECT_EQ(a.level, 3);
 }
 
 TEST(AdaptiveSize, ChangesAtMostTwiceASecond) {

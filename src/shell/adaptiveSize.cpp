@@ -28,11 +28,6 @@ constexpr int32_t kSpikeFrames = 3;
 // would take most of it to turn. Two slow frames still move nothing.
 constexpr int32_t kBurstFrames = 3;
 constexpr float kBurstShare = 1.25f;
-// A burst gets one step, so it goes to the size at which its quickest frame
-// fits even if this share of a frame does not shrink with the pixels
-// (measured on heavy frames of this kind: a fifth to a third of the time
-// is per-primitive work).
-constexpr float kBurstFixedShare = 0.25f;
 
 // The share of the pixels of `from` that `to` has.
 double pixelShare(const AdaptiveSize& a, int32_t from, int32_t to) {
@@ -50,12 +45,11 @@ int32_t newestSorted(const AdaptiveSize& a, int32_t count, float* out) {
 }
 
 // The biggest size below the current one at which a frame that takes `ms`
-// now, `fixedShare` of it not shrinking with the pixels, would take at
-// most kDownTargetShare of the budget; the smallest if none would.
-int32_t levelThatFits(const AdaptiveSize& a, float ms, float fixedShare, float budgetMs) {
+// now, scaled to its pixels, would take at most kDownTargetShare of the
+// budget; the smallest if none would.
+int32_t levelThatFits(const AdaptiveSize& a, float ms, float budgetMs) {
     int32_t level = a.level + 1;
-    while (level + 1 < kAdaptiveLevels &&
-           ms * (fixedShare + (1 - fixedShare) * pixelShare(a, a.level, level)) > budgetMs * kDownTargetShare)
+    while (level + 1 < kAdaptiveLevels && ms * pixelShare(a, a.level, level) > budgetMs * kDownTargetShare)
         ++level;
     return level;
 }
@@ -86,7 +80,7 @@ bool adaptFrameSize(AdaptiveSize& a, float frameMs, uint32_t nowMs, float budget
     if (a.level + 1 < kAdaptiveLevels && a.recentCount >= kBurstFrames) {
         const int32_t n = newestSorted(a, kBurstFrames, sorted);
         if (n == kBurstFrames && sorted[0] > budgetMs * kBurstShare) {
-            changeLevel(a, levelThatFits(a, sorted[0], kBurstFixedShare, budgetMs), nowMs);
+            changeLevel(a, levelThatFits(a, sorted[0], budgetMs), nowMs);
             return true;
         }
     }
@@ -94,7 +88,7 @@ bool adaptFrameSize(AdaptiveSize& a, float frameMs, uint32_t nowMs, float budget
         const int32_t n = newestSorted(a, kAdaptiveDownFrames, sorted);
         const float median = (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
         if (median > budgetMs * kDownShare) {
-            changeLevel(a, levelThatFits(a, median, 0, budgetMs), nowMs);
+            changeLevel(a, levelThatFits(a, median, budgetMs), nowMs);
             return true;
         }
     }
