@@ -173,6 +173,22 @@ size_t framesOver(const std::vector<double>& ms, double limitMs) {
     return size_t(std::count_if(ms.begin(), ms.end(), [limitMs](double v) { return v > limitMs; }));
 }
 
+namespace {
+
+// A scene's frames as a JSON array of [show time, ms] pairs, or with
+// `withWidth` [show time, ms, drawn width] triples.
+std::string frameTimesJson(const SceneTiming& s, bool withWidth) {
+    std::string j = "[";
+    for (size_t k = 0; k < s.frameMs.size() && k < s.frameAt.size(); ++k) {
+        j += (k ? ", [" : "[") + std::to_string(s.frameAt[k]) + ", " + number(s.frameMs[k], 2);
+        if (withWidth) j += ", " + std::to_string(k < s.drawnWidth.size() ? s.drawnWidth[k] : 0);
+        j += "]";
+    }
+    return j + "]";
+}
+
+}  // namespace
+
 std::string benchJson(const BenchReport& report) {
     std::string j = "{\n";
     j += "  \"renderer\": " + jsonString(report.renderer) + ",\n";
@@ -206,19 +222,10 @@ std::string benchJson(const BenchReport& report) {
         if (i < report.smallestScenes.size())
             j += ", \"frames_over_refresh_smallest\": " +
                  std::to_string(framesOver(report.smallestScenes[i].frameMs, report.refreshMs));
-        j += ", \"worst_at_ms\": " + std::to_string(worstFrameAt(s)) + ",\n     \"frame_times\": [";
-        for (size_t k = 0; k < s.frameMs.size() && k < s.frameAt.size(); ++k)
-            j += (k ? ", [" : "[") + std::to_string(s.frameAt[k]) + ", " + number(s.frameMs[k], 2) + "]";
-        j += "]";
+        j += ", \"worst_at_ms\": " + std::to_string(worstFrameAt(s)) + ",\n     \"frame_times\": " + frameTimesJson(s, false);
         // With --adaptive: each frame's show time, time and the width it was drawn at.
-        if (i < report.adaptiveScenes.size()) {
-            const SceneTiming& a = report.adaptiveScenes[i];
-            j += ",\n     \"adaptive_frame_times\": [";
-            for (size_t k = 0; k < a.frameMs.size() && k < a.frameAt.size() && k < a.drawnWidth.size(); ++k)
-                j += (k ? ", [" : "[") + std::to_string(a.frameAt[k]) + ", " + number(a.frameMs[k], 2) + ", " +
-                     std::to_string(a.drawnWidth[k]) + "]";
-            j += "]";
-        }
+        if (i < report.adaptiveScenes.size())
+            j += ",\n     \"adaptive_frame_times\": " + frameTimesJson(report.adaptiveScenes[i], true);
         j += "}";
     }
     j += "\n  ]\n}\n";

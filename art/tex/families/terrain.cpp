@@ -157,9 +157,10 @@ Rgb withExactMean(Rgb c, int q) {
 // light and dark on the slopes and tops, fainter rough meadow and furrows
 // on the low ground (each field ploughed along one axis). Its brightness is
 // otherwise the smooth encoded height, which showed as one soft blotch.
-// pattern(px, py, h) is in -1..1 at the pixel's sampling point.
-float texelPattern(float px, float py, float h) {
+// texelPattern(px, py) is in -1..1 at the pixel's sampling point.
+float texelPattern(float px, float py) {
     const float a = px / 2.0f - 0.25f, b = py / 2.0f - 0.25f;
+    const float h = terrainField(a, b);
     const float lowland = 1 - smoothstep(-0.6f, 0.0f, h);
     const VoronoiSample field = voronoi(px / 22.0f, py / 16.0f, 2115, 0, 0, 0.8f);
     const float furrow = std::cos(3.14159265f * ((field.id & 1u) ? px : py)) * (0.7f + 0.3f * valueNoise(a, b, 2113));
@@ -194,7 +195,7 @@ BlockRelief blockRelief(int bx, int by, float amplitude) {
     for (int k = 0; k < 4; ++k) {
         const float cx = float(bx + (k & 1)), cy = float(by + (k >> 1));
         q[k] = encodedMean(cx, cy);
-        p[k] = texelPattern(cx, cy, terrainField(cx / 2.0f - 0.25f, cy / 2.0f - 0.25f));
+        p[k] = texelPattern(cx, cy);
         r.mean += 0.25f * p[k];
     }
     r.amp = amplitude;
@@ -255,7 +256,7 @@ void paintLandscape(Image& img) {
                 // At catalogue size the block's own offsets; in the detailed
                 // set (which encodes nothing) the pattern at the pixel's point.
                 const BlockRelief& r = reliefs[size_t((y / 2) * (kQuadrant / 2) + x / 2)];
-                const int relief = detailed ? int(std::lround(r.amp * (texelPattern(px, py, terrainField(px / 2.0f - 0.25f, py / 2.0f - 0.25f)) - r.mean)))
+                const int relief = detailed ? int(std::lround(r.amp * (texelPattern(px, py) - r.mean)))
                                             : r.d[(x & 1) + 2 * (y & 1)];
                 img.at(x, y) = withExactMean(hue, std::clamp(std::clamp(int(std::lround(qIn)), 1, 254) + relief, 1, 254));
                 continue;
